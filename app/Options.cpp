@@ -1,0 +1,42 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace gb::app {
+
+ParseResult parseOptions(int argc, char** argv) {
+    CLI::App cli{"Gearbrawl: build a fighting robot from parts and brawl through five arenas."};
+    cli.name("gearbrawl");
+    Options o;
+    long frames = 0;
+    double seconds = 0;
+    cli.add_flag("--headless", o.headless, "Run with no window, audio or GPU, in simulated time");
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of simulated time")
+                           ->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", o.dataDir, "Where the progress store and the log live");
+    cli.add_option("--seed", o.seed, "Seed of the random source")->check(CLI::NonNegativeNumber);
+    cli.add_option("--log", o.logLevel, "Console log level")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    cli.add_option("--scene", o.scene, "Start in this scene: intro, garage, arena1 ... arena5")
+        ->check(CLI::IsMember({"intro", "garage", "arena1", "arena2", "arena3", "arena4", "arena5"}));
+    cli.add_option("--screenshot", o.screenshot,
+                   "Render with real GL and write the last frame to FILE (PNG)");
+    cli.add_flag("--json", o.json, "Print the result as one JSON object on the last line");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return {std::nullopt, 0};
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "gearbrawl: " << e.what() << "\n" << cli.help();
+        return {std::nullopt, 2};
+    }
+    if (framesOpt->count()) o.frames = frames;
+    if (secondsOpt->count()) o.seconds = seconds;
+    return {o, 0};
+}
+
+}  // namespace gb::app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace gb::app {
+
+/// Everything the command line can ask for. The flags are a contract that tests and tools rely on.
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::string dataDir;
+    std::uint32_t seed = 1;
+    std::string logLevel = "info";
+    std::string scene;
+    std::string screenshot;
+    std::string demo;
+    bool json = false;
+};
+
+/// Outcome of reading the command line: run, or exit at once with a code (help: 0, bad flag: 2).
+struct ParseResult {
+    std::optional<Options> options;
+    int exitCode = 0;
+};
+
+/// Reads argv. Prints usage for --help and a one-line reason plus usage for a bad flag or value.
+ParseResult parseOptions(int argc, char** argv);
+
+}  // namespace gb::app
