@@ -1,0 +1,88 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace gb {
+
+void Input::beginFrame() {
+    pressed_.fill(false);
+    released_.fill(false);
+    mousePressed_.fill(false);
+    mouseReleased_.fill(false);
+    padPressed_.fill(false);
+    mouseDelta_ = {0, 0};
+    wheel_ = 0;
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) { return t.phase == Touch::Phase::Ended; }),
+                   touches_.end());
+    for (auto& t : touches_) {
+        t.phase = Touch::Phase::Stationary;
+        t.delta = {0, 0};
+    }
+}
+
+void Input::keyEvent(Key key, bool down) {
+    const int i = idx(key);
+    if (i >= kKeys) return;
+    if (down && !held_[i]) pressed_[i] = true;
+    if (!down && held_[i]) released_[i] = true;
+    held_[i] = down;
+}
+
+void Input::mouseMove(glm::vec2 p) {
+    mouseDelta_ += p - mouse_;
+    mouse_ = p;
+}
+
+void Input::mouseButton(MouseButton button, bool down) {
+    const int i = static_cast<int>(button);
+    if (i >= 3) return;
+    if (down && !mouseHeld_[i]) mousePressed_[i] = true;
+    if (!down && mouseHeld_[i]) mouseReleased_[i] = true;
+    mouseHeld_[i] = down;
+}
+
+void Input::mouseWheel(float steps) {
+    wheel_ += steps;
+}
+
+void Input::touchEvent(std::int64_t id, glm::vec2 p, bool down, bool up) {
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    if (down || it == touches_.end()) {
+        if (it == touches_.end()) {
+            touches_.push_back({id, p, {0, 0}, Touch::Phase::Began});
+            it = touches_.end() - 1;
+        }
+        if (up) it->phase = Touch::Phase::Ended;
+        return;
+    }
+    it->delta += p - it->position;
+    it->position = p;
+    if (up)
+        it->phase = Touch::Phase::Ended;
+    else if (it->phase != Touch::Phase::Began)
+        it->phase = Touch::Phase::Moved;
+}
+
+void Input::padButton(PadButton button, bool down) {
+    const int i = static_cast<int>(button);
+    if (i >= 8) return;
+    if (down && !padHeld_[i]) padPressed_[i] = true;
+    padHeld_[i] = down;
+}
+
+void Input::padStick(glm::vec2 value) {
+    stick_ = glm::clamp(value, glm::vec2(-1), glm::vec2(1));
+}
+
+void Input::releaseAll() {
+    for (int i = 0; i < kKeys; ++i)
+        if (held_[i]) keyEvent(static_cast<Key>(i), false);
+    for (int i = 0; i < 3; ++i)
+        if (mouseHeld_[i]) mouseButton(static_cast<MouseButton>(i), false);
+    padHeld_.fill(false);
+    stick_ = {0, 0};
+    for (auto& t : touches_) t.phase = Touch::Phase::Ended;
+}
+
+}  // namespace gb

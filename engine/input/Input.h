@@ -1,0 +1,94 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace gb {
+
+/// Keys the game reads. Kept small and named, so that tests and the autoplay bot press the same keys a person
+/// does.
+enum class Key : std::uint8_t {
+    Escape,
+    Space,
+    Enter,
+    W,
+    A,
+    S,
+    D,
+    Up,
+    Down,
+    Left,
+    Right,
+    F11,
+    E,
+    Q,
+    R,
+    Shift,
+    Count
+};
+
+/// Buttons of the pointer (mouse) and the gamepad.
+enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
+enum class PadButton : std::uint8_t { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Count };
+
+/// One finger (or the mouse acting as one) on the screen, in window pixels.
+struct Touch {
+    std::int64_t id = 0;
+    glm::vec2 position{0};
+    glm::vec2 delta{0};
+    enum class Phase : std::uint8_t { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+/// The input state of one frame, built from events only (never from device queries), so that injected
+/// events from tests and the autoplay bot count exactly like a person's.
+class Input {
+public:
+    /// Starts a new frame: what was pressed or released last frame is no longer new.
+    void beginFrame();
+
+    // --- events ---
+    void keyEvent(Key key, bool down);
+    void mouseMove(glm::vec2 windowPixels);
+    void mouseButton(MouseButton button, bool down);
+    void mouseWheel(float steps);
+    void touchEvent(std::int64_t id, glm::vec2 windowPixels, bool down, bool up);
+    void padButton(PadButton button, bool down);
+    /// Left stick, each axis in [-1, 1].
+    void padStick(glm::vec2 value);
+    /// Forgets everything held (focus loss: keys released while away would otherwise stick).
+    void releaseAll();
+
+    // --- queries ---
+    bool getKey(Key key) const { return held_[idx(key)]; }
+    bool getKeyDown(Key key) const { return pressed_[idx(key)]; }
+    bool getKeyUp(Key key) const { return released_[idx(key)]; }
+    bool getMouseButton(MouseButton b) const { return mouseHeld_[static_cast<int>(b)]; }
+    bool getMouseButtonDown(MouseButton b) const { return mousePressed_[static_cast<int>(b)]; }
+    bool getMouseButtonUp(MouseButton b) const { return mouseReleased_[static_cast<int>(b)]; }
+    glm::vec2 mousePosition() const { return mouse_; }
+    glm::vec2 mouseDelta() const { return mouseDelta_; }
+    /// Wheel steps this frame (positive away from the user).
+    float mouseWheelDelta() const { return wheel_; }
+    bool getPad(PadButton b) const { return padHeld_[static_cast<int>(b)]; }
+    bool getPadDown(PadButton b) const { return padPressed_[static_cast<int>(b)]; }
+    glm::vec2 padStick() const { return stick_; }
+    /// Fingers on the screen this frame, including those that lifted during it.
+    const std::vector<Touch>& touches() const { return touches_; }
+    /// The back key: escape, or the gamepad's B / Back.
+    bool backHeld() const { return getKey(Key::Escape) || getPad(PadButton::B) || getPad(PadButton::Back); }
+
+private:
+    static constexpr int idx(Key k) { return static_cast<int>(k); }
+    static constexpr int kKeys = static_cast<int>(Key::Count);
+    std::array<bool, kKeys> held_{}, pressed_{}, released_{};
+    std::array<bool, 3> mouseHeld_{}, mousePressed_{}, mouseReleased_{};
+    std::array<bool, 8> padHeld_{}, padPressed_{};
+    glm::vec2 mouse_{0}, mouseDelta_{0}, stick_{0};
+    float wheel_ = 0;
+    std::vector<Touch> touches_;
+};
+
+}  // namespace gb
