@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 
 namespace gb {
