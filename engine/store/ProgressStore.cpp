@@ -1,0 +1,532 @@
+#include "engine/store/ProgressStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <system_error>
+
+namespace gb {
+namespace {
+
+constexpr int kKindInt = 1;
+constexpr int kKindFloat = 2;
+constexpr int kKindString = 3;
+
+// Another process holding the file (a stray tool, a second copy that slipped past the instance lock) gets a
+// short grace period; the game must not freeze on it.
+constexpr int kBusyTimeoutMs = 100;
+
+// Skipped rows are reported one by one up to this many, then summed up in one line.
+constexpr int kSkippedRowsReported = 5;
+
+// Sidecar files SQLite may keep next to the database; they belong to it and move with it.
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+const char* kindName(std::size_t variantIndex) {
+    switch (variantIndex) {
+        case 0:
+            return "int";
+        case 1:
+            return "float";
+        default:
+            return "string";
+    }
+}
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path out = file;
+    out += std::string(suffix);
+    return out;
+}
+
+std::uint32_t floatBits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float floatFromBits(std::uint32_t bits) {
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Resets a statement when the scope ends, so a failed step never leaves it half-run.
+class StatementReset {
+public:
+    explicit StatementReset(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~StatementReset() { sqlite3_reset(stmt_); }
+    StatementReset(const StatementReset&) = delete;
+    StatementReset& operator=(const StatementReset&) = delete;
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+// Runs one statement that returns at most one interesting row; `firstText` gets column 0 of the first row.
+int queryFirst(sqlite3* db, const char* sql, std::string* firstText) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (first && firstText) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            *firstText = text ? text : "";
+        }
+        first = false;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+struct ProgressStore::OpenResult {
+    enum class Kind { Ok, Damaged, Unavailable };
+    Kind kind = Kind::Ok;
+    std::string reason;
+
+    static OpenResult ok() { return {}; }
+    static OpenResult damaged(std::string why) { return {Kind::Damaged, std::move(why)}; }
+    static OpenResult unavailable(std::string why) { return {Kind::Unavailable, std::move(why)}; }
+};
+
+std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& dir, Log& log,
+                                                   DateStampClock clock) {
+    std::unique_ptr<ProgressStore> store(new ProgressStore(dir, log, std::move(clock)));
+    store->start();
+    return store;
+}
+
+ProgressStore::ProgressStore(const std::filesystem::path& dir, Log& log, DateStampClock clock)
+    : log_(log), clock_(std::move(clock)), dir_(dir), file_(dir / std::string(kFileName)) {}
+
+ProgressStore::~ProgressStore() {
+    closeDatabase();
+}
+
+void ProgressStore::start() {
+    static const std::string kUnsavedNotice =
+        "Your saved progress could not be opened. You can play, but progress made now will not be saved.";
+
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    if (ec) {
+        log_.errorf("Progress store: cannot create the data directory {}: {}; progress will not be saved",
+                    dir_.string(), ec.message());
+        notice_ = kUnsavedNotice;
+        return;
+    }
+
+    OpenResult result = openDatabase();
+    if (result.kind == OpenResult::Kind::Ok) return;
+    closeDatabase();
+    cache_.clear();
+
+    if (result.kind == OpenResult::Kind::Unavailable) {
+        log_.errorf("Progress store: cannot open {} ({}); progress of this session will not be saved",
+                    file_.string(), result.reason);
+        notice_ = kUnsavedNotice;
+        return;
+    }
+
+    std::filesystem::path aside;
+    std::string why;
+    if (!moveAside(aside, why)) {
+        log_.errorf(
+            "Progress store: {} is damaged ({}) and could not be moved aside ({}); progress of this session "
+            "will not be saved",
+            file_.string(), result.reason, why);
+        notice_ = kUnsavedNotice;
+        return;
+    }
+    log_.errorf("Progress store: {} is damaged ({}); moved it aside to {} and started a fresh store",
+                file_.string(), result.reason, aside.filename().string());
+    notice_ =
+        "Your saved progress was damaged and could not be loaded, so the game starts afresh. The damaged "
+        "save was kept as " +
+        aside.filename().string() + ".";
+
+    OpenResult fresh = openDatabase();
+    if (fresh.kind != OpenResult::Kind::Ok) {
+        closeDatabase();
+        cache_.clear();
+        log_.errorf(
+            "Progress store: cannot create a fresh {} ({}); progress of this session will not be saved",
+            file_.string(), fresh.reason);
+        *notice_ += " Progress made now will not be saved.";
+    }
+}
+
+ProgressStore::OpenResult ProgressStore::openDatabase() {
+    auto failure = [this](int rc, std::string_view step) {
+        std::string why = fmt::format("{}: {}", step, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        return isDamage(rc) ? OpenResult::damaged(std::move(why)) : OpenResult::unavailable(std::move(why));
+    };
+
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failure(rc, "open");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Until the file has passed its checks nothing may write to it, not even the checkpoint SQLite runs
+    // on close: a damaged file must reach its aside name byte for byte.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // Exclusive locking keeps the WAL index in process memory instead of a shared -shm mapping (not every
+    // target has one) and keeps other writers out for as long as the game runs.
+    rc = queryFirst(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr);
+    if (rc != SQLITE_OK) return failure(rc, "locking mode");
+
+    std::string verdict;
+    rc = queryFirst(db_, "PRAGMA integrity_check(1)", &verdict);
+    if (rc != SQLITE_OK) return failure(rc, "integrity check");
+    if (verdict != "ok") return OpenResult::damaged("integrity check: " + verdict);
+
+    OpenResult loaded = loadRows();
+    if (loaded.kind != OpenResult::Kind::Ok) return loaded;
+
+    std::string mode;
+    rc = queryFirst(db_, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return failure(rc, "journal mode");
+    if (mode != "wal") return OpenResult::unavailable("journal mode stays " + mode);
+    rc = sqlite3_exec(db_,
+                      "PRAGMA synchronous=NORMAL;"
+                      "CREATE TABLE IF NOT EXISTS progress("
+                      "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failure(rc, "schema");
+
+    const struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&upsert_,
+         "INSERT INTO progress(key, kind, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&delete_, "DELETE FROM progress WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM progress"},
+    };
+    for (const auto& s : statements) {
+        rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+        if (rc != SQLITE_OK) return failure(rc, "prepare");
+    }
+
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenResult::ok();
+}
+
+ProgressStore::OpenResult ProgressStore::loadRows() {
+    auto failure = [this](int rc, std::string_view step) {
+        std::string why = fmt::format("{}: {}", step, sqlite3_errmsg(db_));
+        return isDamage(rc) ? OpenResult::damaged(std::move(why)) : OpenResult::unavailable(std::move(why));
+    };
+
+    std::string hasTable;
+    int rc = queryFirst(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'progress'",
+                        &hasTable);
+    if (rc != SQLITE_OK) return failure(rc, "schema lookup");
+    if (hasTable == "0") {
+        std::string objects;
+        rc = queryFirst(db_, "SELECT count(*) FROM sqlite_master", &objects);
+        if (rc != SQLITE_OK) return failure(rc, "schema lookup");
+        // An empty database (a new or zero-length file) is simply a fresh store.
+        if (objects == "0") return OpenResult::ok();
+        return OpenResult::damaged("it holds other tables but no progress table");
+    }
+
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM progress", -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        return isDamage(rc)
+                   ? failure(rc, "read")
+                   : OpenResult::damaged(fmt::format("progress table unreadable: {}", sqlite3_errmsg(db_)));
+    }
+
+    int skipped = 0;
+    auto skip = [&](std::string_view key, std::string_view why) {
+        if (++skipped <= kSkippedRowsReported)
+            log_.warnf("Progress store: skipped the saved key \"{}\": {}", key, why);
+    };
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        // Types first: a column's type is undefined once it has been read as another type.
+        const int kindType = sqlite3_column_type(select, 1);
+        const int valueType = sqlite3_column_type(select, 2);
+        const sqlite3_int64 kind = kindType == SQLITE_INTEGER ? sqlite3_column_int64(select, 1) : 0;
+        if (kind != kKindInt && kind != kKindFloat && kind != kKindString) {
+            const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+            skip(key, fmt::format("unknown kind {}", kindText ? kindText : "NULL"));
+            continue;
+        }
+        if (kind == kKindString) {
+            if (valueType != SQLITE_TEXT) {
+                skip(key, "kind string without a text value");
+                continue;
+            }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+            cache_[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+            continue;
+        }
+        const sqlite3_int64 number = sqlite3_column_int64(select, 2);
+        if (kind == kKindInt) {
+            if (valueType != SQLITE_INTEGER || number < INT32_MIN || number > INT32_MAX) {
+                skip(key, "kind int without a 32-bit integer value");
+                continue;
+            }
+            cache_[key] = static_cast<std::int32_t>(number);
+        } else {
+            if (valueType != SQLITE_INTEGER || number < 0 || number > UINT32_MAX) {
+                skip(key, "kind float without a 32-bit pattern");
+                continue;
+            }
+            cache_[key] = floatFromBits(static_cast<std::uint32_t>(number));
+        }
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        cache_.clear();
+        return failure(rc, "read");
+    }
+    if (skipped > kSkippedRowsReported)
+        log_.warnf("Progress store: skipped {} saved keys in all that it could not read", skipped);
+    return OpenResult::ok();
+}
+
+void ProgressStore::closeDatabase() {
+    for (sqlite3_stmt** stmt : {&upsert_, &delete_, &deleteAll_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::string ProgressStore::dateStamp() const {
+    std::string raw = clock_ ? clock_() : std::string();
+    std::string stamp;
+    // The stamp becomes part of a file name: anything but letters, digits and dashes is dropped.
+    for (char c : raw) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-')
+            stamp += c;
+    }
+    return stamp.empty() ? "undated" : stamp;
+}
+
+bool ProgressStore::moveAside(std::filesystem::path& aside, std::string& why) const {
+    const std::string base = file_.filename().string() + ".corrupt-" + dateStamp();
+    auto taken = [](const std::filesystem::path& target) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) return true;
+        for (const char* sidecar : kSidecars) {
+            if (std::filesystem::exists(std::filesystem::symlink_status(withSuffix(target, sidecar), ec)))
+                return true;
+        }
+        return false;
+    };
+    // The instance lock keeps other copies of the game out, so looking first and renaming next cannot race.
+    for (int n = 0; n < 10000; ++n) {
+        std::filesystem::path target = dir_ / (n == 0 ? base : base + "-" + std::to_string(n));
+        if (taken(target)) continue;
+        std::error_code ec;
+        std::filesystem::rename(file_, target, ec);
+        if (ec) {
+            why = ec.message();
+            return false;
+        }
+        for (const char* sidecar : kSidecars) {
+            const std::filesystem::path from = withSuffix(file_, sidecar);
+            if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec))) continue;
+            // A sidecar left behind would be taken for the fresh store's own, so this must succeed too.
+            std::filesystem::rename(from, withSuffix(target, sidecar), ec);
+            if (ec) {
+                why = fmt::format("{}: {}", from.filename().string(), ec.message());
+                return false;
+            }
+        }
+        aside = target;
+        return true;
+    }
+    why = "every aside name is taken";
+    return false;
+}
+
+template <class T>
+T ProgressStore::read(std::string_view key, const char* kind) const {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return T{};
+    if (const T* value = std::get_if<T>(&it->second)) return *value;
+    log_.warnf("Progress store: key \"{}\" holds {} but was read as {}; reading the default", key,
+               kindName(it->second.index()), kind);
+    return T{};
+}
+
+std::int32_t ProgressStore::getInt(std::string_view key) const {
+    return read<std::int32_t>(key, "int");
+}
+
+float ProgressStore::getFloat(std::string_view key) const {
+    return read<float>(key, "float");
+}
+
+std::string ProgressStore::getString(std::string_view key) const {
+    return read<std::string>(key, "string");
+}
+
+bool ProgressStore::hasKey(std::string_view key) const {
+    return cache_.find(key) != cache_.end();
+}
+
+void ProgressStore::setInt(std::string_view key, std::int32_t value) {
+    put(key, value);
+}
+
+void ProgressStore::setFloat(std::string_view key, float value) {
+    put(key, value);
+}
+
+void ProgressStore::setString(std::string_view key, std::string_view value) {
+    put(key, std::string(value));
+}
+
+void ProgressStore::put(std::string_view key, Entry value) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        it = cache_.emplace(std::string(key), std::move(value)).first;
+    } else {
+        // Components rewrite unchanged values freely (a shop card on every display); those cost no disk
+        // write. Floats compare by bits so that -0 and NaN payloads are still saved exactly.
+        const bool same = it->second.index() == value.index() &&
+                          (std::holds_alternative<float>(value)
+                               ? floatBits(std::get<float>(value)) == floatBits(std::get<float>(it->second))
+                               : it->second == value);
+        if (same && !hasBacklog()) return;
+        it->second = std::move(value);
+    }
+    persist(it->first);
+}
+
+void ProgressStore::deleteKey(std::string_view key) {
+    std::string name(key);
+    cache_.erase(name);
+    // The row goes even when the cache had no such key: it may be a row that was skipped at open.
+    persist(name);
+}
+
+void ProgressStore::deleteAll() {
+    cache_.clear();
+    if (!db_) return;
+    int rc = sqlite3_step(deleteAll_);
+    sqlite3_reset(deleteAll_);
+    if (rc != SQLITE_DONE) {
+        unsaved_.clear();
+        unsavedAll_ = true;
+        reportFailure("the deletion of every key", rc);
+        return;
+    }
+    // Disk and cache are both empty now, whatever had failed before.
+    unsaved_.clear();
+    unsavedAll_ = false;
+    reportRecovery();
+}
+
+bool ProgressStore::flush() {
+    if (!db_) return false;
+    if (hasBacklog() && !catchUp()) return false;
+    // With synchronous=NORMAL a completed checkpoint syncs the WAL before copying it and the database after.
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        reportFailure("the flush to stable storage", rc);
+        return false;
+    }
+    reportRecovery();
+    return true;
+}
+
+int ProgressStore::writeRow(const std::string& key) {
+    auto it = cache_.find(key);
+    sqlite3_stmt* stmt = it == cache_.end() ? delete_ : upsert_;
+    StatementReset reset(stmt);
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (it != cache_.end()) {
+        const Entry& entry = it->second;
+        if (const auto* i = std::get_if<std::int32_t>(&entry)) {
+            sqlite3_bind_int(stmt, 2, kKindInt);
+            sqlite3_bind_int64(stmt, 3, *i);
+        } else if (const auto* f = std::get_if<float>(&entry)) {
+            sqlite3_bind_int(stmt, 2, kKindFloat);
+            sqlite3_bind_int64(stmt, 3, floatBits(*f));
+        } else {
+            const auto& s = std::get<std::string>(entry);
+            sqlite3_bind_int(stmt, 2, kKindString);
+            sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+    }
+    const int rc = sqlite3_step(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void ProgressStore::persist(const std::string& key) {
+    if (!db_) return;
+    const int rc = writeRow(key);
+    if (rc != SQLITE_OK) {
+        if (!unsavedAll_) unsaved_.insert(key);
+        reportFailure(fmt::format("key \"{}\"", key), rc);
+        return;
+    }
+    unsaved_.erase(key);
+    if (hasBacklog() && !catchUp()) return;
+    reportRecovery();
+}
+
+bool ProgressStore::catchUp() {
+    // One transaction, so that a half caught-up backlog never reaches the disk.
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && unsavedAll_) {
+        rc = sqlite3_step(deleteAll_);
+        sqlite3_reset(deleteAll_);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        for (auto it = cache_.begin(); rc == SQLITE_OK && it != cache_.end(); ++it) rc = writeRow(it->first);
+    } else {
+        for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) rc = writeRow(*it);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        reportFailure(
+            fmt::format("the {} changes that had failed", unsavedAll_ ? cache_.size() : unsaved_.size()), rc);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    unsaved_.clear();
+    unsavedAll_ = false;
+    return true;
+}
+
+void ProgressStore::reportFailure(std::string_view what, int rc) {
+    ++failedWrites_;
+    if (failing_) return;
+    failing_ = true;
+    // One line per run of failures: a full disk would otherwise add a line for every change the game makes.
+    log_.errorf(
+        "Progress store: cannot save {} to {}: {} ({}); the game goes on from memory and saving is retried "
+        "with "
+        "each change",
+        what, file_.string(), sqlite3_errmsg(db_), sqlite3_errstr(rc));
+}
+
+void ProgressStore::reportRecovery() {
+    if (!failing_) return;
+    log_.infof("Progress store: saving works again; {} failed saves have been caught up", failedWrites_);
+    failing_ = false;
+    failedWrites_ = 0;
+}
+
+}  // namespace gb

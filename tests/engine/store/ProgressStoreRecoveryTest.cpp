@@ -1,0 +1,186 @@
+#include "engine/store/ProgressStore.h"
+
+#include "engine/core/Log.h"
+#include "tests/engine/store/StoreTestSupport.h"
+#include "tests/engine/store/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+namespace gb {
+namespace {
+
+using test::fixedStamp;
+using test::linesAt;
+using test::readFile;
+using test::writeFile;
+
+const std::string kAsideName = std::string("progress.db.corrupt-") + test::kStamp;
+
+// A healthy store file of many pages, closed cleanly so that everything is in the file itself.
+std::string healthyDatabase() {
+    test::TempDir dir;
+    Log log(LogLevel::Off);
+    {
+        auto store = ProgressStore::open(dir.path(), log, fixedStamp);
+        for (int i = 0; i < 1500; ++i)
+            store->setString("Key" + std::to_string(i), std::string(40, 'a' + i % 26));
+    }
+    return readFile(dir / "progress.db");
+}
+
+std::string garbage(std::size_t size) {
+    std::mt19937 random(7);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+}
+
+void overwriteMiddlePage(std::string& bytes) {
+    const std::size_t page = 4096;
+    const std::size_t middle = bytes.size() / 2 / page * page;
+    bytes.replace(middle, page, garbage(page));
+}
+
+struct DamageCase {
+    const char* name;
+    std::string (*make)();
+};
+
+const DamageCase kDamage[] = {
+    {"garbage bytes", [] { return garbage(16384); }},
+    {"plain text", [] { return std::string("Gearbrawl progress: coins=300 crystals=20\n"); }},
+    {"truncated to half",
+     [] {
+         std::string bytes = healthyDatabase();
+         bytes.resize(bytes.size() / 2);
+         return bytes;
+     }},
+    {"page overwritten in the middle",
+     [] {
+         std::string bytes = healthyDatabase();
+         overwriteMiddlePage(bytes);
+         return bytes;
+     }},
+};
+
+class ProgressStoreRecoveryTest : public ::testing::Test {
+protected:
+    ProgressStoreRecoveryTest() { log.startCapture(); }
+
+    std::unique_ptr<ProgressStore> open() { return ProgressStore::open(dir.path(), log, fixedStamp); }
+
+    test::TempDir dir;
+    Log log{LogLevel::Off};
+};
+
+TEST_F(ProgressStoreRecoveryTest, ADamagedFileIsMovedAsideIntactAndAFreshStoreWorks) {
+    for (const auto& c : kDamage) {
+        SCOPED_TRACE(c.name);
+        test::TempDir caseDir;
+        const std::string bytes = c.make();
+        writeFile(caseDir / "progress.db", bytes);
+        log.clearCaptured();
+        {
+            auto store = ProgressStore::open(caseDir.path(), log, fixedStamp);
+            ASSERT_TRUE(store->recoveryNotice());
+            EXPECT_NE(store->recoveryNotice()->find(kAsideName), std::string::npos)
+                << *store->recoveryNotice();
+            EXPECT_TRUE(store->isPersistent());
+            EXPECT_FALSE(store->hasKey("Key0"));
+            store->setInt("GlobalCoinsCount", 25);
+        }
+        EXPECT_EQ(readFile(caseDir / kAsideName), bytes);
+        const auto errors = linesAt(log, LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(test::mentions(errors[0], {"damaged", kAsideName})) << errors[0];
+
+        auto reopened = ProgressStore::open(caseDir.path(), log, fixedStamp);
+        EXPECT_FALSE(reopened->recoveryNotice());
+        EXPECT_EQ(reopened->getInt("GlobalCoinsCount"), 25);
+        EXPECT_EQ(readFile(caseDir / kAsideName), bytes);
+    }
+}
+
+TEST_F(ProgressStoreRecoveryTest, AZeroLengthFileIsAFreshStore) {
+    writeFile(dir / "progress.db", "");
+    {
+        auto store = open();
+        EXPECT_FALSE(store->recoveryNotice());
+        EXPECT_TRUE(store->isPersistent());
+        store->setInt("Energy", 10);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / kAsideName));
+    EXPECT_TRUE(linesAt(log, LogLevel::Error).empty());
+    EXPECT_EQ(open()->getInt("Energy"), 10);
+}
+
+// The newest progress of a killed game lives in the WAL; a damaged file must take it along.
+TEST_F(ProgressStoreRecoveryTest, TheWalMovesAsideWithItsDatabase) {
+    test::TempDir live;
+    writeFile(live / "progress.db", healthyDatabase());
+    std::string main, wal;
+    {
+        // A snapshot taken while the game runs is what a killed game leaves: the file and a live WAL.
+        auto store = ProgressStore::open(live.path(), log, fixedStamp);
+        for (int i = 0; i < 20; ++i) store->setInt("Recent" + std::to_string(i), i);
+        main = readFile(live / "progress.db");
+        wal = readFile(live / "progress.db-wal");
+    }
+    ASSERT_FALSE(wal.empty());
+    overwriteMiddlePage(main);
+    writeFile(dir / "progress.db", main);
+    writeFile(dir / "progress.db-wal", wal);
+
+    auto store = open();
+    ASSERT_TRUE(store->recoveryNotice());
+    EXPECT_FALSE(store->hasKey("Recent0"));
+    EXPECT_EQ(readFile(dir / kAsideName), main);
+    EXPECT_EQ(readFile(dir / (kAsideName + "-wal")), wal);
+}
+
+TEST_F(ProgressStoreRecoveryTest, AnEarlierAsideIsNeverOverwritten) {
+    writeFile(dir / kAsideName, "first");
+    writeFile(dir / (kAsideName + "-1-wal"), "second");
+    const std::string bytes = garbage(4096);
+    writeFile(dir / "progress.db", bytes);
+
+    auto store = open();
+    ASSERT_TRUE(store->recoveryNotice());
+    EXPECT_NE(store->recoveryNotice()->find(kAsideName + "-2"), std::string::npos)
+        << *store->recoveryNotice();
+    EXPECT_EQ(readFile(dir / kAsideName), "first");
+    EXPECT_EQ(readFile(dir / (kAsideName + "-1-wal")), "second");
+    EXPECT_EQ(readFile(dir / (kAsideName + "-2")), bytes);
+}
+
+TEST_F(ProgressStoreRecoveryTest, ADatabaseOfSomethingElseIsMovedAside) {
+    {
+        test::RawDb raw(dir / "progress.db");
+        ASSERT_EQ(
+            raw.exec("CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);"),
+            SQLITE_OK);
+    }
+    const std::string bytes = readFile(dir / "progress.db");
+    auto store = open();
+    ASSERT_TRUE(store->recoveryNotice());
+    EXPECT_EQ(readFile(dir / kAsideName), bytes);
+    store->setInt("Energy", 3);
+    EXPECT_EQ(store->getInt("Energy"), 3);
+}
+
+TEST_F(ProgressStoreRecoveryTest, ADataDirectoryThatCannotExistLeavesAMemoryStore) {
+    writeFile(dir / "blocked", "a file where the directory should be");
+    auto store = ProgressStore::open(dir / "blocked" / "data", log, fixedStamp);
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_TRUE(store->recoveryNotice());
+    EXPECT_EQ(linesAt(log, LogLevel::Error).size(), 1u);
+    store->setString("LastEnergyTime", "later");
+    EXPECT_EQ(store->getString("LastEnergyTime"), "later");
+    EXPECT_FALSE(store->flush());
+}
+
+}  // namespace
+}  // namespace gb
