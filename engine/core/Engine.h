@@ -14,6 +14,7 @@
 
 namespace gb {
 
+class AnalyticsService;
 class AudioSystem;
 class DeviceServices;
 class Input;
@@ -44,6 +45,7 @@ public:
     AudioSystem& audio() const { return *audio_; }
     DeviceServices& device() const { return *device_; }
     Renderer& renderer() const { return *renderer_; }
+    AnalyticsService& analytics() const { return *analytics_; }
     bool hasStore() const { return store_ != nullptr; }
     bool hasInput() const { return input_ != nullptr; }
     bool hasAudio() const { return audio_ != nullptr; }
@@ -53,6 +55,7 @@ public:
     void setAudio(AudioSystem* audio) { audio_ = audio; }
     void setDevice(DeviceServices* device) { device_ = device; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void setAnalytics(AnalyticsService* analytics) { analytics_ = analytics; }
 
     /// Registers the scene at a build index with a name ("intro", "garage", "arena1" …).
     void registerScene(int buildIndex, std::string name, SceneBuilder builder);
@@ -94,6 +97,7 @@ private:
     AudioSystem* audio_ = nullptr;
     DeviceServices* device_ = nullptr;
     Renderer* renderer_ = nullptr;
+    AnalyticsService* analytics_ = nullptr;
     std::vector<SceneEntry> scenes_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AnalyticsService.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/store/InstanceLock.h"
+#include "engine/store/ProgressStore.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace gb::app {
+
+/// Exit codes of the program, part of the command-line contract.
+namespace exitcode {
+inline constexpr int kOk = 0;
+inline constexpr int kFailure = 1;
+inline constexpr int kUsage = 2;
+/// Another copy of the game holds the data directory.
+inline constexpr int kDataDirInUse = 4;
+}  // namespace exitcode
+
+/// The default data directory: $XDG_DATA_HOME/gearbrawl, or ~/.local/share/gearbrawl.
+std::filesystem::path defaultDataDir();
+
+/// The game put together: engine, store, devices and scenes, run one frame per call.
+class GameApp {
+public:
+    explicit GameApp(Options options);
+    ~GameApp();
+
+    /// Opens the data directory, the store and the devices and loads the first scene; false with an exit
+    /// code.
+    bool init(int& exitCode);
+    /// Runs one frame; false when the run is over.
+    bool runFrame();
+    /// init, then frames until the end; returns the exit code.
+    int run();
+
+    Engine& engine() { return *engine_; }
+    Input& input() { return input_; }
+    ManualDeviceServices& manualDevice() { return manualDevice_; }
+    bool headless() const { return headless_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+private:
+    void finish();
+
+    Options options_;
+    bool headless_ = true;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<Engine> engine_;
+    InstanceLock lock_;
+    std::unique_ptr<ProgressStore> store_;
+    Input input_;
+    SystemDeviceServices systemDevice_;
+    ManualDeviceServices manualDevice_;
+    LocalAnalytics analytics_;
+    long frames_ = 0;
+    std::chrono::steady_clock::time_point wallStart_;
+    bool finished_ = false;
+};
+
+}  // namespace gb::app

@@ -1,0 +1,97 @@
+#include "engine/store/InstanceLock.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct GameRun {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+GameRun runGame(const std::string& args) {
+    const std::string command = std::string(GEARBRAWL_BINARY) + " " + args + " 2>&1";
+    GameRun r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
+    const int status = ::pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(CommandLineTest, HelpExitsZeroAndBadInputExitsTwoWithAReason) {
+    EXPECT_EQ(runGame("--help").code, 0);
+    const char* bad[] = {"--no-such-flag", "--frames -3", "--frames abc", "--seconds 0", "--scene moon",
+                         "--log loud", "--seed -1"};
+    for (const char* args : bad) {
+        const GameRun r = runGame(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_NE(r.output.find("Usage"), std::string::npos) << args;
+    }
+}
+
+TEST(CommandLineTest, HeadlessRunGoesFromIntroToGarage) {
+    gb::test::TempDir dir;
+    const GameRun r = runGame("--headless --seconds 30 --data-dir " + dir.path().string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Scenes loaded: intro, garage"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "progress.db"));
+}
+
+TEST(CommandLineTest, StartsInTheAskedScene) {
+    gb::test::TempDir dir;
+    const GameRun r = runGame("--headless --frames 3 --scene arena3 --data-dir " + dir.path().string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Scenes loaded: arena3"), std::string::npos) << r.output;
+}
+
+TEST(CommandLineTest, CorruptStoreIsKeptAsideAndTheGameStartsFresh) {
+    gb::test::TempDir dir;
+    {
+        std::ofstream out(dir.path() / "progress.db", std::ios::binary);
+        for (int i = 0; i < 2000; ++i) out << "this is not a database\n";
+    }
+    const GameRun r = runGame("--headless --seconds 2 --data-dir " + dir.path().string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    int asides = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("progress.db.corrupt", 0) == 0) {
+            ++asides;
+            std::ifstream in(e.path());
+            std::string first;
+            std::getline(in, first);
+            EXPECT_EQ(first, "this is not a database");
+        }
+    }
+    EXPECT_EQ(asides, 1);
+    std::ifstream fresh(dir.path() / "progress.db", std::ios::binary);
+    std::string header(15, '\0');
+    fresh.read(header.data(), 15);
+    EXPECT_EQ(header, "SQLite format 3");
+}
+
+TEST(CommandLineTest, ASecondCopyOnTheSameDataDirectoryIsRefused) {
+    gb::test::TempDir dir;
+    gb::InstanceLock holder;  // this test process plays the first copy
+    std::string why;
+    ASSERT_TRUE(holder.acquire(dir.path(), why)) << why;
+    const GameRun refused = runGame("--headless --frames 1 --data-dir " + dir.path().string());
+    EXPECT_EQ(refused.code, 4);
+    EXPECT_NE(refused.output.find("already running"), std::string::npos) << refused.output;
+    holder.release();
+    EXPECT_EQ(runGame("--headless --frames 1 --data-dir " + dir.path().string()).code, 0);
+}
+
+}  // namespace
