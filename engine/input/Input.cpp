@@ -12,6 +12,7 @@ void Input::beginFrame() {
     mousePressed_.fill(false);
     mouseReleased_.fill(false);
     padPressed_.fill(false);
+    padReleased_.fill(false);
     mouseDelta_ = {0, 0};
     wheel_ = 0;
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
@@ -34,14 +35,23 @@ void Input::keyEvent(Key key, bool down) {
 void Input::mouseMove(glm::vec2 p) {
     mouseDelta_ += p - mouse_;
     mouse_ = p;
+    if (mouseHeld_[static_cast<int>(MouseButton::Left)]) {
+        // Only a touch that is still down follows the pointer: a move must not start a new touch.
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [](const Touch& t) { return t.id == kMouseTouchId; });
+        if (it != touches_.end() && it->phase != Touch::Phase::Ended)
+            touchEvent(kMouseTouchId, p, false, false);
+    }
 }
 
 void Input::mouseButton(MouseButton button, bool down) {
     const int i = static_cast<int>(button);
-    if (i >= 3) return;
-    if (down && !mouseHeld_[i]) mousePressed_[i] = true;
-    if (!down && mouseHeld_[i]) mouseReleased_[i] = true;
+    if (i >= kMouseButtons) return;
+    const bool was = mouseHeld_[i];
+    if (down && !was) mousePressed_[i] = true;
+    if (!down && was) mouseReleased_[i] = true;
     mouseHeld_[i] = down;
+    if (button == MouseButton::Left && down != was) touchEvent(kMouseTouchId, mouse_, down, !down);
 }
 
 void Input::mouseWheel(float steps) {
@@ -68,8 +78,9 @@ void Input::touchEvent(std::int64_t id, glm::vec2 p, bool down, bool up) {
 
 void Input::padButton(PadButton button, bool down) {
     const int i = static_cast<int>(button);
-    if (i >= 8) return;
+    if (i >= kPadButtons) return;
     if (down && !padHeld_[i]) padPressed_[i] = true;
+    if (!down && padHeld_[i]) padReleased_[i] = true;
     padHeld_[i] = down;
 }
 
@@ -80,9 +91,10 @@ void Input::padStick(glm::vec2 value) {
 void Input::releaseAll() {
     for (int i = 0; i < kKeys; ++i)
         if (held_[i]) keyEvent(static_cast<Key>(i), false);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kMouseButtons; ++i)
         if (mouseHeld_[i]) mouseButton(static_cast<MouseButton>(i), false);
-    padHeld_.fill(false);
+    for (int i = 0; i < kPadButtons; ++i)
+        if (padHeld_[i]) padButton(static_cast<PadButton>(i), false);
     stick_ = {0, 0};
     for (auto& t : touches_) t.phase = Touch::Phase::Ended;
 }

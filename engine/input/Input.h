@@ -27,14 +27,44 @@ enum class Key : std::uint8_t {
     Q,
     R,
     Shift,
+    Tab,
+    Backspace,
+    F,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
     Count
 };
 
 /// Buttons of the pointer (mouse) and the gamepad.
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
-enum class PadButton : std::uint8_t { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Count };
+/// Gamepad buttons; the triggers count as held past half their travel.
+enum class PadButton : std::uint8_t {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    LeftTrigger,
+    RightTrigger,
+    LeftStick,
+    RightStick,
+    Count
+};
 
-/// One finger (or the mouse acting as one) on the screen, in window pixels.
+/// The touch id the mouse's left button uses, so that everything driven by touches works with a mouse too.
+inline constexpr std::int64_t kMouseTouchId = -1;
+
+/// One finger (or the mouse acting as one, id kMouseTouchId) on the screen, in drawable pixels from the
+/// top-left corner.
 struct Touch {
     std::int64_t id = 0;
     glm::vec2 position{0};
@@ -51,12 +81,14 @@ public:
 
     // --- events ---
     void keyEvent(Key key, bool down);
+    /// Pointer position in drawable pixels; while the left button is held the mouse's touch moves with it.
     void mouseMove(glm::vec2 windowPixels);
+    /// The left button also presses and lifts the touch kMouseTouchId at the pointer position.
     void mouseButton(MouseButton button, bool down);
     void mouseWheel(float steps);
     void touchEvent(std::int64_t id, glm::vec2 windowPixels, bool down, bool up);
     void padButton(PadButton button, bool down);
-    /// Left stick, each axis in [-1, 1].
+    /// Left stick, each axis in [-1, 1], x to the right and y away from the player (up).
     void padStick(glm::vec2 value);
     /// Forgets everything held (focus loss: keys released while away would otherwise stick).
     void releaseAll();
@@ -74,6 +106,7 @@ public:
     float mouseWheelDelta() const { return wheel_; }
     bool getPad(PadButton b) const { return padHeld_[static_cast<int>(b)]; }
     bool getPadDown(PadButton b) const { return padPressed_[static_cast<int>(b)]; }
+    bool getPadUp(PadButton b) const { return padReleased_[static_cast<int>(b)]; }
     glm::vec2 padStick() const { return stick_; }
     /// Fingers on the screen this frame, including those that lifted during it.
     const std::vector<Touch>& touches() const { return touches_; }
@@ -84,8 +117,10 @@ private:
     static constexpr int idx(Key k) { return static_cast<int>(k); }
     static constexpr int kKeys = static_cast<int>(Key::Count);
     std::array<bool, kKeys> held_{}, pressed_{}, released_{};
-    std::array<bool, 3> mouseHeld_{}, mousePressed_{}, mouseReleased_{};
-    std::array<bool, 8> padHeld_{}, padPressed_{};
+    static constexpr int kMouseButtons = static_cast<int>(MouseButton::Count);
+    static constexpr int kPadButtons = static_cast<int>(PadButton::Count);
+    std::array<bool, kMouseButtons> mouseHeld_{}, mousePressed_{}, mouseReleased_{};
+    std::array<bool, kPadButtons> padHeld_{}, padPressed_{}, padReleased_{};
     glm::vec2 mouse_{0}, mouseDelta_{0}, stick_{0};
     float wheel_ = 0;
     std::vector<Touch> touches_;
