@@ -31,6 +31,25 @@ std::string healthyDatabase() {
     return readFile(dir / "progress.db");
 }
 
+// A healthy file whose deleted rows left a list of free pages; a scan of the table never reads those.
+std::string databaseWithFreePages() {
+    test::TempDir dir;
+    Log log(LogLevel::Off);
+    {
+        auto store = ProgressStore::open(dir.path(), log, fixedStamp);
+        for (int i = 0; i < 1500; ++i)
+            store->setString("Key" + std::to_string(i), std::string(40, 'a' + i % 26));
+        for (int i = 0; i < 1000; ++i) store->deleteKey("Key" + std::to_string(i));
+    }
+    return readFile(dir / "progress.db");
+}
+
+std::uint32_t bigEndianAt(const std::string& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
 std::string garbage(std::size_t size) {
     std::mt19937 random(7);
     std::string bytes(size, '\0');
@@ -62,6 +81,17 @@ const DamageCase kDamage[] = {
      [] {
          std::string bytes = healthyDatabase();
          overwriteMiddlePage(bytes);
+         return bytes;
+     }},
+    // Only the integrity check sees this one; left alone, the next writes would reuse the broken pages.
+    {"free page list damaged",
+     [] {
+         std::string bytes = databaseWithFreePages();
+         const std::size_t page =
+             static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+         const std::uint32_t trunk = bigEndianAt(bytes, 32);
+         if (trunk == 0) return std::string("no free pages in the fixture");
+         bytes.replace((trunk - 1) * page, page, garbage(page));
          return bytes;
      }},
 };

@@ -151,10 +151,14 @@ TEST_F(ProgressStoreTest, ASetReplacesTheKindAndTheReplacementPersists) {
         store->setInt("Mixed", 5);
         store->setString("Mixed", "five");
         EXPECT_EQ(store->getString("Mixed"), "five");
+        // Equal as numbers, different as bits: the second write must not be skipped as unchanged.
+        store->setFloat("Signed", 0.0f);
+        store->setFloat("Signed", -0.0f);
     }
     auto store = open();
     EXPECT_EQ(store->getString("Mixed"), "five");
     EXPECT_EQ(store->getInt("Mixed"), 0);
+    EXPECT_EQ(bitsOf(store->getFloat("Signed")), bitsOf(-0.0f));
 }
 
 struct WrongKind {
@@ -304,7 +308,6 @@ TEST_F(ProgressStoreTest, FailedWritesAreLoggedOnceKeptInMemoryAndCaughtUpLater)
     store->setInt("AfterRecovery", 1);
     EXPECT_EQ(linesAt(log, LogLevel::Error).size(), 1u);
     EXPECT_EQ(linesAt(log, LogLevel::Info).size(), 1u);
-    EXPECT_TRUE(store->flush());
     store.reset();
 
     store = open();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -14,7 +15,9 @@ class TempDir {
 public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "gb-store-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
+        // Without its own directory a test would write into the working directory: stop it instead.
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temp directory");
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ec;
