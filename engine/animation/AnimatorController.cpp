@@ -1,0 +1,126 @@
+#include "engine/animation/AnimatorController.h"
+
+#include "engine/animation/Animator.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace gb {
+namespace {
+
+const char* typeName(ParameterType t) {
+    switch (t) {
+        case ParameterType::Bool:
+            return "bool";
+        case ParameterType::Int:
+            return "int";
+        case ParameterType::Float:
+            return "float";
+        case ParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
+bool opFits(ConditionOp op, ParameterType t) {
+    switch (op) {
+        case ConditionOp::IsTrue:
+        case ConditionOp::IsFalse:
+            return t == ParameterType::Bool;
+        case ConditionOp::Equals:
+        case ConditionOp::NotEquals:
+            return t == ParameterType::Int;
+        case ConditionOp::Greater:
+        case ConditionOp::Less:
+            return t == ParameterType::Int || t == ParameterType::Float;
+        case ConditionOp::TriggerSet:
+            return t == ParameterType::Trigger;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool AnimatorController::validate(std::vector<std::string>& errors) const {
+    const std::size_t before = errors.size();
+
+    std::unordered_map<std::uint32_t, std::size_t> byHash;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const ParameterDef& p = parameters[i];
+        const std::string field = fmt::format("parameters[{}].name", i);
+        if (p.name.empty()) {
+            errors.push_back(field + ": a parameter needs a name");
+            continue;
+        }
+        auto [it, fresh] = byHash.emplace(Animator::stringToHash(p.name), i);
+        if (!fresh) {
+            const std::string& other = parameters[it->second].name;
+            errors.push_back(other == p.name
+                                 ? fmt::format("{}: duplicate parameter \"{}\"", field, p.name)
+                                 : fmt::format("{}: \"{}\" has the same hash as \"{}\"; rename one", field,
+                                               p.name, other));
+        }
+    }
+    auto findParam = [&](const std::string& name) -> const ParameterDef* {
+        for (const ParameterDef& p : parameters)
+            if (p.name == name) return &p;
+        return nullptr;
+    };
+
+    if (layers.empty()) errors.push_back("layers: a controller needs at least one layer");
+    for (std::size_t li = 0; li < layers.size(); ++li) {
+        const LayerDef& layer = layers[li];
+        const std::string lf = fmt::format("layers[{}]", li);
+        if (layer.states.empty()) errors.push_back(lf + ".states: a layer needs at least one state");
+        if (!(layer.weight >= 0 && layer.weight <= 1))
+            errors.push_back(fmt::format("{}.weight: {} is outside 0 … 1", lf, layer.weight));
+
+        auto hasState = [&](const std::string& n) {
+            return std::any_of(layer.states.begin(), layer.states.end(),
+                               [&](const StateDef& s) { return s.name == n; });
+        };
+        for (std::size_t si = 0; si < layer.states.size(); ++si) {
+            const StateDef& s = layer.states[si];
+            const std::string sf = fmt::format("{}.states[{}]", lf, si);
+            if (s.name.empty() || s.name == kAnyState)
+                errors.push_back(fmt::format("{}.name: \"{}\" cannot name a state", sf, s.name));
+            for (std::size_t sj = 0; sj < si; ++sj)
+                if (layer.states[sj].name == s.name)
+                    errors.push_back(fmt::format("{}.name: duplicate state \"{}\"", sf, s.name));
+            if (!(s.speed >= 0)) errors.push_back(fmt::format("{}.speed: {} is negative", sf, s.speed));
+        }
+        if (!layer.defaultState.empty() && !hasState(layer.defaultState))
+            errors.push_back(fmt::format("{}.default: unknown state \"{}\"", lf, layer.defaultState));
+
+        for (std::size_t ti = 0; ti < layer.transitions.size(); ++ti) {
+            const TransitionDef& t = layer.transitions[ti];
+            const std::string tf = fmt::format("{}.transitions[{}]", lf, ti);
+            if (t.from != kAnyState && !hasState(t.from))
+                errors.push_back(fmt::format("{}.from: unknown state \"{}\"", tf, t.from));
+            if (!hasState(t.to)) errors.push_back(fmt::format("{}.to: unknown state \"{}\"", tf, t.to));
+            if (!(t.duration >= 0))
+                errors.push_back(fmt::format("{}.duration: {} is negative", tf, t.duration));
+            if (t.exitTime && !(*t.exitTime >= 0))
+                errors.push_back(fmt::format("{}.exitTime: {} is negative", tf, *t.exitTime));
+            if (t.from == kAnyState && t.conditions.empty())
+                errors.push_back(tf + ".conditions: a transition from any state needs a condition");
+            else if (t.conditions.empty() && !t.exitTime)
+                errors.push_back(tf + ".conditions: a transition needs a condition or an exit time");
+            for (std::size_t ci = 0; ci < t.conditions.size(); ++ci) {
+                const ConditionDef& c = t.conditions[ci];
+                const std::string cf = fmt::format("{}.conditions[{}]", tf, ci);
+                const ParameterDef* p = findParam(c.parameter);
+                if (!p)
+                    errors.push_back(fmt::format("{}.param: unknown parameter \"{}\"", cf, c.parameter));
+                else if (!opFits(c.op, p->type))
+                    errors.push_back(fmt::format("{}.op: does not fit the {} parameter \"{}\"", cf,
+                                                 typeName(p->type), p->name));
+            }
+        }
+    }
+    return errors.size() == before;
+}
+
+}  // namespace gb
