@@ -2,6 +2,8 @@
 
 #include "engine/animation/ClipLoader.h"
 #include "engine/animation/ControllerLoader.h"
+#include "engine/core/ContentFile.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -15,7 +17,23 @@ bool endsWith(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+/// The engine's library lives among the program-wide values, so resetting them between tests reloads it.
+struct SharedAnimationLibrary {
+    std::unique_ptr<AnimationLibrary> library;
+};
+
 }  // namespace
+
+AnimationLibrary& AnimationLibrary::shared(Engine& engine) {
+    SharedAnimationLibrary& slot = engine.values().get<SharedAnimationLibrary>();
+    if (!slot.library) {
+        slot.library = std::make_unique<AnimationLibrary>();
+        const std::filesystem::path dir = contentDir() / "animation";
+        std::error_code ec;
+        if (std::filesystem::is_directory(dir, ec)) slot.library->loadDirectory(dir, &engine.log());
+    }
+    return *slot.library;
+}
 
 void AnimationLibrary::addClip(std::shared_ptr<const AnimationClip> clip) {
     if (clip) clips_[clip->name] = std::move(clip);

@@ -11,6 +11,7 @@
 
 namespace gb {
 
+class Engine;
 class Log;
 
 /// The clips and animator controllers of a game run, by name. Content files are named by their path below
@@ -20,6 +21,10 @@ class AnimationLibrary {
 public:
     static constexpr std::string_view kClipSuffix = ".clip.json";
     static constexpr std::string_view kControllerSuffix = ".controller.json";
+
+    /// The library of an engine run, loaded from the content folder's "animation" directory on first use
+    /// (faults go to the engine log). Tests add their own clips and controllers to it.
+    static AnimationLibrary& shared(Engine& engine);
 
     /// Adds or replaces a clip under its own name.
     void addClip(std::shared_ptr<const AnimationClip> clip);
