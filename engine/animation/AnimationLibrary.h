@@ -34,6 +34,7 @@ public:
     std::shared_ptr<const AnimationClip> clip(std::string_view name) const;
     /// The controller called `name`, or null.
     std::shared_ptr<const AnimatorController> controller(std::string_view name) const;
+    /// Numbers of clips and controllers held.
     std::size_t clipCount() const { return clips_.size(); }
     std::size_t controllerCount() const { return controllers_.size(); }
 

@@ -157,15 +157,15 @@ bool Animator::expect(int index, ParameterType type, bool triggerCountsAsBool) c
     return false;
 }
 
-void Animator::setBool(int index, bool value) {
+void Animator::setBoolAt(int index, bool value) {
     if (expect(index, ParameterType::Bool, false)) params_[static_cast<std::size_t>(index)].flag = value;
 }
 
-void Animator::setInteger(int index, int value) {
+void Animator::setIntegerAt(int index, int value) {
     if (expect(index, ParameterType::Int, false)) params_[static_cast<std::size_t>(index)].integer = value;
 }
 
-void Animator::setFloat(int index, float value) {
+void Animator::setFloatAt(int index, float value) {
     if (expect(index, ParameterType::Float, false)) params_[static_cast<std::size_t>(index)].number = value;
 }
 
@@ -173,15 +173,15 @@ void Animator::setTriggerState(int index, bool value) {
     if (expect(index, ParameterType::Trigger, false)) params_[static_cast<std::size_t>(index)].flag = value;
 }
 
-bool Animator::getBool(int index) const {
+bool Animator::getBoolAt(int index) const {
     return expect(index, ParameterType::Bool, true) && params_[static_cast<std::size_t>(index)].flag;
 }
 
-int Animator::getInteger(int index) const {
+int Animator::getIntegerAt(int index) const {
     return expect(index, ParameterType::Int, false) ? params_[static_cast<std::size_t>(index)].integer : 0;
 }
 
-float Animator::getFloat(int index) const {
+float Animator::getFloatAt(int index) const {
     return expect(index, ParameterType::Float, false) ? params_[static_cast<std::size_t>(index)].number
                                                       : 0.0f;
 }

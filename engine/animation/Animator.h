@@ -52,23 +52,26 @@ public:
     Animator(std::shared_ptr<const AnimatorController> controller, const AnimationLibrary& clips,
              Log* log = nullptr);
 
-    void setBool(std::string_view name, bool value) { setBool(find(name), value); }
-    void setBool(std::uint32_t hash, bool value) { setBool(find(hash), value); }
-    void setInteger(std::string_view name, int value) { setInteger(find(name), value); }
-    void setInteger(std::uint32_t hash, int value) { setInteger(find(hash), value); }
-    void setFloat(std::string_view name, float value) { setFloat(find(name), value); }
-    void setFloat(std::uint32_t hash, float value) { setFloat(find(hash), value); }
+    /// Parameter setters by name or by hash. An unknown parameter, or one of another kind, is logged once
+    /// and nothing changes.
+    void setBool(std::string_view name, bool value) { setBoolAt(find(name), value); }
+    void setBool(std::uint32_t hash, bool value) { setBoolAt(find(hash), value); }
+    void setInteger(std::string_view name, int value) { setIntegerAt(find(name), value); }
+    void setInteger(std::uint32_t hash, int value) { setIntegerAt(find(hash), value); }
+    void setFloat(std::string_view name, float value) { setFloatAt(find(name), value); }
+    void setFloat(std::uint32_t hash, float value) { setFloatAt(find(hash), value); }
     void setTrigger(std::string_view name) { setTriggerState(find(name), true); }
     void setTrigger(std::uint32_t hash) { setTriggerState(find(hash), true); }
     void resetTrigger(std::string_view name) { setTriggerState(find(name), false); }
     void resetTrigger(std::uint32_t hash) { setTriggerState(find(hash), false); }
-    /// Bool value, or whether a trigger is waiting; false for an unknown name.
-    bool getBool(std::string_view name) const { return getBool(find(name)); }
-    bool getBool(std::uint32_t hash) const { return getBool(find(hash)); }
-    int getInteger(std::string_view name) const { return getInteger(find(name)); }
-    int getInteger(std::uint32_t hash) const { return getInteger(find(hash)); }
-    float getFloat(std::string_view name) const { return getFloat(find(name)); }
-    float getFloat(std::uint32_t hash) const { return getFloat(find(hash)); }
+    /// Parameter values by name or by hash: a bool, or whether a trigger is waiting; 0 or false (and one log
+    /// line) for an unknown parameter.
+    bool getBool(std::string_view name) const { return getBoolAt(find(name)); }
+    bool getBool(std::uint32_t hash) const { return getBoolAt(find(hash)); }
+    int getInteger(std::string_view name) const { return getIntegerAt(find(name)); }
+    int getInteger(std::uint32_t hash) const { return getIntegerAt(find(hash)); }
+    float getFloat(std::string_view name) const { return getFloatAt(find(name)); }
+    float getFloat(std::uint32_t hash) const { return getFloatAt(find(hash)); }
     /// Whether the controller has this parameter (no log when it has not).
     bool hasParameter(std::string_view name) const { return lookup(name) >= 0; }
     bool hasParameter(std::uint32_t hash) const { return lookup(hash) >= 0; }
@@ -76,6 +79,7 @@ public:
     /// Playback speed multiplier for everything the animator does (clips, cross-fades); negative reads 0.
     void setSpeed(float speed);
     float speed() const { return speed_; }
+    /// Where events go; without a callback they are dropped.
     void setEventCallback(EventCallback callback) { onEvent_ = std::move(callback); }
 
     /// Advances by `dt` seconds of game time.
@@ -86,9 +90,12 @@ public:
     /// The blended pose of the last update, indexed by `bones()`. Angular velocities are per second of game
     /// time; during a cross-fade they also carry the motion of the blend itself.
     const Pose& pose() const { return pose_; }
+    /// The bones that some state's clip animates, in pose order.
     const BoneMap& bones() const { return bones_; }
+    /// Pose index of `bone`, or −1.
     int boneIndex(std::string_view bone) const { return bones_.find(bone); }
 
+    /// Number of layers; 0 for an empty or invalid controller.
     std::size_t layerCount() const { return layers_.size(); }
     /// Name of the state layer `layer` is in (the destination while cross-fading); empty when none.
     const std::string& currentState(std::size_t layer = 0) const;
@@ -99,6 +106,7 @@ public:
     double stateTime(std::size_t layer = 0) const;
     /// Passes of its clip the current state has played (1.5 = one and a half).
     double normalizedTime(std::size_t layer = 0) const;
+    /// How strongly layer `layer` covers the layers below.
     float layerWeight(std::size_t layer) const;
     /// Sets how strongly an override layer covers the layers below (clamped to 0 … 1).
     void setLayerWeight(std::size_t layer, float weight);
@@ -159,13 +167,13 @@ private:
     int find(std::string_view name) const;
     int find(std::uint32_t hash) const;
     bool expect(int index, ParameterType type, bool triggerCountsAsBool) const;
-    void setBool(int index, bool value);
-    void setInteger(int index, int value);
-    void setFloat(int index, float value);
+    void setBoolAt(int index, bool value);
+    void setIntegerAt(int index, int value);
+    void setFloatAt(int index, float value);
     void setTriggerState(int index, bool value);
-    bool getBool(int index) const;
-    int getInteger(int index) const;
-    float getFloat(int index) const;
+    bool getBoolAt(int index) const;
+    int getIntegerAt(int index) const;
+    float getFloatAt(int index) const;
     void warnOnce(const std::string& text) const;
 
     bool conditionsHold(const Transition& t) const;

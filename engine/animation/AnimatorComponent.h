@@ -28,6 +28,7 @@ public:
     /// The running animator, built on first use (so an object made at run time can set the fields first).
     Animator& animator();
 
+    /// Parameters by name or by hash, as on `Animator`.
     void setBool(std::string_view name, bool value) { animator().setBool(name, value); }
     void setBool(std::uint32_t hash, bool value) { animator().setBool(hash, value); }
     void setInteger(std::string_view name, int value) { animator().setInteger(name, value); }
@@ -39,8 +40,11 @@ public:
     void resetTrigger(std::string_view name) { animator().resetTrigger(name); }
     void resetTrigger(std::uint32_t hash) { animator().resetTrigger(hash); }
     bool getBool(std::string_view name) { return animator().getBool(name); }
+    bool getBool(std::uint32_t hash) { return animator().getBool(hash); }
     int getInteger(std::string_view name) { return animator().getInteger(name); }
+    int getInteger(std::uint32_t hash) { return animator().getInteger(hash); }
     float getFloat(std::string_view name) { return animator().getFloat(name); }
+    float getFloat(std::uint32_t hash) { return animator().getFloat(hash); }
     /// Playback speed multiplier; negative reads 0.
     void setSpeed(float speed);
     float speed() const { return speed_; }

@@ -17,6 +17,7 @@ public:
     int add(std::string_view bone);
     /// Index of `bone`, or −1 when no clip of this player animates it.
     int find(std::string_view bone) const;
+    /// Bone names by index.
     const std::vector<std::string>& names() const { return names_; }
     std::size_t size() const { return names_.size(); }
     /// For each bone index, the track of `clip` that animates it or −1; adds the clip's bones first.

@@ -44,13 +44,16 @@ public:
     /// Playback speed multiplier; negative reads 0.
     void setSpeed(float speed) { speed_ = speed > 0 ? speed : 0; }
     float speed() const { return speed_; }
+    /// Where events go; without a callback they are dropped.
     void setEventCallback(EventCallback callback) { onEvent_ = std::move(callback); }
 
     /// Advances by `dt` seconds of game time.
     void update(float dt);
     /// The pose of the last update or `play`, indexed by `bones()`; velocities are per game second.
     const Pose& pose() const { return pose_; }
+    /// The bones of every clip added, in pose order.
     const BoneMap& bones() const { return bones_; }
+    /// Pose index of `bone`, or −1.
     int boneIndex(std::string_view bone) const { return bones_.find(bone); }
 
 private:

@@ -216,6 +216,10 @@ TEST(Animator, HashesReachTheSameParameterAsNames) {
     EXPECT_EQ(a.getInteger("Level"), 7);
     a.setFloat("Blend", 0.25f);
     EXPECT_EQ(a.getFloat(blend), 0.25f);
+    // Game code keeps hashes in plain ints; they reach the same parameter.
+    const int runAsInt = static_cast<int>(run);
+    a.setBool(runAsInt, true);
+    EXPECT_TRUE(a.getBool("Run"));
     a.setTrigger(hit);
     EXPECT_TRUE(a.getBool("Hit"));
     a.update(0.01f);
