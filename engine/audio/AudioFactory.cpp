@@ -1,0 +1,39 @@
+#include "engine/audio/AudioFactory.h"
+
+#include "engine/audio/SdlMixerAudio.h"
+#include "engine/audio/SilentAudio.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+namespace gb {
+
+std::unique_ptr<AudioSystem> createAudio(const AudioOptions& options, Log& log) {
+    if (options.headless) return std::make_unique<SilentAudio>(log, options.channels);
+
+    SdlMixerSettings settings;
+    settings.channels = options.channels;
+    settings.device = options.device;
+    settings.bufferFrames = options.bufferFrames;
+    std::string error;
+    if (auto audio = SdlMixerAudio::open(settings, log, error)) {
+        log.infof("audio: {} Hz through SDL driver '{}'", audio->sampleRate(), audio->driver());
+        return audio;
+    }
+
+    // The dummy driver consumes sound at the device's pace, so the game keeps the same timing without a
+    // device. The hint outranks an SDL_AUDIODRIVER variable that named the driver that just failed.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    settings.device.clear();
+    std::string dummyError;
+    if (auto audio = SdlMixerAudio::open(settings, log, dummyError)) {
+        audio->resetDriverHintOnClose();
+        log.warnf("audio: no sound device ({}); going on without sound", error);
+        return audio;
+    }
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    log.warnf("audio: no sound device ({}; dummy driver: {}); going on without sound", error, dummyError);
+    return std::make_unique<SilentAudio>(log, options.channels);
+}
+
+}  // namespace gb

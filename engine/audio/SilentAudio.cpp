@@ -1,0 +1,74 @@
+#include "engine/audio/SilentAudio.h"
+
+namespace gb {
+
+SilentAudio::SilentAudio(Log& log, int channelCount, int sampleRate)
+    : AudioSystem(channelCount, log), sampleRate_(sampleRate) {
+    voices_.resize(static_cast<std::size_t>(this->channelCount()));
+}
+
+SilentAudio::~SilentAudio() {
+    stopAllChannels();
+}
+
+int SilentAudio::playCount(std::string_view clip) const {
+    int n = 0;
+    for (const PlayRecord& r : plays_) n += r.clip == clip ? 1 : 0;
+    return n;
+}
+
+const PlayRecord* SilentAudio::lastPlay(std::string_view clip) const {
+    for (auto it = plays_.rbegin(); it != plays_.rend(); ++it) {
+        if (it->clip == clip) return &*it;
+    }
+    return nullptr;
+}
+
+void SilentAudio::deviceStart(int channel, int clipIndex, int variant, bool loop, float volume, int) {
+    const AudioClip& clip = clipAt(clipIndex);
+    const ClipVariant& v = clip.variants[static_cast<std::size_t>(variant)];
+    Voice& voice = voices_[static_cast<std::size_t>(channel)];
+    voice.active = true;
+    voice.loop = loop;
+    voice.paused = false;
+    voice.remaining = static_cast<double>(v.samples.size()) / static_cast<double>(clip.sampleRate);
+    voice.volume = volume;
+    plays_.push_back(PlayRecord{clip.name, channel, volume, v.pitch, loop});
+}
+
+void SilentAudio::deviceStop(int channel, int fadeOutMs) {
+    Voice& voice = voices_[static_cast<std::size_t>(channel)];
+    if (fadeOutMs > 0 && voice.active) {
+        voice.loop = false;
+        voice.remaining = fadeOutMs / 1000.0;
+        return;
+    }
+    voice = Voice{};
+}
+
+void SilentAudio::deviceSetVolume(int channel, float volume) {
+    voices_[static_cast<std::size_t>(channel)].volume = volume;
+}
+
+void SilentAudio::devicePause(int channel, bool paused) {
+    if (channel < 0) {
+        held_ = paused;
+        for (Voice& v : voices_) v.paused = paused;
+        return;
+    }
+    voices_[static_cast<std::size_t>(channel)].paused = paused;
+}
+
+bool SilentAudio::deviceBusy(int channel) const {
+    return voices_[static_cast<std::size_t>(channel)].active;
+}
+
+void SilentAudio::deviceAdvance(float seconds) {
+    for (Voice& v : voices_) {
+        if (!v.active || v.paused || v.loop) continue;
+        v.remaining -= seconds;
+        if (v.remaining <= 0.0) v = Voice{};
+    }
+}
+
+}  // namespace gb

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/audio/AudioSystem.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gb {
+
+/// One sound the silent backend was asked to start.
+struct PlayRecord {
+    std::string clip;
+    int channel = -1;
+    float volume = 0.0f;  ///< Mixing volume at the start, everything multiplied.
+    float pitch = 1.0f;   ///< Pitch of the variant that was chosen.
+    bool loop = false;
+};
+
+/// A backend that plays nothing but keeps time as if it did: each channel runs for the length of its clip,
+/// advanced by update(). Used with --headless and in tests, which read back what was played.
+class SilentAudio final : public AudioSystem {
+public:
+    explicit SilentAudio(Log& log, int channelCount = 24, int sampleRate = 44100);
+    ~SilentAudio() override;
+
+    int sampleRate() const override { return sampleRate_; }
+    bool audible() const override { return false; }
+    std::string_view backendName() const override { return "silent"; }
+
+    /// Every sound started so far, oldest first.
+    const std::vector<PlayRecord>& plays() const { return plays_; }
+    /// How many times a clip was started.
+    int playCount(std::string_view clip) const;
+    /// The latest start of a clip, or nullptr when it never started.
+    const PlayRecord* lastPlay(std::string_view clip) const;
+    void clearPlays() { plays_.clear(); }
+    /// True while the device side holds its channels (pauseAll without resumeAll).
+    bool deviceHeld() const { return held_; }
+
+protected:
+    void deviceStart(int channel, int clipIndex, int variant, bool loop, float volume, int fadeInMs) override;
+    void deviceStop(int channel, int fadeOutMs) override;
+    void deviceSetVolume(int channel, float volume) override;
+    void devicePause(int channel, bool paused) override;
+    bool deviceBusy(int channel) const override;
+    void deviceAdvance(float seconds) override;
+
+private:
+    struct Voice {
+        bool active = false;
+        bool loop = false;
+        bool paused = false;
+        double remaining = 0.0;  // seconds left; ignored while looping
+        float volume = 0.0f;
+    };
+
+    int sampleRate_;
+    std::vector<Voice> voices_;
+    std::vector<PlayRecord> plays_;
+    bool held_ = false;
+};
+
+}  // namespace gb

@@ -1,0 +1,107 @@
+#include "tests/engine/audio/AudioTestLog.h"
+
+#include "engine/audio/AudioFactory.h"
+#include "engine/audio/SdlMixerAudio.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace gb {
+namespace {
+
+// Runs every case on SDL's dummy audio driver (no sound card needed), and puts the hint back afterwards.
+class SdlMixerAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        log.startCapture();
+    }
+    void TearDown() override { SDL_ResetHint(SDL_HINT_AUDIODRIVER); }
+
+    static AudioClip tone(const char* name, float seconds, bool loop) {
+        std::string error;
+        auto recipe = parseSoundRecipeText(R"({"duration": 0.3, "pitchVariants": [0.8, 1.0], "layers": [
+            {"wave": "sine", "freq": 440, "envelope": {"sustain": 1}}]})",
+                                           name, "tone.json", error);
+        recipe->duration = seconds;
+        recipe->loop = loop;
+        return SoundSynth(44100).renderClip(*recipe);
+    }
+
+    Log log{LogLevel::Off};
+};
+
+TEST_F(SdlMixerAudioTest, OpensAndPlaysOnTheDummyDriver) {
+    std::string error;
+    auto audio = SdlMixerAudio::open(SdlMixerSettings{}, log, error);
+    ASSERT_NE(audio, nullptr) << error;
+    EXPECT_EQ(audio->driver(), "dummy");
+    EXPECT_FALSE(audio->audible());
+    EXPECT_EQ(audio->sampleRate(), 44100);
+
+    audio->addClip(tone("beep", 0.3f, false));
+    audio->addClip(tone("hum", 0.3f, true));
+    const AudioSourceId beeper = audio->createSource({"beep"});
+    const AudioSourceId motor = audio->createSource({"hum", 0.5f, 128, true});
+    audio->play(beeper);
+    audio->playOnce(beeper, "beep", 0.5f, 0.8f);
+    audio->play(motor);
+    EXPECT_TRUE(audio->isPlaying(beeper));
+    EXPECT_TRUE(audio->isPlaying(motor));
+    EXPECT_EQ(audio->busyChannels(), 3);
+    EXPECT_EQ(audio->stats().started, 3);
+
+    audio->setVolume(motor, 0.2f);
+    audio->setPitch(motor, 0.8f);
+    audio->pauseAll();
+    audio->resumeAll();
+    audio->stop(beeper);
+    audio->update(1.0f / 60.0f);
+    EXPECT_FALSE(audio->isPlaying(beeper));
+    EXPECT_TRUE(audio->isPlaying(motor));
+    EXPECT_FALSE(test::linesContaining(log, "would not start") > 0);
+    EXPECT_FALSE(test::linesContaining(log, "could not be loaded") > 0);
+}
+
+TEST_F(SdlMixerAudioTest, ReopensAfterClosing) {
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        auto audio = SdlMixerAudio::open(SdlMixerSettings{}, log, error);
+        ASSERT_NE(audio, nullptr) << "attempt " << i << ": " << error;
+        audio->addClip(tone("beep", 0.1f, false));
+        audio->play(audio->createSource({"beep"}));
+    }
+}
+
+TEST_F(SdlMixerAudioTest, MissingDeviceFallsBackToTheDummyDriverWithOneLine) {
+    AudioOptions options;
+    options.device = "no such output device";
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    // Whatever driver this machine has, it has no device of that name: the factory must end on the dummy.
+    auto audio = createAudio(options, log);
+    ASSERT_NE(audio, nullptr);
+    auto* sdl = dynamic_cast<SdlMixerAudio*>(audio.get());
+    ASSERT_NE(sdl, nullptr) << "fell through to the silent backend instead of SDL's dummy driver";
+    EXPECT_EQ(sdl->driver(), "dummy");
+    EXPECT_FALSE(audio->audible());
+    EXPECT_EQ(test::linesContaining(log, "going on without sound"), 1u);
+    audio->addClip(tone("beep", 0.1f, false));
+    const AudioSourceId src = audio->createSource({"beep"});
+    audio->play(src);
+    EXPECT_TRUE(audio->isPlaying(src));
+}
+
+TEST_F(SdlMixerAudioTest, HeadlessIsSilentAndOpensNoDevice) {
+    AudioOptions options;
+    options.headless = true;
+    auto audio = createAudio(options, log);
+    EXPECT_EQ(audio->backendName(), "silent");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+}  // namespace
+}  // namespace gb

@@ -1,0 +1,124 @@
+#include "tests/engine/audio/AudioTestLog.h"
+
+#include "engine/audio/ClipAnalysis.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundRecipe.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace gb {
+namespace {
+
+// A recipe that parses; each bad case below breaks one field of it.
+std::string goodRecipe(const std::string& layerExtra = "", const std::string& topExtra = "") {
+    return R"({"duration": 0.2, )" + topExtra + R"("layers": [{"wave": "sine", "freq": 440)" + layerExtra +
+           "}]}";
+}
+
+struct BadRecipe {
+    const char* what;
+    std::string text;
+    const char* field;  // must appear in the error, after the file name
+};
+
+class BadRecipeTest : public ::testing::TestWithParam<BadRecipe> {};
+
+TEST_P(BadRecipeTest, ErrorNamesFileAndField) {
+    const BadRecipe& c = GetParam();
+    std::string error;
+    auto recipe = parseSoundRecipeText(c.text, "thing", "thing.json", error);
+    EXPECT_FALSE(recipe.has_value()) << c.what;
+    EXPECT_EQ(error.rfind("thing.json: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.field), std::string::npos) << c.what << ": " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadRecipeTest,
+    ::testing::Values(
+        BadRecipe{"not json", "{\"duration\": 0.2,", "not valid JSON"},
+        BadRecipe{"top is a list", "[1, 2]", "(top)"},
+        BadRecipe{"no duration", R"({"layers": [{"wave": "sine", "freq": 440}]})", "duration: is missing"},
+        BadRecipe{"duration of zero", R"({"duration": 0, "layers": [{"wave": "sine", "freq": 440}]})",
+                  "duration:"},
+        BadRecipe{"duration as text", R"({"duration": "long", "layers": [{"wave": "sine", "freq": 440}]})",
+                  "duration:"},
+        BadRecipe{"no layers", R"({"duration": 0.2})", "layers: is missing"},
+        BadRecipe{"empty layers", R"({"duration": 0.2, "layers": []})", "layers:"},
+        BadRecipe{"misspelt top field", goodRecipe("", R"("gian": 0.5, )"), "gian: unknown field"},
+        BadRecipe{"unknown wave", R"({"duration": 0.2, "layers": [{"wave": "pulse", "freq": 440}]})",
+                  "layers[0].wave:"},
+        BadRecipe{"tone without freq", R"({"duration": 0.2, "layers": [{"wave": "saw"}]})",
+                  "layers[0].freq: is missing"},
+        BadRecipe{"negative decay", goodRecipe(R"(, "envelope": {"decay": -1})"),
+                  "layers[0].envelope.decay:"},
+        BadRecipe{"sustain above one", goodRecipe(R"(, "envelope": {"sustain": 2})"),
+                  "layers[0].envelope.sustain:"},
+        BadRecipe{"misspelt envelope field", goodRecipe(R"(, "envelope": {"decy": 0.1})"),
+                  "layers[0].envelope.decy: unknown field"},
+        BadRecipe{"sweep without from", goodRecipe(R"(, "lowpass": {"to": 300})"), "layers[0].lowpass.from:"},
+        BadRecipe{"exponential sweep through zero",
+                  goodRecipe(R"(, "fm": {"index": {"from": 0, "to": 2, "time": 1, "curve": "exp"}})"),
+                  "layers[0].fm.index:"},
+        BadRecipe{"too many poles", goodRecipe(R"(, "highpass": {"from": 300, "poles": 9})"),
+                  "layers[0].highpass.poles:"},
+        BadRecipe{"repeat count of zero", goodRecipe(R"(, "repeat": {"count": 0})"),
+                  "layers[0].repeat.count:"},
+        BadRecipe{"pitch variant of zero", goodRecipe("", R"("pitchVariants": [1, 0], )"),
+                  "pitchVariants[1]:"},
+        BadRecipe{"loop crossfade longer than half", goodRecipe("", R"("loop": true, "crossfade": 0.15, )"),
+                  "crossfade:"},
+        BadRecipe{
+            "second layer broken",
+            R"({"duration": 0.2, "layers": [{"wave": "sine", "freq": 440}, {"wave": "noise", "gain": -2}]})",
+            "layers[1].gain:"}));
+
+TEST(SoundRecipe, GoodRecipeParses) {
+    std::string error;
+    auto recipe = parseSoundRecipeText(goodRecipe(), "thing", "thing.json", error);
+    ASSERT_TRUE(recipe.has_value()) << error;
+    EXPECT_EQ(recipe->name, "thing");
+    ASSERT_EQ(recipe->layers.size(), 1u);
+    EXPECT_EQ(recipe->layers[0].wave, Wave::Sine);
+}
+
+TEST(SoundRecipe, NoiseNeedsNoFrequency) {
+    std::string error;
+    auto recipe =
+        parseSoundRecipeText(R"({"duration": 0.2, "layers": [{"wave": "noise"}]})", "n", "n.json", error);
+    ASSERT_TRUE(recipe.has_value()) << error;
+}
+
+TEST(SoundBank, BadRecipeBecomesSilenceUnderItsNameAndIsLogged) {
+    Log log(LogLevel::Off);
+    log.startCapture();
+    SoundBank bank;
+    bank.addRecipeText("coin", R"({"duration": 0.2, "layers": [{"wave": "sine", "freq": -5}]})", "coin.json",
+                       44100, log);
+    bank.addRecipeText("good", goodRecipe(), "good.json", 44100, log);
+
+    ASSERT_EQ(bank.errors().size(), 1u);
+    EXPECT_NE(bank.errors()[0].find("coin.json: layers[0].freq:"), std::string::npos) << bank.errors()[0];
+    EXPECT_EQ(test::linesContaining(log, "coin.json: layers[0].freq:"), 1u);
+    const AudioClip* coin = bank.find("coin");
+    ASSERT_NE(coin, nullptr);
+    ASSERT_FALSE(coin->variants.empty());
+    EXPECT_GT(coin->variants[0].samples.size(), 0u);
+    EXPECT_EQ(ClipAnalysis::of(coin->variants[0].samples, 44100).peak, 0.0f);
+    const AudioClip* good = bank.find("good");
+    ASSERT_NE(good, nullptr);
+    EXPECT_GT(ClipAnalysis::of(good->variants[0].samples, 44100).peak, 0.5f);
+}
+
+TEST(SoundBank, MissingFolderIsAnErrorNotACrash) {
+    Log log(LogLevel::Off);
+    SoundBank bank = SoundBank::load("/nonexistent/gearbrawl/sounds", 44100, log);
+    EXPECT_TRUE(bank.clips().empty());
+    ASSERT_EQ(bank.errors().size(), 1u);
+    EXPECT_NE(bank.errors()[0].find("/nonexistent/gearbrawl/sounds"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gb
