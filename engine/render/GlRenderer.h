@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/UiGeometry.h"
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gb {
+
+/// The OpenGL 3.3 core / OpenGL ES 3.0 renderer. Needs a current context (a gb::Window's) for its whole life.
+/// A frame is a shadow pass, the sky, instanced opaque meshes, sorted transparent meshes, a multisample
+/// resolve, then the interface; the result is kept in its own buffer, so readPixels works after the swap.
+class GlRenderer final : public Renderer {
+public:
+    /// Builds the renderer on the current context; null with `error` set when shaders or buffers fail.
+    static std::unique_ptr<GlRenderer> create(int width, int height, std::string& error,
+                                              const RenderSettings& settings = RenderSettings{});
+    ~GlRenderer() override;
+
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    bool headless() const override { return false; }
+    std::string description() const override { return description_; }
+    bool es() const { return es_; }
+
+protected:
+    void uploadMesh(std::uint32_t index, const MeshData& mesh) override;
+    void releaseMesh(std::uint32_t index) override;
+    void onBeginFrame() override;
+    void onDraw(std::uint32_t meshIndex, const MeshInfo& mesh, const glm::mat4& model,
+                const Material& material) override;
+    void onEndFrame() override;
+    void onSettingsChanged() override;
+
+private:
+    struct GlMesh {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+    };
+
+    GlRenderer() = default;
+    bool initialise(std::string& error);
+    void ensureTargets();
+    void releaseTargets();
+    void ensureShadowMap();
+    void drawRuns(const std::vector<DrawRun>& runs, bool countTriangles);
+    void renderUi();
+
+    bool es_ = false;
+    std::string description_;
+    ShaderProgram lit_, shadow_, sky_, ui_;
+    std::vector<GlMesh> glMeshes_;
+    GLuint instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    GLuint emptyVao_ = 0;
+
+    // Render targets: a multisampled scene buffer resolved into a plain one that also receives the interface.
+    glm::ivec2 targetSize_{0, 0};
+    int targetSamples_ = 0;
+    GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+    GLuint resolveFbo_ = 0, resolveColour_ = 0, resolveDepth_ = 0;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    bool haveFrame_ = false;
+
+    GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
+    std::size_t uiVertexCapacity_ = 0, uiQuadIndexCapacity_ = 0;
+    GLuint atlasTexture_ = 0;
+    std::uint64_t atlasRevision_ = 0;
+    glm::ivec2 atlasSize_{0, 0};
+
+    DrawList drawList_;
+    UiGeometry uiGeometry_;
+};
+
+}  // namespace gb
