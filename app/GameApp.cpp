@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "engine/audio/AudioFactory.h"
 #include "engine/core/ContentFile.h"
 #include "game/flow/SceneIndex.h"
 #include "scenes/GameScenes.h"
@@ -41,16 +42,7 @@ bool GameApp::init(int& exitCode) {
     engine_ = std::make_unique<Engine>(options_.seed, level);
     Log& log = engine_->log();
 
-    headless_ = options_.headless;
-    if (!headless_ && !displayAvailable()) {
-        headless_ = true;
-        log.info("No display found: running headless (no window, audio or GPU)");
-    }
-    if (!headless_) {
-        // The window, renderer and sound backends are not part of this build yet; the game runs headless.
-        headless_ = true;
-        log.info("Running headless: this build has no window yet");
-    }
+    if (!openDisplay(exitCode)) return false;
 
     dataDir_ = options_.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options_.dataDir);
     std::error_code ec;
@@ -82,6 +74,11 @@ bool GameApp::init(int& exitCode) {
     engine_->setInput(&input_);
     engine_->setDevice(device);
     engine_->setAnalytics(&analytics_);
+    engine_->setRenderer(&display_->renderer());
+    AudioOptions audioOptions;
+    audioOptions.headless = headless_;
+    audio_ = createAudio(audioOptions, log);
+    engine_->setAudio(audio_.get());
 
     const scenes::SceneContent content = scenes::loadSceneContent(contentDir() / "scenes.json", log);
     scenes::registerGameScenes(*engine_, content);
@@ -93,16 +90,76 @@ bool GameApp::init(int& exitCode) {
     return true;
 }
 
+bool GameApp::openDisplay(int& exitCode) {
+    Log& log = engine_->log();
+    const bool screenshot = !options_.screenshot.empty();
+    headless_ = options_.headless;
+    if (screenshot && headless_) {
+        std::cerr << "gearbrawl: --screenshot needs real GL; leave out --headless\n";
+        exitCode = exitcode::kUsage;
+        return false;
+    }
+    if (!headless_ && !screenshot && !displayAvailable()) {
+        headless_ = true;
+        log.info("No display found: running headless (no window, audio or GPU)");
+    }
+    if (!headless_) {
+        WindowSettings settings;
+        // Screenshots are taken at a fixed size so they compare across machines.
+        if (screenshot) settings.vsync = false;
+        std::string error;
+        display_ = Display::openWindow(settings, log, error);
+        if (!display_) {
+            if (screenshot) {
+                std::cerr << "gearbrawl: cannot open a window for the screenshot: " << error << "\n";
+                exitCode = exitcode::kFailure;
+                return false;
+            }
+            log.warnf("Cannot open a window ({}): running headless", error);
+            headless_ = true;
+        }
+    }
+    if (!display_) display_ = Display::headless();
+    return true;
+}
+
 bool GameApp::runFrame() {
     if (finished_) return false;
+    constexpr float kFixedFrame = 1.0f / 60.0f;
     input_.beginFrame();
-    constexpr float kHeadlessFrame = 1.0f / 60.0f;
-    engine_->frame(kHeadlessFrame);
-    if (headless_) manualDevice_.advanceSeconds(kHeadlessFrame);
+    const DisplayEvents events = display_->pumpEvents(input_);
+    if (events.quit) return false;
+    if (events.focusLost && !options_.screenshot.size()) {
+        paused_ = true;
+        if (audio_) audio_->pauseAll();
+    }
+    if (events.focusGained && paused_) {
+        paused_ = false;
+        if (audio_) audio_->resumeAll();
+    }
+    // Headless runs and screenshots advance a fixed step per frame, so they are the same on every machine.
+    const bool fixedStep = headless_ || !options_.screenshot.empty();
+    const float real = display_->realDelta();
+    const float dt = fixedStep ? kFixedFrame : (paused_ ? 0.0f : real);
+    engine_->frame(dt);
+    if (headless_) manualDevice_.advanceSeconds(dt);
+    if (audio_) audio_->update(dt);
+    if (Scene* scene = engine_->currentScene()) display_->present(*scene, {});
     ++frames_;
     if (options_.frames && frames_ >= *options_.frames) return false;
     if (options_.seconds && engine_->time().unscaledTime() >= *options_.seconds - 1e-6) return false;
     return !engine_->quitRequested();
+}
+
+bool GameApp::writeScreenshot() {
+    std::string error;
+    if (!display_->renderer().writePng(options_.screenshot, &error)) {
+        std::cerr << "gearbrawl: cannot write the screenshot " << options_.screenshot << ": " << error
+                  << "\n";
+        return false;
+    }
+    engine_->log().infof("Screenshot written to {}", options_.screenshot);
+    return true;
 }
 
 void GameApp::finish() {
@@ -114,8 +171,10 @@ void GameApp::finish() {
 int GameApp::run() {
     int code = exitcode::kOk;
     if (!init(code)) return code;
+    if (!options_.screenshot.empty() && !options_.frames) options_.frames = 30;
     while (runFrame()) {
     }
+    if (!options_.screenshot.empty() && !writeScreenshot()) code = exitcode::kFailure;
     std::string scenes;
     for (const auto& name : engine_->loadHistory()) scenes += (scenes.empty() ? "" : ", ") + name;
     std::cout << fmt::format("Scenes loaded: {}\n", scenes);

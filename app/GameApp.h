@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/Options.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/DeviceServices.h"
+#include "engine/runtime/Display.h"
 #include "engine/store/InstanceLock.h"
 #include "engine/store/ProgressStore.h"
 
@@ -49,6 +51,8 @@ public:
 
 private:
     void finish();
+    bool openDisplay(int& exitCode);
+    bool writeScreenshot();
 
     Options options_;
     bool headless_ = true;
@@ -56,6 +60,9 @@ private:
     std::unique_ptr<Engine> engine_;
     InstanceLock lock_;
     std::unique_ptr<ProgressStore> store_;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<AudioSystem> audio_;
+    bool paused_ = false;
     Input input_;
     SystemDeviceServices systemDevice_;
     ManualDeviceServices manualDevice_;

@@ -5,6 +5,7 @@
 #include "game/flow/ChangeScene.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StartCutScene.h"
+#include "scenes/Decor.h"
 
 namespace gb::scenes {
 
@@ -30,6 +31,10 @@ void buildGarage(Scene& scene, const SceneContent&) {
 
 void buildArena(Scene& scene, const ArenaSetup& arena) {
     auto& root = scene.createObject("Arena");
+    constexpr float kHalfSize = 16.0f;
+    addLighting(scene, arena.palette, kHalfSize * 1.5f);
+    buildArenaSet(scene, root, arena.palette, kHalfSize, arena.arena);
+    addCamera(scene, {0, 9, -17}, {0, 1, 0}, 55.0f);
     auto& exit = root.addComponent<game::ChangeScene>();
     exit._enableTime = arena.backKeyDelay;
     auto& layouts = scene.createObject("LevelLayouts", &root);

@@ -1,0 +1,100 @@
+#include "engine/runtime/Display.h"
+
+#include "engine/core/Log.h"
+#include "engine/graphics/SceneRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/HeadlessRenderer.h"
+
+namespace gb {
+
+std::unique_ptr<Display> Display::openWindow(const WindowSettings& settings, Log& log, std::string& error) {
+    auto window = Window::open(settings, error);
+    if (!window) return nullptr;
+    const glm::ivec2 pixels = window->drawableSize();
+    auto renderer = GlRenderer::create(pixels.x, pixels.y, error);
+    if (!renderer) return nullptr;
+    log.infof("Window open on the {} video driver: {}", window->driver(), renderer->description());
+    std::unique_ptr<Display> d(new Display());
+    d->sdlInput_ = std::make_unique<SdlInput>();
+    d->sdlInput_->setWindowMetrics(window->size(), pixels);
+    d->window_ = std::move(window);
+    d->renderer_ = std::move(renderer);
+    return d;
+}
+
+std::unique_ptr<Display> Display::headless() {
+    std::unique_ptr<Display> d(new Display());
+    d->renderer_ = std::make_unique<HeadlessRenderer>();
+    return d;
+}
+
+Display::~Display() {
+    // The renderer's GL objects go before the context that owns them.
+    renderer_.reset();
+    sdlInput_.reset();
+    window_.reset();
+}
+
+DisplayEvents Display::pumpEvents(Input& input) {
+    DisplayEvents out;
+    if (!window_) return out;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                out.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    out.focusLost = true;
+                    // Keys released while the window is away never arrive; do not leave them held.
+                    input.releaseAll();
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    out.focusGained = true;
+                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                           event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    const glm::ivec2 pixels = window_->drawableSize();
+                    sdlInput_->setWindowMetrics(window_->size(), pixels);
+                    renderer_->resize(pixels.x, pixels.y);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat)
+                    setFullscreen(!window_->fullscreen());
+                sdlInput_->handle(event, input);
+                break;
+            default:
+                sdlInput_->handle(event, input);
+                break;
+        }
+    }
+    return out;
+}
+
+void Display::setFullscreen(bool on) {
+    if (!window_) return;
+    window_->setFullscreen(on);
+    const glm::ivec2 pixels = window_->drawableSize();
+    sdlInput_->setWindowMetrics(window_->size(), pixels);
+    renderer_->resize(pixels.x, pixels.y);
+}
+
+void Display::present(Scene& scene, const std::function<void(UiCanvas&)>& drawInterface) {
+    if (!window_) return;
+    renderScene(scene, *renderer_, drawInterface);
+    window_->swap();
+}
+
+float Display::realDelta() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const float dt = lastCounter_ == 0
+                         ? 0.0f
+                         : static_cast<float>(static_cast<double>(now - lastCounter_) /
+                                              static_cast<double>(SDL_GetPerformanceFrequency()));
+    lastCounter_ = now;
+    return dt;
+}
+
+}  // namespace gb

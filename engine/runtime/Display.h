@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace gb {
+
+class Input;
+class Log;
+class SdlInput;
+class Scene;
+
+/// What happened to the window during one event pump.
+struct DisplayEvents {
+    bool quit = false;
+    /// The window lost or regained the focus this pump (the app pauses and mutes while it is away).
+    bool focusLost = false;
+    bool focusGained = false;
+};
+
+/// The screen side of the app loop: a window with its renderer, or nothing at all when headless.
+/// It pumps the window's events into the input, draws a scene and presents it, one frame per call.
+class Display {
+public:
+    /// A real window with the OpenGL renderer; null with `error` set when none can be opened.
+    static std::unique_ptr<Display> openWindow(const WindowSettings& settings, Log& log, std::string& error);
+    /// No window: the headless renderer, which draws nothing but measures text like the real one.
+    static std::unique_ptr<Display> headless();
+    ~Display();
+
+    bool isHeadless() const { return window_ == nullptr; }
+    Renderer& renderer() { return *renderer_; }
+    Window* window() { return window_.get(); }
+
+    /// Feeds the window's pending events to `input`; F11 toggles full screen.
+    DisplayEvents pumpEvents(Input& input);
+    /// Draws the scene, then the interface through `drawInterface`, and shows the picture.
+    void present(Scene& scene, const std::function<void(UiCanvas&)>& drawInterface);
+    /// Seconds since the previous call, from the platform's high-resolution counter (0 on the first call).
+    float realDelta();
+    void setFullscreen(bool on);
+
+private:
+    Display() = default;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SdlInput> sdlInput_;
+    std::uint64_t lastCounter_ = 0;
+};
+
+}  // namespace gb
