@@ -74,11 +74,14 @@ bool GameApp::init(int& exitCode) {
     engine_->setInput(&input_);
     engine_->setDevice(device);
     engine_->setAnalytics(&analytics_);
+    settings_.load(dataDir_ / "settings.json", log);
+    engine_->setSettings(&settings_);
     engine_->setRenderer(&display_->renderer());
     AudioOptions audioOptions;
     audioOptions.headless = headless_;
     audio_ = createAudio(audioOptions, log);
     engine_->setAudio(audio_.get());
+    applySettings();
 
     const scenes::SceneContent content = scenes::loadSceneContent(contentDir() / "scenes.json", log);
     scenes::registerGameScenes(*engine_, content);
@@ -144,11 +147,30 @@ bool GameApp::runFrame() {
     engine_->frame(dt);
     if (headless_) manualDevice_.advanceSeconds(dt);
     if (audio_) audio_->update(dt);
+    applySettings();
     if (Scene* scene = engine_->currentScene()) display_->present(*scene, {});
     ++frames_;
     if (options_.frames && frames_ >= *options_.frames) return false;
     if (options_.seconds && engine_->time().unscaledTime() >= *options_.seconds - 1e-6) return false;
     return !engine_->quitRequested();
+}
+
+void GameApp::applySettings() {
+    if (appliedSettings_ == settings_.revision()) return;
+    const bool first = appliedSettings_ == 0;
+    appliedSettings_ = settings_.revision();
+    if (audio_) {
+        audio_->setMasterVolume(settings_.masterVolume());
+        audio_->setSoundVolume(settings_.soundVolume());
+    }
+    RenderSettings render = display_->renderer().settings();
+    render.shadows = settings_.shadows();
+    display_->renderer().setSettings(render);
+    // Screenshots keep the window's own size whatever the player chose.
+    if (options_.screenshot.empty() && display_->window() &&
+        display_->window()->fullscreen() != settings_.fullscreen())
+        display_->setFullscreen(settings_.fullscreen());
+    if (!first) settings_.save(engine_->log());
 }
 
 bool GameApp::writeScreenshot() {

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/DeviceServices.h"
+#include "engine/platform/UserSettings.h"
 #include "engine/runtime/Display.h"
 #include "engine/store/InstanceLock.h"
 #include "engine/store/ProgressStore.h"
@@ -53,6 +54,7 @@ private:
     void finish();
     bool openDisplay(int& exitCode);
     bool writeScreenshot();
+    void applySettings();
 
     Options options_;
     bool headless_ = true;
@@ -63,6 +65,8 @@ private:
     std::unique_ptr<Display> display_;
     std::unique_ptr<AudioSystem> audio_;
     bool paused_ = false;
+    UserSettings settings_;
+    std::uint64_t appliedSettings_ = 0;
     Input input_;
     SystemDeviceServices systemDevice_;
     ManualDeviceServices manualDevice_;

@@ -21,6 +21,7 @@ class Input;
 class ProgressStore;
 class Renderer;
 class UiSystem;
+class UserSettings;
 
 /// Builds the contents of a scene into a fresh, empty Scene.
 using SceneBuilder = std::function<void(Scene&)>;
@@ -46,6 +47,8 @@ public:
     DeviceServices& device() const { return *device_; }
     Renderer& renderer() const { return *renderer_; }
     AnalyticsService& analytics() const { return *analytics_; }
+    UserSettings& settings() const { return *settings_; }
+    bool hasSettings() const { return settings_ != nullptr; }
     bool hasStore() const { return store_ != nullptr; }
     bool hasInput() const { return input_ != nullptr; }
     bool hasAudio() const { return audio_ != nullptr; }
@@ -56,6 +59,7 @@ public:
     void setDevice(DeviceServices* device) { device_ = device; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     void setAnalytics(AnalyticsService* analytics) { analytics_ = analytics; }
+    void setSettings(UserSettings* settings) { settings_ = settings; }
 
     /// Registers the scene at a build index with a name ("intro", "garage", "arena1" …).
     void registerScene(int buildIndex, std::string name, SceneBuilder builder);
@@ -98,6 +102,7 @@ private:
     DeviceServices* device_ = nullptr;
     Renderer* renderer_ = nullptr;
     AnalyticsService* analytics_ = nullptr;
+    UserSettings* settings_ = nullptr;
     std::vector<SceneEntry> scenes_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;

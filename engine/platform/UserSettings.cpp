@@ -1,0 +1,88 @@
+#include "engine/platform/UserSettings.h"
+
+#include "engine/core/ContentFile.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+namespace gb {
+
+void UserSettings::changed() {
+    ++revision_;
+}
+
+void UserSettings::setMasterVolume(float v) {
+    masterVolume_ = std::clamp(v, 0.0f, 1.0f);
+    changed();
+}
+void UserSettings::setSoundVolume(float v) {
+    soundVolume_ = std::clamp(v, 0.0f, 1.0f);
+    changed();
+}
+void UserSettings::setFullscreen(bool on) {
+    fullscreen_ = on;
+    changed();
+}
+void UserSettings::setShadows(bool on) {
+    shadows_ = on;
+    changed();
+}
+
+void UserSettings::load(const std::filesystem::path& file, Log& log) {
+    file_ = file;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    try {
+        const ContentReader r = ContentReader::load(file);
+        // Each field on its own: one bad value does not throw away the others.
+        const auto number = [&](const char* field, float& out) {
+            try {
+                if (r.has(field)) out = r.number(field, 0.0f, 1.0f);
+            } catch (const ContentError& e) {
+                log.warn(e.what());
+            }
+        };
+        const auto flag = [&](const char* field, bool& out) {
+            try {
+                if (r.has(field)) out = r.boolean(field);
+            } catch (const ContentError& e) {
+                log.warn(e.what());
+            }
+        };
+        number("masterVolume", masterVolume_);
+        number("soundVolume", soundVolume_);
+        flag("fullscreen", fullscreen_);
+        flag("shadows", shadows_);
+        changed();
+    } catch (const ContentError& e) {
+        log.warnf("{} (the settings start from their defaults)", e.what());
+    }
+}
+
+bool UserSettings::save(Log& log) const {
+    if (file_.empty()) return false;
+    nlohmann::json j = {{"masterVolume", masterVolume_},
+                        {"soundVolume", soundVolume_},
+                        {"fullscreen", fullscreen_},
+                        {"shadows", shadows_}};
+    const auto temp = std::filesystem::path(file_.string() + ".tmp");
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << j.dump(2) << "\n";
+        if (!out) {
+            log.warnf("Cannot write the settings to {}", temp.string());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file_, ec);
+    if (ec) {
+        log.warnf("Cannot save the settings to {}: {}", file_.string(), ec.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gb
