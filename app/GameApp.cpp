@@ -132,6 +132,7 @@ bool GameApp::runFrame() {
     input_.beginFrame();
     const DisplayEvents events = display_->pumpEvents(input_);
     if (events.quit) return false;
+    if (events.toggleFullscreen) settings_.setFullscreen(!settings_.fullscreen());
     if (events.focusLost && !options_.screenshot.size()) {
         paused_ = true;
         if (audio_) audio_->pauseAll();

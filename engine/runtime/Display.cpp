@@ -62,7 +62,7 @@ DisplayEvents Display::pumpEvents(Input& input) {
                 break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat)
-                    setFullscreen(!window_->fullscreen());
+                    out.toggleFullscreen = true;
                 sdlInput_->handle(event, input);
                 break;
             default:

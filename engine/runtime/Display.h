@@ -20,6 +20,8 @@ struct DisplayEvents {
     /// The window lost or regained the focus this pump (the app pauses and mutes while it is away).
     bool focusLost = false;
     bool focusGained = false;
+    /// The player pressed F11: the app flips its full-screen setting.
+    bool toggleFullscreen = false;
 };
 
 /// The screen side of the app loop: a window with its renderer, or nothing at all when headless.
@@ -36,7 +38,7 @@ public:
     Renderer& renderer() { return *renderer_; }
     Window* window() { return window_.get(); }
 
-    /// Feeds the window's pending events to `input`; F11 toggles full screen.
+    /// Feeds the window's pending events to `input`.
     DisplayEvents pumpEvents(Input& input);
     /// Draws the scene, then the interface through `drawInterface`, and shows the picture.
     void present(Scene& scene, const std::function<void(UiCanvas&)>& drawInterface);
