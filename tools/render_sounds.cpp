@@ -3,7 +3,7 @@
 // picture per clip (time across, log frequency up), which shows at a glance whether a hit has its transient
 // and a chime its partials.
 //
-//   render_sounds [--content DIR] [--out DIR] [--spectrograms] [--repeat N]
+//   render_sounds [--content DIR] [--out DIR] [--spectrograms [--hop SAMPLES]] [--repeat N]
 //
 // --repeat renders the whole bank N times and reports the fastest, which is the start-up cost without the
 // first run's page faults.
@@ -53,9 +53,10 @@ void fft(std::vector<std::complex<float>>& a) {
     }
 }
 
-// Time across at 256 samples a column, 40 Hz … 18 kHz up on a log scale, 70 dB of range from dark to bright.
-bool writeSpectrogram(const std::filesystem::path& file, const std::vector<std::int16_t>& samples) {
-    const int frame = 2048, hop = 256, height = 240;
+// Time across at `hop` samples a column, 40 Hz … 18 kHz up on a log scale, 70 dB of range from dark to
+// bright.
+bool writeSpectrogram(const std::filesystem::path& file, const std::vector<std::int16_t>& samples, int hop) {
+    const int frame = 2048, height = 240;
     const int width = std::max(1, static_cast<int>(samples.size()) / hop);
     std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height * 3), 0);
     std::vector<std::complex<float>> buf(frame);
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     std::filesystem::path out = std::filesystem::temp_directory_path() / "gearbrawl-sounds";
     bool spectrograms = false;
     int repeat = 1;
+    int hop = 256;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--content" && i + 1 < argc) {
@@ -99,11 +101,14 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (arg == "--repeat" && i + 1 < argc) {
             repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--hop" && i + 1 < argc) {
+            hop = std::max(16, std::atoi(argv[++i]));
         } else if (arg == "--spectrograms") {
             spectrograms = true;
         } else {
             std::fprintf(stderr,
-                         "usage: render_sounds [--content DIR] [--out DIR] [--spectrograms] [--repeat N]\n");
+                         "usage: render_sounds [--content DIR] [--out DIR] [--spectrograms [--hop SAMPLES]] "
+                         "[--repeat N]\n");
             return 2;
         }
     }
@@ -137,7 +142,7 @@ int main(int argc, char** argv) {
             if (v.pitch != 1.0f) std::snprintf(suffix, sizeof suffix, "@%.2f", v.pitch);
             const std::string base = clip.name + suffix;
             gb::writeWav(out / (base + ".wav"), v.samples, clip.sampleRate);
-            if (spectrograms && v.pitch == 1.0f) writeSpectrogram(out / (base + ".png"), v.samples);
+            if (spectrograms && v.pitch == 1.0f) writeSpectrogram(out / (base + ".png"), v.samples, hop);
         }
     }
     for (const std::string& e : bank.errors()) std::printf("error: %s\n", e.c_str());

@@ -28,7 +28,12 @@ std::unique_ptr<AudioSystem> createAudio(const AudioOptions& options, Log& log) 
     std::string dummyError;
     if (auto audio = SdlMixerAudio::open(settings, log, dummyError)) {
         audio->resetDriverHintOnClose();
-        log.warnf("audio: no sound device ({}); going on without sound", error);
+        if (audio->audible()) {
+            // Another holder of SDL's audio kept the real driver alive, and its default device opened.
+            log.warnf("audio: cannot open '{}' ({}); playing on the default output", options.device, error);
+        } else {
+            log.warnf("audio: no sound device ({}); going on without sound", error);
+        }
         return audio;
     }
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);

@@ -10,7 +10,7 @@
 
 namespace gb {
 
-SoundBank SoundBank::load(const std::filesystem::path& folder, int sampleRate, Log& log) {
+SoundBank SoundBank::load(const std::filesystem::path& folder, int sampleRate, Log& log, Render render) {
     SoundBank bank;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -27,18 +27,21 @@ SoundBank SoundBank::load(const std::filesystem::path& folder, int sampleRate, L
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        bank.addRecipeText(file.stem().string(), text.str(), file.filename().string(), sampleRate, log);
+        bank.addRecipeText(file.stem().string(), text.str(), file.filename().string(), sampleRate, log,
+                           render);
     }
     return bank;
 }
 
 void SoundBank::addRecipeText(const std::string& name, const std::string& text, const std::string& source,
-                              int sampleRate, Log& log) {
+                              int sampleRate, Log& log, Render render) {
     std::string error;
     std::optional<SoundRecipe> recipe = parseSoundRecipeText(text, name, source, error);
     AudioClip clip;
-    if (recipe) {
+    if (recipe && render == Render::Sound) {
         clip = SoundSynth(sampleRate).renderClip(*recipe);
+    } else if (recipe) {
+        clip = SoundSynth(sampleRate).silentClipOf(*recipe);
     } else {
         errors_.push_back(error);
         log.errorf("sound recipe: {} (the clip '{}' stays silent)", error, name);

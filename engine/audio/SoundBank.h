@@ -17,11 +17,18 @@ class Log;
 /// same name, so a bad file costs one sound, never the game.
 class SoundBank {
 public:
+    /// Whether clips get their sound or only their shape.
+    enum class Render {
+        Sound,       ///< Synthesised samples: for a backend that plays them.
+        LengthOnly,  ///< Silent samples of the right length and variants: for the silent backend, at no cost.
+    };
+
     /// Reads and renders every recipe in `folder`, in name order.
-    static SoundBank load(const std::filesystem::path& folder, int sampleRate, Log& log);
+    static SoundBank load(const std::filesystem::path& folder, int sampleRate, Log& log,
+                          Render render = Render::Sound);
     /// Adds a recipe read from text; `source` names it in errors.
     void addRecipeText(const std::string& name, const std::string& text, const std::string& source,
-                       int sampleRate, Log& log);
+                       int sampleRate, Log& log, Render render = Render::Sound);
 
     const std::vector<AudioClip>& clips() const { return clips_; }
     const AudioClip* find(const std::string& name) const;

@@ -302,8 +302,7 @@ void SoundSynth::renderLayer(const SoundRecipe& recipe, const SoundLayer& layer,
 
 std::vector<std::int16_t> SoundSynth::render(const SoundRecipe& recipe, float pitch) const {
     const float sr = static_cast<float>(sampleRate_);
-    const std::size_t length =
-        std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(recipe.duration * sr)));
+    const std::size_t length = lengthOf(recipe);
     const std::size_t fade =
         recipe.loop ? std::min(length / 2, static_cast<std::size_t>(std::lround(recipe.crossfade * sr))) : 0;
     std::vector<float> mix(length + fade, 0.0f);
@@ -352,16 +351,37 @@ std::vector<std::int16_t> SoundSynth::render(const SoundRecipe& recipe, float pi
     return out;
 }
 
-AudioClip SoundSynth::renderClip(const SoundRecipe& recipe) const {
+std::size_t SoundSynth::lengthOf(const SoundRecipe& recipe) const {
+    return std::max<std::size_t>(
+        1, static_cast<std::size_t>(std::lround(recipe.duration * static_cast<float>(sampleRate_))));
+}
+
+namespace {
+
+AudioClip clipShape(const SoundRecipe& recipe, int sampleRate) {
     AudioClip clip;
     clip.name = recipe.name;
-    clip.sampleRate = sampleRate_;
+    clip.sampleRate = sampleRate;
     clip.loop = recipe.loop;
     clip.volume = recipe.gain;
     std::vector<float> pitches = recipe.pitchVariants;
     if (pitches.empty()) pitches.push_back(1.0f);
     std::sort(pitches.begin(), pitches.end());
-    for (float p : pitches) clip.variants.push_back(ClipVariant{p, render(recipe, p)});
+    for (float p : pitches) clip.variants.push_back(ClipVariant{p, {}});
+    return clip;
+}
+
+}  // namespace
+
+AudioClip SoundSynth::renderClip(const SoundRecipe& recipe) const {
+    AudioClip clip = clipShape(recipe, sampleRate_);
+    for (ClipVariant& v : clip.variants) v.samples = render(recipe, v.pitch);
+    return clip;
+}
+
+AudioClip SoundSynth::silentClipOf(const SoundRecipe& recipe) const {
+    AudioClip clip = clipShape(recipe, sampleRate_);
+    for (ClipVariant& v : clip.variants) v.samples.assign(lengthOf(recipe), 0);
     return clip;
 }
 

@@ -19,6 +19,10 @@ public:
     std::vector<std::int16_t> render(const SoundRecipe& recipe, float pitch = 1.0f) const;
     /// The clip with one variant per pitch in the recipe, ready for AudioSystem::addClip.
     AudioClip renderClip(const SoundRecipe& recipe) const;
+    /// The same clip with silent samples: its name, length, loop, volume and variants, without the cost.
+    AudioClip silentClipOf(const SoundRecipe& recipe) const;
+    /// Samples in a rendering of the recipe.
+    std::size_t lengthOf(const SoundRecipe& recipe) const;
 
 private:
     void renderLayer(const SoundRecipe& recipe, const SoundLayer& layer, int layerIndex, float pitch,

@@ -77,11 +77,10 @@ TEST_F(SdlMixerAudioTest, ReopensAfterClosing) {
     }
 }
 
-TEST_F(SdlMixerAudioTest, MissingDeviceFallsBackToTheDummyDriverWithOneLine) {
+TEST_F(SdlMixerAudioTest, UnavailableDriverFallsBackToTheDummyDriverWithOneLine) {
+    // A driver no machine has: the first open fails everywhere, whatever sound hardware there is.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "gearbrawl-no-such-driver", SDL_HINT_OVERRIDE);
     AudioOptions options;
-    options.device = "no such output device";
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    // Whatever driver this machine has, it has no device of that name: the factory must end on the dummy.
     auto audio = createAudio(options, log);
     ASSERT_NE(audio, nullptr);
     auto* sdl = dynamic_cast<SdlMixerAudio*>(audio.get());
@@ -89,6 +88,7 @@ TEST_F(SdlMixerAudioTest, MissingDeviceFallsBackToTheDummyDriverWithOneLine) {
     EXPECT_EQ(sdl->driver(), "dummy");
     EXPECT_FALSE(audio->audible());
     EXPECT_EQ(test::linesContaining(log, "going on without sound"), 1u);
+    EXPECT_EQ(test::linesContaining(log, "gearbrawl-no-such-driver"), 1u) << "the line should say why";
     audio->addClip(tone("beep", 0.1f, false));
     const AudioSourceId src = audio->createSource({"beep"});
     audio->play(src);

@@ -96,5 +96,24 @@ TEST_F(ShippedSounds, HitsAreTheLoudestInTheMix) {
     }
 }
 
+TEST_F(ShippedSounds, LengthOnlyBankMatchesTheRenderedOneInShape) {
+    Log log(LogLevel::Off);
+    const SoundBank shapes = SoundBank::load(std::filesystem::path(GEARBRAWL_CONTENT_DIR) / "sounds", 44100,
+                                             log, SoundBank::Render::LengthOnly);
+    ASSERT_EQ(shapes.clips().size(), bank_->clips().size());
+    for (const AudioClip& shape : shapes.clips()) {
+        SCOPED_TRACE(shape.name);
+        const AudioClip* real = bank_->find(shape.name);
+        ASSERT_NE(real, nullptr);
+        EXPECT_EQ(shape.loop, real->loop);
+        EXPECT_FLOAT_EQ(shape.volume, real->volume);
+        ASSERT_EQ(shape.variants.size(), real->variants.size());
+        for (std::size_t v = 0; v < shape.variants.size(); ++v) {
+            EXPECT_FLOAT_EQ(shape.variants[v].pitch, real->variants[v].pitch);
+            EXPECT_EQ(shape.variants[v].samples.size(), real->variants[v].samples.size());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gb
