@@ -1,11 +1,16 @@
 #include "scenes/GameScenes.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/MathUtil.h"
+#include "engine/graphics/CameraComponent.h"
 #include "game/flow/ArenaLVLController.h"
 #include "game/flow/ChangeScene.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StartCutScene.h"
 #include "scenes/Decor.h"
+#include "scenes/Spin.h"
+
+#include <cmath>
 
 namespace gb::scenes {
 
@@ -19,14 +24,97 @@ void registerGameScenes(Engine& engine, const SceneContent& content) {
     }
 }
 
+namespace {
+/// A gear of the intro's backdrop: a disc with teeth round its rim, turning slowly.
+GameObject& addGear(Scene& scene, GameObject& parent, glm::vec3 at, float radius, int teeth, float speed,
+                    const Material& material) {
+    GameObject& gear = scene.createObject("Gear", &parent);
+    gear.transform().setLocalPosition(at);
+    gear.transform().setLocalRotation(math::euler(90, 0, 0));
+    auto& spin = gear.addComponent<Spin>();
+    spin.degreesPerSecond = speed;
+    auto& disc = gear.addComponent<MeshRenderer>();
+    disc.shape = ShapeDesc::cylinder();
+    disc.scale = {radius * 2, 0.3f, radius * 2};
+    disc.material = material;
+    for (int i = 0; i < teeth; ++i) {
+        const float a = 6.2831853f * i / teeth;
+        auto& tooth = gear.addComponent<MeshRenderer>();
+        tooth.shape = ShapeDesc::roundedBox({1, 1, 1}, 0.15f);
+        tooth.offset = {std::sin(a) * radius, 0, std::cos(a) * radius};
+        tooth.offsetRotation = math::euler(0, a * 57.29578f, 0);
+        tooth.scale = {radius * 0.28f, 0.3f, radius * 0.32f};
+        tooth.material = material;
+    }
+    auto& hub = gear.addComponent<MeshRenderer>();
+    hub.shape = ShapeDesc::cylinder();
+    hub.scale = {radius * 0.5f, 0.42f, radius * 0.5f};
+    hub.material = Material::metal({0.75f, 0.72f, 0.68f}, 0.3f);
+    return gear;
+}
+}  // namespace
+
 void buildIntro(Scene& scene, const SceneContent& content) {
+    Palette stage;
+    stage.floor = {0.12f, 0.12f, 0.15f};
+    stage.wall = {0.16f, 0.16f, 0.2f};
+    stage.accent = {1.0f, 0.55f, 0.15f};
+    stage.sky = {0.05f, 0.06f, 0.09f};
+    auto& set = scene.createObject("IntroSet");
+    auto& light = addLighting(scene, stage, 14.0f);
+    light.getComponent<SceneLighting>()->lighting.sunDirection =
+        glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f));
+    Material floor = Material::paint(stage.floor, 0.6f);
+    floor.tileSize = 1.0f;
+    floor.castsShadow = false;
+    addBox(scene, &set, "Floor", {0, -0.25f, 0}, {40, 0.5f, 40}, floor);
+    addBox(scene, &set, "Backdrop", {0, 6, 9}, {40, 12, 0.5f}, Material::paint(stage.wall, 0.7f));
+    const Material brass = Material::metal({0.78f, 0.55f, 0.25f}, 0.35f);
+    const Material steel = Material::metal({0.55f, 0.58f, 0.62f}, 0.3f);
+    addGear(scene, set, {-4.2f, 4.6f, 8.3f}, 2.6f, 14, 12, brass);
+    addGear(scene, set, {-0.4f, 6.4f, 8.4f}, 1.6f, 10, -19.5f, steel);
+    addGear(scene, set, {4.6f, 4.0f, 8.3f}, 3.0f, 16, -10.4f, brass);
+    addGear(scene, set, {1.9f, 2.2f, 8.4f}, 1.1f, 8, 28, steel);
+    addBox(scene, &set, "Stripe", {0, 0.02f, 2.5f}, {14, 0.04f, 0.25f}, Material::glow(stage.accent, 2.5f));
+    addShape(scene, &set, "Stage", ShapeDesc::cylinder(), {0, 0.1f, 3}, {5, 0.2f, 5}, steel);
+    addCamera(scene, {0, 3.2f, -7.5f}, {0, 3.0f, 4}, 50.0f);
     auto& controller = scene.createObject("StartCutScene").addComponent<game::StartCutScene>();
     controller.time = content.introTime;
     controller.isTesting = content.introIsTesting;
 }
 
-void buildGarage(Scene& scene, const SceneContent&) {
-    scene.createObject("Garage");
+void buildGarage(Scene& scene, const SceneContent& content) {
+    const Palette& p = content.garagePalette;
+    auto& root = scene.createObject("Garage");
+    addLighting(scene, p, 14.0f);
+    Material floor = Material::paint(p.floor, 0.7f);
+    floor.tileSize = 1.5f;
+    floor.castsShadow = false;
+    addBox(scene, &root, "Floor", {0, -0.25f, 0}, {30, 0.5f, 30}, floor);
+    const Material wall = Material::paint(p.wall, 0.6f);
+    addBox(scene, &root, "BackWall", {0, 4, 7}, {30, 8, 0.5f}, wall);
+    addBox(scene, &root, "LeftWall", {-9, 4, 0}, {0.5f, 8, 30}, wall);
+    addBox(scene, &root, "RightWall", {9, 4, 0}, {0.5f, 8, 30}, wall);
+    // Shelves of spare parts along the back wall make it read as a workshop.
+    const Material shelf = Material::metal(mix(p.wall, glm::vec3(0.7f), 0.4f), 0.35f);
+    for (int i = 0; i < 3; ++i) {
+        const float y = 1.6f + i * 1.5f;
+        addBox(scene, &root, "Shelf", {-5.0f, y, 6.4f}, {5.0f, 0.12f, 0.9f}, shelf);
+        addBox(scene, &root, "Shelf", {5.0f, y, 6.4f}, {5.0f, 0.12f, 0.9f}, shelf);
+        for (int k = 0; k < 4; ++k) {
+            const glm::vec3 colour = k % 2 ? p.accent * 0.8f : mix(p.wall, glm::vec3(0.9f), 0.3f);
+            addShape(scene, &root, "Part", ShapeDesc::roundedBox({1, 1, 1}, 0.1f),
+                     {(k < 2 ? -6.6f : 3.4f) + (k % 2) * 1.6f + i * 0.2f, y + 0.4f, 6.4f}, glm::vec3(0.7f),
+                     Material::paint(colour, 0.5f));
+        }
+    }
+    const Material glow = Material::glow(p.accent, 3.0f);
+    addBox(scene, &root, "LightStrip", {0, 7.6f, 6.7f}, {24, 0.15f, 0.2f}, glow);
+    // The turntable the robot stands on.
+    addShape(scene, &root, "Stand", ShapeDesc::cylinder(), {0, 0.15f, 0}, {4.2f, 0.3f, 4.2f},
+             Material::metal(mix(p.wall, glm::vec3(0.85f), 0.5f), 0.3f));
+    addShape(scene, &root, "StandRim", ShapeDesc::cylinder(), {0, 0.2f, 0}, {4.35f, 0.07f, 4.35f}, glow);
+    addCamera(scene, {0, 2.6f, -7.5f}, {0, 1.4f, 0}, 50.0f);
 }
 
 void buildArena(Scene& scene, const ArenaSetup& arena) {
