@@ -49,10 +49,12 @@ struct AudioStats {
 /// master × sound × clip × source × one-shot scale.
 class AudioSystem {
 public:
+    /// Priorities: 0 is heard above all, 256 gives way to everything; sources start at 128.
     static constexpr int kHighestPriority = 0;
     static constexpr int kDefaultPriority = 128;
     static constexpr int kLowestPriority = 256;
 
+    /// A mixer of `channelCount` channels that logs to `log`.
     AudioSystem(int channelCount, Log& log);
     virtual ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
@@ -67,16 +69,20 @@ public:
 
     /// Registers a clip, replacing (and stopping) any clip of the same name.
     void addClip(AudioClip clip);
+    /// True when a clip of that name was added.
     bool hasClip(std::string_view name) const;
     /// Length of a clip in seconds, 0 for an unknown name.
     float clipSeconds(std::string_view name) const;
     /// Sets a clip's own volume (0 … 1); applies to its sounds already playing.
     void setClipVolume(std::string_view name, float volume);
+    /// A clip's own volume, 0 for an unknown name.
     float clipVolume(std::string_view name) const;
 
+    /// Makes a source: something in the game that sounds (a robot's motor, its fists, the interface).
     AudioSourceId createSource(const AudioSourceSettings& settings = {});
     /// Stops the source's sounds and frees it; its handle turns stale.
     void destroySource(AudioSourceId source);
+    /// False for a stale or default handle.
     bool sourceExists(AudioSourceId source) const;
     /// Chooses the clip that play() restarts; does not affect what is playing now.
     void setClip(AudioSourceId source, std::string_view clip);
@@ -89,28 +95,37 @@ public:
     void stop(AudioSourceId source);
     /// True while the source's own clip (not a one-shot) plays.
     bool isPlaying(AudioSourceId source) const;
+    /// The source's volume, 0 … 1; applies at once to everything it plays.
     void setVolume(AudioSourceId source, float volume);
+    /// The source's volume, 0 for a stale handle.
     float volume(AudioSourceId source) const;
+    /// Rank of the source's sounds from now on (0 most important); its playing clip takes it too.
     void setPriority(AudioSourceId source, int priority);
+    /// Whether the source's clip loops, from its next play().
     void setLoop(AudioSourceId source, bool loop);
     /// Pitch of the source's clip. A playing loop moves to the nearest variant with a short crossfade.
     void setPitch(AudioSourceId source, float pitch);
 
     /// The player's master volume setting, 0 … 1.
     void setMasterVolume(float volume);
+    /// The master volume setting.
     float masterVolume() const { return master_; }
     /// The player's sound-effects volume setting, 0 … 1.
     void setSoundVolume(float volume);
+    /// The sound-effects volume setting.
     float soundVolume() const { return sound_; }
     /// Holds every channel where it is (focus lost, game paused). One-shots asked for while paused are
     /// dropped; a source's play() starts its clip held, to go on at resume.
     void pauseAll();
+    /// Lets every held channel go on.
     void resumeAll();
+    /// True between pauseAll() and resumeAll().
     bool paused() const { return paused_; }
 
     /// Once per frame with the real time that passed: frees the channels whose sound has ended.
     void update(float unscaledDelta);
 
+    /// Number of mixing channels.
     int channelCount() const { return static_cast<int>(channels_.size()); }
     /// Channels whose sound still plays (or is held by a pause).
     int busyChannels() const;
@@ -118,6 +133,7 @@ public:
     std::string channelClip(int channel) const;
     /// Volume a channel is mixed at now, everything multiplied.
     float channelVolume(int channel) const;
+    /// What the mixer did so far.
     const AudioStats& stats() const { return stats_; }
 
 protected:
@@ -139,8 +155,11 @@ protected:
     /// Real time passed, for backends that keep their own clock.
     virtual void deviceAdvance(float seconds) { (void)seconds; }
 
+    /// The clip registered at an index.
     const AudioClip& clipAt(int clipIndex) const { return clips_[static_cast<std::size_t>(clipIndex)]; }
+    /// Number of registered clips.
     int clipCount() const { return static_cast<int>(clips_.size()); }
+    /// The log the backend reports to.
     Log& log() { return log_; }
     /// Stops every channel; backends call it from their destructors while their device still exists.
     void stopAllChannels();

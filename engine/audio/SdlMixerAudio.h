@@ -28,6 +28,7 @@ public:
     /// Opens the device, or returns nullptr with the reason in `error` and SDL's audio left as it was found.
     static std::unique_ptr<SdlMixerAudio> open(const SdlMixerSettings& settings, Log& log,
                                                std::string& error);
+    /// Stops every channel, frees the chunks and closes the device.
     ~SdlMixerAudio() override;
 
     int sampleRate() const override { return frequency_; }

@@ -21,6 +21,7 @@ struct PlayRecord {
 /// advanced by update(). Used with --headless and in tests, which read back what was played.
 class SilentAudio final : public AudioSystem {
 public:
+    /// A silent mixer of `channelCount` channels whose clips are timed at `sampleRate`.
     explicit SilentAudio(Log& log, int channelCount = 24, int sampleRate = 44100);
     ~SilentAudio() override;
 
