@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "engine/audio/AudioFactory.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/ContentFile.h"
 #include "game/flow/SceneIndex.h"
 #include "scenes/GameScenes.h"
@@ -80,6 +81,10 @@ bool GameApp::init(int& exitCode) {
     AudioOptions audioOptions;
     audioOptions.headless = headless_;
     audio_ = createAudio(audioOptions, log);
+    // Headless runs need the clips' lengths, not their sound.
+    SoundBank::load(contentDir() / "sounds", audio_->sampleRate(), log,
+                    audio_->audible() ? SoundBank::Render::Sound : SoundBank::Render::LengthOnly)
+        .installInto(*audio_);
     engine_->setAudio(audio_.get());
     applySettings();
 
