@@ -1,0 +1,28 @@
+#pragma once
+
+#include <LinearMath/btQuaternion.h>
+#include <LinearMath/btTransform.h>
+#include <LinearMath/btVector3.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+/// Conversions between glm values and Bullet's.
+namespace gb::bt {
+
+inline btVector3 toBt(glm::vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion toBt(glm::quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline btTransform toBt(glm::vec3 p, glm::quat q) {
+    return btTransform(toBt(q), toBt(p));
+}
+inline glm::vec3 toGlm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+inline glm::quat toGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+}  // namespace gb::bt
