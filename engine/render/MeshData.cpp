@@ -18,7 +18,8 @@ void MeshData::append(const MeshData& other, const glm::mat4& transform, const g
     for (const MeshVertex& v : other.vertices) {
         MeshVertex out = v;
         out.position = glm::vec3(transform * glm::vec4(v.position, 1.0f));
-        const glm::vec3 n = nm * v.normal;
+        // The cofactor carries the determinant's sign: a mirror would turn normals inward.
+        const glm::vec3 n = (mirrored ? -1.0f : 1.0f) * (nm * v.normal);
         const float len = glm::length(n);
         out.normal = len > 0.0f ? n / len : v.normal;
         for (int c = 0; c < 4; ++c) {

@@ -45,7 +45,7 @@ void UiCanvas::popTransform() {
 }
 
 void UiCanvas::pushClip(const UiRect& rect) {
-    clips_.push_back(clips_.back().intersect(toPixels(rect)));
+    clips_.push_back(clips_.back().intersect(rectToPixels(rect)));
 }
 
 void UiCanvas::popClip() {
@@ -62,7 +62,7 @@ void UiCanvas::popOpacity() {
     if (opacities_.size() > 1) opacities_.pop_back();
 }
 
-UiRect UiCanvas::toPixels(const UiRect& r) const {
+UiRect UiCanvas::rectToPixels(const UiRect& r) const {
     const Transform& t = transforms_.back();
     return {r.x * t.scale + t.offset.x, r.y * t.scale + t.offset.y, r.width * t.scale, r.height * t.scale};
 }
@@ -74,7 +74,7 @@ bool UiCanvas::visible(const UiRect& pixelRect) const {
 void UiCanvas::box(const UiRect& rect, const BoxStyle& style) {
     UiCommand c;
     c.kind = UiCommand::Kind::Box;
-    c.rect = toPixels(rect);
+    c.rect = rectToPixels(rect);
     const float s = scale();
     c.box = style;
     c.box.radius = std::clamp(style.radius * s, 0.0f, 0.5f * std::min(c.rect.width, c.rect.height));
@@ -126,7 +126,7 @@ void UiCanvas::icon(UiIcon kind, const UiRect& r, const glm::vec4& colour, FillM
     UiCommand c;
     c.kind = UiCommand::Kind::Icon;
     c.icon = kind;
-    c.rect = toPixels(square);
+    c.rect = rectToPixels(square);
     c.box.colour = faded(colour);
     c.box.bottomColour = c.box.colour;
     c.box.fill = kind == UiIcon::Battery ? FillMode::None : fill;
@@ -141,7 +141,7 @@ void UiCanvas::text(std::string_view utf8, const UiRect& box, const TextStyle& s
     if (utf8.empty()) return;
     UiCommand c;
     c.kind = UiCommand::Kind::Text;
-    c.rect = toPixels(box);
+    c.rect = rectToPixels(box);
     const float s = scale();
     c.text = style;
     c.text.size = style.size * s;

@@ -83,7 +83,7 @@ private:
         float scale;
         glm::vec2 offset;
     };
-    UiRect toPixels(const UiRect& r) const;
+    UiRect rectToPixels(const UiRect& r) const;
     glm::vec4 faded(glm::vec4 colour) const {
         return {colour.r, colour.g, colour.b, colour.a * opacities_.back()};
     }

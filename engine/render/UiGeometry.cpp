@@ -55,9 +55,9 @@ void UiGeometry::addShape(const UiCommand& c) {
         v.y = centre.y + v.localY;
         v.halfX = half.x;
         v.halfY = half.y;
-        // The gradient runs over the shape itself, so the colour is extrapolated onto the grown margin.
-        const float t = std::clamp((v.localY + half.y) / std::max(2.0f * half.y, 1e-3f), -1.0f, 2.0f);
-        packColour(glm::mix(c.box.colour, *c.box.bottomColour, std::clamp(t, 0.0f, 1.0f)), v.colour);
+        // The gradient spans the shape itself; the grown margin keeps the edge colours.
+        const float t = std::clamp((v.localY + half.y) / std::max(2.0f * half.y, 1e-3f), 0.0f, 1.0f);
+        packColour(glm::mix(c.box.colour, *c.box.bottomColour, t), v.colour);
         packColour(c.box.borderColour, v.colour2);
         v.params[0] = c.box.radius;
         v.params[1] = c.box.borderWidth;
