@@ -62,7 +62,7 @@ void Input::touchEvent(std::int64_t id, glm::vec2 p, bool down, bool up) {
     auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
     if (down || it == touches_.end()) {
         if (it == touches_.end()) {
-            touches_.push_back({id, p, {0, 0}, Touch::Phase::Began});
+            touches_.push_back({id, p, {0, 0}, Touch::Phase::Began, false});
             it = touches_.end() - 1;
         }
         if (up) it->phase = Touch::Phase::Ended;
@@ -96,7 +96,10 @@ void Input::releaseAll() {
     for (int i = 0; i < kPadButtons; ++i)
         if (padHeld_[i]) padButton(static_cast<PadButton>(i), false);
     stick_ = {0, 0};
-    for (auto& t : touches_) t.phase = Touch::Phase::Ended;
+    for (auto& t : touches_) {
+        t.phase = Touch::Phase::Ended;
+        t.cancelled = true;
+    }
 }
 
 }  // namespace gb

@@ -70,6 +70,8 @@ struct Touch {
     glm::vec2 position{0};
     glm::vec2 delta{0};
     enum class Phase : std::uint8_t { Began, Moved, Stationary, Ended } phase = Phase::Began;
+    /// Ended by releaseAll (focus lost) rather than lifted: what it was doing is abandoned, not completed.
+    bool cancelled = false;
 };
 
 /// The input state of one frame, built from events only (never from device queries), so that injected

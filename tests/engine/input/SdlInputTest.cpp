@@ -270,6 +270,7 @@ TEST_F(SdlInputTest, FocusLossEndsTouchesAndCentresTheStick) {
     feed(padAxis(1, SDL_CONTROLLER_AXIS_LEFTX, 32767));
     feed(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_EQ(touch(5)->phase, Touch::Phase::Ended);
+    EXPECT_TRUE(touch(5)->cancelled) << "abandoned, not lifted";
     EXPECT_EQ(input.padStick(), glm::vec2(0, 0));
     EXPECT_FALSE(sdl.handle(windowEvent(SDL_WINDOWEVENT_MOVED), input)) << "not an input event";
 }

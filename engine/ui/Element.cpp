@@ -1,0 +1,55 @@
+#include "engine/ui/Element.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Screen.h"
+
+namespace gb::ui {
+
+Element& Element::stretch(float left, float bottom, float right, float top) {
+    anchorMin = {0.0f, 0.0f};
+    anchorMax = {1.0f, 1.0f};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = {-(left + right), -(bottom + top)};
+    anchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+    return *this;
+}
+
+Element& Element::place(glm::vec2 anchorPoint, glm::vec2 position, glm::vec2 size) {
+    return place(anchorPoint, position, size, anchorPoint);
+}
+
+Element& Element::place(glm::vec2 anchorPoint, glm::vec2 position, glm::vec2 size, glm::vec2 pivotPoint) {
+    anchorMin = anchorMax = anchorPoint;
+    pivot = pivotPoint;
+    anchoredPosition = position;
+    sizeDelta = size;
+    return *this;
+}
+
+Bounds Element::placeIn(const Bounds& parent) const {
+    const glm::vec2 regionMin = parent.at(anchorMin);
+    const glm::vec2 regionMax = parent.at(anchorMax);
+    const glm::vec2 size = (regionMax - regionMin) + sizeDelta;
+    const glm::vec2 pivotAt = regionMin + (regionMax - regionMin) * pivot + anchoredPosition;
+    const glm::vec2 min = pivotAt - size * pivot;
+    return {min, min + size};
+}
+
+Xform Element::tween(const Bounds& placed) const {
+    const glm::vec2 pivotAt = placed.at(pivot);
+    return {scale, pivotAt * (1.0f - scale) + offset};
+}
+
+Bounds Element::screenBounds() const {
+    const auto node = Layout::resolve(gameObject());
+    return node ? node->bounds : Bounds{};
+}
+
+UiRect Element::pixelRect() const {
+    const auto node = Layout::resolve(gameObject());
+    if (!node || !node->screen) return {};
+    return node->screen->toPixels(node->bounds);
+}
+
+}  // namespace gb::ui

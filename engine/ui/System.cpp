@@ -1,0 +1,207 @@
+#include "engine/ui/System.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Painter.h"
+#include "engine/ui/Screen.h"
+
+#include <algorithm>
+
+namespace gb::ui {
+
+namespace {
+
+Control* controlOn(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (auto* control = dynamic_cast<Control*>(c.get()); control && control->enabled()) return control;
+    return nullptr;
+}
+
+bool takesTouches(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (dynamic_cast<Control*>(c.get())) return true;
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void System::layOut(Engine& engine, glm::vec2 viewport, std::vector<ScreenNodes>& out) const {
+    std::vector<Screen*> screens = engine.values().get<ScreenList>().screens;
+    std::stable_sort(screens.begin(), screens.end(),
+                     [](const Screen* a, const Screen* b) { return a->sortOrder < b->sortOrder; });
+    out.resize(screens.size());
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        screens[i]->setViewport(viewport);
+        out[i].screen = screens[i];
+        if (screens[i]->isActiveAndEnabled())
+            Layout::build(*screens[i], out[i].nodes);
+        else
+            out[i].nodes.clear();
+    }
+}
+
+System::Hit System::hit(const std::vector<ScreenNodes>& layouts, glm::vec2 pixel) {
+    for (auto s = layouts.rbegin(); s != layouts.rend(); ++s) {
+        const glm::vec2 p = s->screen->fromPixels(pixel);
+        const auto& nodes = s->nodes;
+        for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
+            const Node& n = nodes[i];
+            if (!n.bounds.contains(p) || !takesTouches(*n.object)) continue;
+            for (int k = i; k >= 0; k = nodes[k].parent)
+                if (Control* c = controlOn(*nodes[k].object)) return {c, &nodes[k], s->screen, false};
+            return {nullptr, &n, s->screen, true};
+        }
+    }
+    return {};
+}
+
+Control* System::live(Engine& engine, const Capture& capture) const {
+    if (capture.scene != engine.currentScene() || !capture.scene) return nullptr;
+    GameObject* object = capture.scene->resolve(capture.object);
+    if (!object) return nullptr;
+    for (const auto& c : object->components())
+        if (c.get() == capture.control && c->serial() == capture.serial && !c->destroyed())
+            return capture.control;
+    return nullptr;
+}
+
+const Node* System::nodeOf(const GameObject* object) const {
+    auto it = nodeIndex_.find(object);
+    return it == nodeIndex_.end() ? nullptr : it->second;
+}
+
+PointerEvent System::eventFor(const Node& node, std::int64_t pointer, glm::vec2 pixel,
+                              glm::vec2 pixelDelta) const {
+    PointerEvent e;
+    e.pointer = pointer;
+    e.position = node.screen->fromPixels(pixel);
+    e.delta = node.screen->deltaFromPixels(pixelDelta);
+    e.bounds = node.bounds;
+    e.scale = node.world.scale;
+    e.inside = node.bounds.contains(e.position);
+    return e;
+}
+
+void System::update(Engine& engine, glm::vec2 viewport) {
+    layOut(engine, viewport, layouts_);
+    nodeIndex_.clear();
+    for (const auto& s : layouts_)
+        for (const auto& n : s.nodes) nodeIndex_[n.object] = &n;
+    if (!engine.hasInput()) return;
+    const Input& input = engine.input();
+
+    // Every control that held a touch must still be alive and on screen; otherwise its touch is cancelled.
+    auto cancelIfGone = [&](std::optional<Capture>& capture, std::int64_t id, glm::vec2 pixel) {
+        if (!capture) return;
+        Control* control = live(engine, *capture);
+        const Node* node = control ? nodeOf(&control->gameObject()) : nullptr;
+        if (control && node && control->enabled()) return;
+        if (control) {
+            PointerEvent e;
+            e.pointer = id;
+            if (node) e = eventFor(*node, id, pixel, {0, 0});
+            control->pointerUp(e, true);
+        }
+        capture.reset();
+    };
+
+    for (const Touch& t : input.touches()) {
+        auto it = pointers_.find(t.id);
+        if (it == pointers_.end()) {
+            // A touch first seen moving began before this interface was there: it belongs to the world.
+            if (t.phase != Touch::Phase::Began && t.phase != Touch::Phase::Ended) {
+                pointers_[t.id] = std::nullopt;
+                continue;
+            }
+            std::optional<Capture> capture;
+            const Hit h = hit(layouts_, t.position);
+            if (h.control && h.control->pointerDown(eventFor(*h.node, t.id, t.position, {0, 0}))) {
+                capture = Capture{&h.control->scene(), h.control->gameObject().handle(), h.control,
+                                  h.control->serial()};
+            }
+            it = pointers_.emplace(t.id, capture).first;
+            // Down and up within one frame (a quick click): the release follows at once, below.
+            if (t.phase == Touch::Phase::Began) continue;
+        }
+        std::optional<Capture>& capture = it->second;
+        cancelIfGone(capture, t.id, t.position);
+        if (capture) {
+            Control* control = capture->control;
+            const Node* node = nodeOf(&control->gameObject());
+            if (t.delta.x != 0.0f || t.delta.y != 0.0f)
+                control->pointerMove(eventFor(*node, t.id, t.position, t.delta));
+            if (t.phase == Touch::Phase::Ended) {
+                if (live(engine, *capture) && (node = nodeOf(&control->gameObject())))
+                    control->pointerUp(eventFor(*node, t.id, t.position, {0, 0}), t.cancelled);
+            }
+        }
+        if (t.phase == Touch::Phase::Ended) pointers_.erase(it);
+    }
+
+    // Touches that vanished without an end (the input was reset) are cancelled.
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+        const bool present = std::any_of(input.touches().begin(), input.touches().end(),
+                                         [&](const Touch& t) { return t.id == it->first; });
+        if (present) {
+            ++it;
+            continue;
+        }
+        if (it->second)
+            if (Control* control = live(engine, *it->second)) {
+                PointerEvent e;
+                e.pointer = it->first;
+                control->pointerUp(e, true);
+            }
+        it = pointers_.erase(it);
+    }
+
+    // Keys and gamepad, for every control on screen; `reachable` says no element covers its centre.
+    for (const auto& s : layouts_) {
+        for (const auto& n : s.nodes) {
+            for (const auto& c : n.object->components()) {
+                auto* control = dynamic_cast<Control*>(c.get());
+                if (!control || !control->enabled()) continue;
+                const glm::vec2 centre = s.screen->toPixels(n.bounds.centre());
+                control->frame(input, hit(layouts_, centre).control == control);
+            }
+        }
+    }
+}
+
+void System::draw(Engine& engine, Painter& painter, glm::vec2 viewport) {
+    layOut(engine, viewport, scratch_);
+    for (const auto& s : scratch_) {
+        const float screenScale = s.screen->scale();
+        for (const auto& n : s.nodes) {
+            if (n.opacity <= 0.0f) continue;
+            DrawContext context{s.screen->toPixels(n.bounds), screenScale * n.world.scale, n.opacity};
+            for (const auto& c : n.object->components()) {
+                auto* g = dynamic_cast<Graphic*>(c.get());
+                if (g && g->enabled()) g->draw(painter, context);
+            }
+        }
+    }
+}
+
+GameObject* System::hitTest(Engine& engine, glm::vec2 pixel, glm::vec2 viewport) {
+    layOut(engine, viewport, scratch_);
+    const Hit h = hit(scratch_, pixel);
+    if (h.control) return &h.control->gameObject();
+    return h.node ? h.node->object : nullptr;
+}
+
+bool System::holdsPointer(std::int64_t id) const {
+    auto it = pointers_.find(id);
+    return it != pointers_.end() && it->second.has_value();
+}
+
+std::size_t System::heldPointers() const {
+    return static_cast<std::size_t>(std::count_if(pointers_.begin(), pointers_.end(),
+                                                  [](const auto& p) { return p.second.has_value(); }));
+}
+
+}  // namespace gb::ui
