@@ -89,6 +89,7 @@ void Input::padStick(glm::vec2 value) {
 }
 
 void Input::releaseAll() {
+    ++releaseCount_;
     for (int i = 0; i < kKeys; ++i)
         if (held_[i]) keyEvent(static_cast<Key>(i), false);
     for (int i = 0; i < kMouseButtons; ++i)

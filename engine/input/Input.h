@@ -94,6 +94,8 @@ public:
     void padStick(glm::vec2 value);
     /// Forgets everything held (focus loss: keys released while away would otherwise stick).
     void releaseAll();
+    /// How many times releaseAll ran, so event translators holding state of their own know to drop it.
+    std::uint32_t releaseCount() const { return releaseCount_; }
 
     // --- queries ---
     bool getKey(Key key) const { return held_[idx(key)]; }
@@ -125,6 +127,7 @@ private:
     std::array<bool, kPadButtons> padHeld_{}, padPressed_{}, padReleased_{};
     glm::vec2 mouse_{0}, mouseDelta_{0}, stick_{0};
     float wheel_ = 0;
+    std::uint32_t releaseCount_ = 0;
     std::vector<Touch> touches_;
 };
 

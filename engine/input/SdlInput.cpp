@@ -119,6 +119,12 @@ void SdlInput::syncEscape(Input& input) {
 }
 
 bool SdlInput::handle(const SDL_Event& e, Input& input) {
+    if (input.releaseCount() != seenReleases_) {
+        // Someone else let go of everything (the app on focus loss): what this side holds is stale too.
+        pads_.clearHeld();
+        escapeKeyHeld_ = androidBackHeld_ = false;
+        seenReleases_ = input.releaseCount();
+    }
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -236,6 +242,7 @@ bool SdlInput::handle(const SDL_Event& e, Input& input) {
             input.releaseAll();
             pads_.clearHeld();
             escapeKeyHeld_ = androidBackHeld_ = false;
+            seenReleases_ = input.releaseCount();
             return true;
         default:
             return false;

@@ -61,6 +61,7 @@ private:
     glm::ivec2 drawable_{1, 1};
     bool escapeKeyHeld_ = false;
     bool androidBackHeld_ = false;
+    std::uint32_t seenReleases_ = 0;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> opened_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Element.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gb::ui {
@@ -23,7 +24,7 @@ Element* Animator::element() const {
     return target ? target : gameObject().getComponent<Element>();
 }
 
-bool Animator::play(const std::string& name) {
+bool Animator::play(const std::string& name, float delaySeconds) {
     std::optional<Clip> clip;
     for (const auto& c : clips)
         if (c.name == name) clip = c;
@@ -36,7 +37,7 @@ bool Animator::play(const std::string& name) {
     if (!e) return false;
     if (!rest_) rest_ = Rest{e->scale, e->opacity, e->offset.x, e->offset.y};
     playing_ = std::move(clip);
-    elapsed_ = 0.0f;
+    elapsed_ = -std::max(0.0f, delaySeconds);
     apply(0.0f);
     return true;
 }
@@ -59,6 +60,7 @@ void Animator::setBool(const std::string& name, bool value) {
 void Animator::advance(float seconds) {
     if (!playing_) return;
     elapsed_ += seconds;
+    if (elapsed_ < 0.0f) return;
     const float duration = playing_->duration();
     if (playing_->loop) {
         if (duration > 0.0f) elapsed_ = std::fmod(elapsed_, duration);

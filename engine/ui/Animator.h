@@ -30,14 +30,16 @@ public:
     std::function<void(const std::string&)> onFinished;
 
     Animator& addClip(Clip clip);
-    /// Starts a clip from its beginning (its first values apply at once); false when no clip has the name.
-    bool play(const std::string& name);
+    /// Starts a clip from its beginning; its first values apply at once and it starts moving after
+    /// `delaySeconds` (three stars popping in one after another: delays 0, 0.15, 0.3). False when no clip
+    /// has the name.
+    bool play(const std::string& name, float delaySeconds = 0.0f);
     /// Stops and puts the element's values back.
     void stop();
     /// A clip is running (the named one, when a name is given).
     bool isPlaying(std::string_view name = {}) const;
     const std::string& currentClip() const { return playing_ ? playing_->name : empty_; }
-    /// Seconds into the current clip.
+    /// Seconds into the current clip (negative while its start delay runs).
     float elapsed() const { return elapsed_; }
     /// A bool parameter: true plays the clip of that name unless it already runs, false stops it if it runs.
     void setBool(const std::string& name, bool value);

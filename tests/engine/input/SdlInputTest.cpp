@@ -275,6 +275,20 @@ TEST_F(SdlInputTest, FocusLossEndsTouchesAndCentresTheStick) {
     EXPECT_FALSE(sdl.handle(windowEvent(SDL_WINDOWEVENT_MOVED), input)) << "not an input event";
 }
 
+TEST_F(SdlInputTest, AReleaseAllDoneElsewhereLeavesNoStaleHold) {
+    // The app may handle focus loss itself and call releaseAll without passing the event on.
+    feed(keyEvent(SDL_SCANCODE_ESCAPE, true));
+    feed(padButton(1, SDL_CONTROLLER_BUTTON_A, true));
+    input.releaseAll();
+    input.beginFrame();
+    feed(padButton(1, SDL_CONTROLLER_BUTTON_B, true));
+    feed(padButton(1, SDL_CONTROLLER_BUTTON_B, false));
+    EXPECT_FALSE(input.getKey(Key::Escape)) << "the keyboard's escape was let go by the reset";
+    feed(padButton(2, SDL_CONTROLLER_BUTTON_A, true));
+    feed(padButton(2, SDL_CONTROLLER_BUTTON_A, false));
+    EXPECT_FALSE(input.getPad(PadButton::A)) << "pad 1's A was let go by the reset";
+}
+
 TEST(GamepadsTest, DeadZoneRescalesAndKeepsTheDirection) {
     const struct {
         glm::vec2 raw, expected;

@@ -128,6 +128,27 @@ TEST_F(AnimatorTest, ClipsActOnTheValuesTheSceneSet) {
     EXPECT_FLOAT_EQ(element->scale, 2.0f);
 }
 
+TEST_F(AnimatorTest, StarsPopInOneAfterAnother) {
+    panel->setActive(true);
+    step();
+    std::vector<Animator*> stars;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& star = scene().createObject("Star" + std::to_string(i), panel);
+        stars.push_back(&Build::animator(star));
+    }
+    auto scaleOf = [](Animator* a) { return a->gameObject().getComponent<Element>()->scale; };
+    step(0.0f);
+    for (int i = 0; i < 3; ++i) stars[i]->play("PopIn", 0.15f * static_cast<float>(i));
+    for (auto* s : stars) EXPECT_FLOAT_EQ(scaleOf(s), 0.0f) << "all hidden at once, none waits visible";
+    runFrames(9, 0.02f);  // 0.18 s: the first star is at its peak, the second just started, the third waits
+    EXPECT_NEAR(scaleOf(stars[0]), 1.2f, 1e-3f);
+    EXPECT_GT(scaleOf(stars[1]), 0.0f);
+    EXPECT_LT(scaleOf(stars[1]), 0.5f);
+    EXPECT_FLOAT_EQ(scaleOf(stars[2]), 0.0f);
+    runFrames(30, 0.02f);
+    for (auto* s : stars) EXPECT_FLOAT_EQ(scaleOf(s), 1.0f);
+}
+
 TEST_F(AnimatorTest, AButtonPlaysAClipByName) {
     panel->setActive(true);
     step();
