@@ -13,8 +13,8 @@ namespace gb {
 enum class FontWeight : std::uint8_t { Regular, Bold };
 
 /// The interface fonts (DejaVu Sans regular and bold from content/fonts) and their shared glyph atlas.
-/// A missing font leaves measuring on a rough per-letter estimate and logs nothing by itself: `error()` says
-/// what went wrong so the owner can report it once.
+/// A missing font leaves measuring on a rough per-letter estimate and draws no text; nothing is logged here:
+/// the owner checks ok() and reports error() once.
 class FontLibrary {
 public:
     /// Loads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `directory`.

@@ -32,21 +32,21 @@ void setUniform(GLint location, const glm::vec3& v) {
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::create(int width, int height, std::string& error,
-                                               const RenderSettings& settings) {
+                                               const RenderSettings& settings,
+                                               const std::filesystem::path& fontDirectory) {
     if (!SDL_GL_GetCurrentContext()) {
         error = "the OpenGL renderer needs a current GL context (open a gb::Window first)";
         return nullptr;
     }
-    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer(fontDirectory));
     renderer->settings_ = settings;
     renderer->resize(width, height);
     if (!renderer->initialise(error)) return nullptr;
-    if (!renderer->fonts().ok()) error = renderer->fonts().error();
     return renderer;
 }
 
 bool GlRenderer::initialise(std::string& error) {
-    es_ = !epoxy_is_desktop_gl();
+    es_ = !gl::isDesktop();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     description_ = std::string(es_ || (version && std::strstr(version, "OpenGL")) ? "" : "OpenGL ") +
@@ -347,6 +347,8 @@ void GlRenderer::onEndFrame() {
     setUniform(lit_.uniform("u_sunRadiance"), linear(light.sunColour) * light.sunIntensity);
     setUniform(lit_.uniform("u_skyAmbient"), linear(light.skyAmbient) * light.ambientIntensity);
     setUniform(lit_.uniform("u_groundAmbient"), linear(light.groundAmbient) * light.ambientIntensity);
+    // The horizon seen in reflections is the bright band between sky and ground.
+    setUniform(lit_.uniform("u_horizonAmbient"), linear(light.horizonColour) * light.ambientIntensity * 1.2f);
     glUniform1f(lit_.uniform("u_rimStrength"), light.rimStrength);
     setUniform(lit_.uniform("u_fogColour"), light.horizonColour);
     const bool fog = light.fogEnd > light.fogStart;

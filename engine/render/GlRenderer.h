@@ -5,7 +5,7 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/UiGeometry.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <memory>
 #include <string>
@@ -19,8 +19,9 @@ namespace gb {
 class GlRenderer final : public Renderer {
 public:
     /// Builds the renderer on the current context; null with `error` set when shaders or buffers fail.
-    static std::unique_ptr<GlRenderer> create(int width, int height, std::string& error,
-                                              const RenderSettings& settings = RenderSettings{});
+    static std::unique_ptr<GlRenderer> create(
+        int width, int height, std::string& error, const RenderSettings& settings = RenderSettings{},
+        const std::filesystem::path& fontDirectory = FontLibrary::defaultDirectory());
     ~GlRenderer() override;
 
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
@@ -43,7 +44,7 @@ private:
         GLsizei indexCount = 0;
     };
 
-    GlRenderer() = default;
+    explicit GlRenderer(const std::filesystem::path& fontDirectory) : Renderer(fontDirectory) {}
     bool initialise(std::string& error);
     void ensureTargets();
     void releaseTargets();

@@ -8,6 +8,7 @@ namespace gb {
 /// the real one (text measures the same) but produces no picture and makes no graphics calls.
 class HeadlessRenderer final : public Renderer {
 public:
+    using Renderer::Renderer;
     bool readPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
     bool headless() const override { return true; }
     std::string description() const override { return "headless"; }

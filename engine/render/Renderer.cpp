@@ -7,7 +7,8 @@
 
 namespace gb {
 
-Renderer::Renderer() : fonts_(std::make_unique<FontLibrary>()), canvas_(*fonts_) {}
+Renderer::Renderer(const std::filesystem::path& fontDirectory)
+    : fonts_(std::make_unique<FontLibrary>(fontDirectory)), canvas_(*fonts_) {}
 
 Renderer::~Renderer() = default;
 

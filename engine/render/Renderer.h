@@ -27,7 +27,8 @@ namespace gb {
 /// The window's buffer swap is the owner's business, after endFrame.
 class Renderer {
 public:
-    Renderer();
+    /// Loads the interface fonts from `fontDirectory` (content/fonts of this build by default).
+    explicit Renderer(const std::filesystem::path& fontDirectory = FontLibrary::defaultDirectory());
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

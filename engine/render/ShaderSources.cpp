@@ -63,6 +63,7 @@ uniform vec3 u_toSun;
 uniform vec3 u_sunRadiance;
 uniform vec3 u_skyAmbient;
 uniform vec3 u_groundAmbient;
+uniform vec3 u_horizonAmbient;
 uniform float u_rimStrength;
 uniform vec3 u_fogColour;
 uniform vec2 u_fog;
@@ -160,7 +161,8 @@ void main() {
     vec3 r = reflect(-v, n);
     // What a mirror would show below the horizon is sunlit ground, much brighter than the ground's ambient.
     vec3 groundReflection = u_groundAmbient + u_sunRadiance * 0.07;
-    vec3 environment = mix(groundReflection, u_skyAmbient * 1.35, smoothstep(-0.2, 0.4, r.y));
+    vec3 environment = mix(groundReflection, u_horizonAmbient, smoothstep(-0.25, 0.0, r.y));
+    environment = mix(environment, u_skyAmbient * 1.35, smoothstep(0.0, 0.6, r.y));
     environment = mix(environment, hemisphere, roughness * roughness);
     vec2 brdf = environmentBrdf(roughness, nDotV);
     float occlusion = mix(0.7, 1.0, sun);

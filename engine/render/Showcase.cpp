@@ -115,8 +115,8 @@ void drawShowcase(Renderer& r, float time) {
     number.valign = TextVAlign::Middle;
     ui.icon(UiIcon::Coin, {56, 50, 72, 72}, {1.0f, 0.8f, 0.2f, 1.0f});
     ui.text("12 480", UiRect{140, 30, 200, 112}, number);
-    ui.icon(UiIcon::Crystal, {340, 50, 72, 72}, {0.3f, 0.9f, 1.0f, 1.0f});
-    ui.text("305", UiRect{424, 30, 160, 112}, number);
+    ui.icon(UiIcon::Crystal, {364, 50, 72, 72}, {0.3f, 0.9f, 1.0f, 1.0f});
+    ui.text("305", UiRect{448, 30, 140, 112}, number);
 
     TextStyle title;
     title.size = 96.0f;

@@ -1,6 +1,6 @@
 #include "engine/render/Window.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <cstdlib>
 
@@ -59,9 +59,9 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
                 ". Software rendering needs Mesa: libgl1-mesa-dri, libegl1 and libegl-mesa0.";
         return nullptr;
     }
-    const int version = epoxy_gl_version();
-    if (epoxy_is_desktop_gl() == es || version < (es ? 30 : 33)) {
-        error = std::string("the OpenGL context is ") + (epoxy_is_desktop_gl() ? "desktop " : "ES ") +
+    const int version = gl::version();
+    if (gl::isDesktop() == es || version < (es ? 30 : 33)) {
+        error = std::string("the OpenGL context is ") + (gl::isDesktop() ? "desktop " : "ES ") +
                 std::to_string(version / 10) + "." + std::to_string(version % 10) + ", but " +
                 (es ? "ES 3.0" : "3.3 core") + " is needed";
         return nullptr;

@@ -24,7 +24,11 @@ struct WindowSettings {
     bool highDpi = true;
     /// Keep the window off screen (screenshots and tests on a desktop).
     bool hidden = false;
+#if defined(__EMSCRIPTEN__)
+    GlFlavour flavour = GlFlavour::Es30;
+#else
     GlFlavour flavour = GlFlavour::Desktop33;
+#endif
 };
 
 /// An SDL window with its OpenGL context made current. Events and the frame loop belong to the owner, who

@@ -73,5 +73,20 @@ TEST(HeadlessRenderer, CanvasStartsEachFrameAtTheRendererSize) {
     EXPECT_TRUE(r.ui().commands().empty());
 }
 
+TEST(HeadlessRenderer, MissingFontsAreReportedAndLayoutStillGetsSizes) {
+    HeadlessRenderer r("/nonexistent/fonts");
+    EXPECT_FALSE(r.fonts().ok());
+    EXPECT_NE(r.fonts().error().find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos)
+        << r.fonts().error();
+    TextStyle style;
+    style.size = 20.0f;
+    const glm::vec2 size = r.ui().measureText("abcd", style);
+    EXPECT_GT(size.x, 20.0f);
+    EXPECT_GT(size.y, 15.0f);
+    r.beginFrame(Camera{}, Lighting{});
+    r.ui().text("abcd", glm::vec2(0.0f), style);
+    r.endFrame();
+}
+
 }  // namespace
 }  // namespace gb

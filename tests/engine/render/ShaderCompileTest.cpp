@@ -23,7 +23,7 @@ class ShaderCompile : public ::testing::TestWithParam<FlavourCase> {};
 TEST_P(ShaderCompile, EveryShaderCompilesAndLinks) {
     test::GlTestContext gl = test::GlTestContext::open(64, 64, GetParam().flavour);
     ASSERT_TRUE(gl.window) << gl.error;
-    EXPECT_EQ(epoxy_is_desktop_gl(), !GetParam().es);
+    EXPECT_EQ(gl::isDesktop(), !GetParam().es);
     for (const ShaderSource& source : ShaderSources::all()) {
         ShaderProgram program;
         std::string error;
