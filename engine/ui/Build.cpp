@@ -42,8 +42,8 @@ void Place::applyTo(Element& e) const {
     e.anchorMin = anchorMin;
     e.anchorMax = anchorMax;
     e.pivot = pivot;
-    e.anchoredPosition = position;
-    e.sizeDelta = size;
+    e.position = position;
+    e.size = size;
 }
 
 namespace {
@@ -86,7 +86,7 @@ Image& Build::icon(GameObject& parent, std::string name, const Place& place, UiI
     Image& img = child(parent, std::move(name), place).addComponent<Image>();
     img.icon = kind;
     img.color = color;
-    img.raycastTarget = false;
+    img.blocksTouches = false;
     return img;
 }
 
@@ -106,12 +106,12 @@ Button& Build::button(GameObject& parent, std::string name, const Place& place, 
     Button& b = o.addComponent<Button>();
     Image& shadow = image(o, "Shadow", Place::fill(-4, -10, -4, 2), palette::kShadow, radius + 4.0f);
     shadow.softness = 10.0f;
-    shadow.raycastTarget = false;
+    shadow.blocksTouches = false;
     Image& body = image(o, "Body", Place::fill(), color, radius);
     body.bottomColor = glm::vec4(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a);
     body.borderWidth = 3.0f;
     body.borderColor = {1.0f, 1.0f, 1.0f, 0.22f};
-    b.targetGraphic = &body;
+    b.look = &body;
     if (!label.empty()) {
         Text& t = text(o, "Label", Place::fill(24, 12, 24, 12), std::move(label), 46.0f, true);
         t.outlineWidth = 2.5f;
@@ -127,10 +127,10 @@ Joystick& Build::joystick(GameObject& parent, std::string name, const Place& pla
     const float baseSide = 2.5f * travel;
     Image& base = icon(o, "Base", Place::at(anchor::kCentre, {0, 0}, {baseSide, baseSide}), UiIcon::Circle,
                        {1.0f, 1.0f, 1.0f, 0.16f});
-    base.raycastTarget = false;
+    base.blocksTouches = false;
     Image& ring = icon(o, "Ring", Place::at(anchor::kCentre, {0, 0}, {2.0f * travel, 2.0f * travel}),
                        UiIcon::Circle, {0.0f, 0.0f, 0.0f, 0.18f});
-    ring.raycastTarget = false;
+    ring.blocksTouches = false;
     Image& handle = icon(o, "Handle", Place::at(anchor::kCentre, {0, 0}, {1.05f * travel, 1.05f * travel}),
                          UiIcon::Circle, {1.0f, 1.0f, 1.0f, 0.78f});
     j.handle = handle.gameObject().getComponent<Element>();

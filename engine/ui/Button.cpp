@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Drawable.h"
 
 namespace gb::ui {
 
@@ -102,18 +102,18 @@ void Button::onDisable() {
 }
 
 void Button::remapReferences(const CloneMap& map) {
-    map.remap(targetGraphic);
+    map.remap(look);
     for (auto* list : {&pressActions, &releaseActions, &clickActions})
         for (auto& a : *list) a.remapReferences(map);
 }
 
-Graphic* Button::lookGraphic() const {
-    if (targetGraphic) return targetGraphic;
-    return gameObject().getComponent<Graphic>();
+Drawable* Button::lookDrawable() const {
+    if (look) return look;
+    return gameObject().getComponent<Drawable>();
 }
 
 void Button::refreshLook() {
-    Graphic* g = lookGraphic();
+    Drawable* g = lookDrawable();
     if (!g) return;
     g->tint = !interactable ? disabledTint : showsPressed() ? pressedTint : normalTint;
 }

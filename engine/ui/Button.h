@@ -13,7 +13,7 @@
 
 namespace gb::ui {
 
-class Graphic;
+class Drawable;
 
 /// An on-screen button. A press on it fires the press actions and shows the pressed look while the touch is
 /// held over it; lifting the touch fires the release actions, and the click actions too when it lifts over
@@ -23,8 +23,8 @@ class Graphic;
 class Button : public ComponentOf<Button, Control> {
 public:
     bool interactable = true;
-    /// The graphic that shows the looks; when null, the first image or text on the button's own object.
-    Graphic* targetGraphic = nullptr;
+    /// The drawable that shows the looks; when null, the first image or text on the button's own object.
+    Drawable* look = nullptr;
     /// Colour multipliers of the three looks.
     glm::vec4 normalTint{1.0f};
     glm::vec4 pressedTint{0.72f, 0.72f, 0.72f, 1.0f};
@@ -60,8 +60,8 @@ public:
     void onDisable() override;
     void remapReferences(const CloneMap& map) override;
 
-    /// The graphic the looks go to.
-    Graphic* lookGraphic() const;
+    /// The drawable the looks go to.
+    Drawable* lookDrawable() const;
     void refreshLook();
 
 private:

@@ -15,7 +15,7 @@ void DragArea::toHandlers(F&& f) {
 bool DragArea::pointerDown(const PointerEvent& event) {
     ++drags_;
     const DragEvent e{event.pointer, event.position, {0.0f, 0.0f}};
-    toHandlers([&](DragHandler& h) { h.onBeginDrag(e); });
+    toHandlers([&](DragHandler& h) { h.onDragStart(e); });
     return true;
 }
 
@@ -29,7 +29,7 @@ void DragArea::pointerMove(const PointerEvent& event) {
 void DragArea::pointerUp(const PointerEvent& event, bool) {
     if (drags_ > 0) --drags_;
     const DragEvent e{event.pointer, event.position, event.delta};
-    toHandlers([&](DragHandler& h) { h.onEndDrag(e); });
+    toHandlers([&](DragHandler& h) { h.onDragEnd(e); });
 }
 
 }  // namespace gb::ui

@@ -20,8 +20,8 @@ public:
     virtual ~DragHandler() = default;
     virtual void onDrag(const DragEvent& event) = 0;
     /// A drag began (the touch went down on the area).
-    virtual void onBeginDrag(const DragEvent&) {}
-    virtual void onEndDrag(const DragEvent&) {}
+    virtual void onDragStart(const DragEvent&) {}
+    virtual void onDragEnd(const DragEvent&) {}
 };
 
 }  // namespace gb::ui

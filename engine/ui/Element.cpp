@@ -10,30 +10,30 @@ Element& Element::stretch(float left, float bottom, float right, float top) {
     anchorMin = {0.0f, 0.0f};
     anchorMax = {1.0f, 1.0f};
     pivot = {0.5f, 0.5f};
-    sizeDelta = {-(left + right), -(bottom + top)};
-    anchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+    size = {-(left + right), -(bottom + top)};
+    position = {(left - right) * 0.5f, (bottom - top) * 0.5f};
     return *this;
 }
 
-Element& Element::place(glm::vec2 anchorPoint, glm::vec2 position, glm::vec2 size) {
-    return place(anchorPoint, position, size, anchorPoint);
+Element& Element::place(glm::vec2 anchorPoint, glm::vec2 at, glm::vec2 extent) {
+    return place(anchorPoint, at, extent, anchorPoint);
 }
 
-Element& Element::place(glm::vec2 anchorPoint, glm::vec2 position, glm::vec2 size, glm::vec2 pivotPoint) {
+Element& Element::place(glm::vec2 anchorPoint, glm::vec2 at, glm::vec2 extent, glm::vec2 pivotPoint) {
     anchorMin = anchorMax = anchorPoint;
     pivot = pivotPoint;
-    anchoredPosition = position;
-    sizeDelta = size;
+    position = at;
+    size = extent;
     return *this;
 }
 
 Bounds Element::placeIn(const Bounds& parent) const {
     const glm::vec2 regionMin = parent.at(anchorMin);
     const glm::vec2 regionMax = parent.at(anchorMax);
-    const glm::vec2 size = (regionMax - regionMin) + sizeDelta;
-    const glm::vec2 pivotAt = regionMin + (regionMax - regionMin) * pivot + anchoredPosition;
-    const glm::vec2 min = pivotAt - size * pivot;
-    return {min, min + size};
+    const glm::vec2 extent = (regionMax - regionMin) + size;
+    const glm::vec2 pivotAt = regionMin + (regionMax - regionMin) * pivot + position;
+    const glm::vec2 min = pivotAt - extent * pivot;
+    return {min, min + extent};
 }
 
 Xform Element::tween(const Bounds& placed) const {

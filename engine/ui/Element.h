@@ -24,10 +24,11 @@ inline constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 /// Where an interface object sits inside its parent, in interface units (y up).
 ///
 /// The anchors pick a region of the parent: a point when anchorMin == anchorMax, a stretched band or area
-/// otherwise. The element's size is that region's size plus `sizeDelta`; its pivot (a share of its own
-/// size) sits at the region's point at the same share plus `anchoredPosition`. So a 200×100 button anchored
+/// otherwise. The element's size is that region's size plus `size` (so `size` is the whole size for a
+/// point anchor and a growth, usually negative margins, for a stretched one); its pivot (a share of its
+/// own size) sits at the region's point at the same share plus `position`. So a 200×100 button anchored
 /// top right with pivot top right and position (−40, −40) keeps a 40-unit margin from that corner, and an
-/// element stretched on both axes with sizeDelta (−80, −80) keeps a 40-unit margin all round.
+/// element stretched on both axes with size (−80, −80) keeps a 40-unit margin all round.
 ///
 /// `scale`, `opacity` and `offset` are for tweens: scale about the pivot, opacity multiplied into everything
 /// below, offset added to the position; children follow all three.
@@ -36,8 +37,8 @@ public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
-    glm::vec2 anchoredPosition{0.0f};
-    glm::vec2 sizeDelta{100.0f};
+    glm::vec2 position{0.0f};
+    glm::vec2 size{100.0f};
 
     float scale = 1.0f;
     float opacity = 1.0f;
@@ -46,9 +47,9 @@ public:
     /// Fills the parent, keeping the given margins.
     Element& stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     /// A fixed-size element at an anchor point of the parent, its pivot on the same point of itself.
-    Element& place(glm::vec2 anchorPoint, glm::vec2 position, glm::vec2 size);
+    Element& place(glm::vec2 anchorPoint, glm::vec2 at, glm::vec2 extent);
     /// As above with a pivot of its own.
-    Element& place(glm::vec2 anchorPoint, glm::vec2 position, glm::vec2 size, glm::vec2 pivotPoint);
+    Element& place(glm::vec2 anchorPoint, glm::vec2 at, glm::vec2 extent, glm::vec2 pivotPoint);
 
     /// The rectangle inside a parent rectangle, before this element's own tween scale and offset.
     Bounds placeIn(const Bounds& parent) const;

@@ -14,7 +14,7 @@ void Image::draw(Painter& painter, const DrawContext& context) {
     const glm::vec4 colour = drawnColor(context.opacity);
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     if (icon) {
-        painter.icon(*icon, context.pixels, colour, fillMethod, amount);
+        painter.icon(*icon, context.pixels, colour, fillMode, amount);
         return;
     }
     BoxStyle style;
@@ -29,7 +29,7 @@ void Image::draw(Painter& painter, const DrawContext& context) {
     style.borderColour = borderColor;
     style.borderColour.a *= context.opacity;
     style.softness = softness * context.pixelsPerUnit;
-    style.fill = fillMethod;
+    style.fill = fillMode;
     style.fillAmount = amount;
     painter.box(context.pixels, style);
 }

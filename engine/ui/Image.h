@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/UiStyle.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Drawable.h"
 
 #include <optional>
 
@@ -10,12 +10,12 @@ namespace gb::ui {
 /// A filled shape on its element: a rectangle (rounded when `radius` > 0) or, with `icon` set, a procedural
 /// icon fitted in the element's centred square. `fillAmount` crops it: Horizontal shows the left share,
 /// Vertical the bottom share, Radial the sector swept clockwise from twelve o'clock (see Fill).
-class Image : public ComponentOf<Image, Graphic> {
+class Image : public ComponentOf<Image, Drawable> {
 public:
     /// Corner radius in interface units (clamped to half the shorter side when drawn).
     float radius = 0.0f;
     std::optional<UiIcon> icon;
-    FillMode fillMethod = FillMode::None;
+    FillMode fillMode = FillMode::None;
     /// 0 … 1.
     float fillAmount = 1.0f;
     /// Border inside the edge, in interface units.

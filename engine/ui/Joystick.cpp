@@ -71,7 +71,7 @@ void Joystick::remapReferences(const CloneMap& map) {
 
 void Joystick::show(glm::vec2 v) {
     value_ = v;
-    if (handle) handle->anchoredPosition = v;
+    if (handle) handle->position = v;
 }
 
 }  // namespace gb::ui

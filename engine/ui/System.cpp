@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Drawable.h"
 #include "engine/ui/Painter.h"
 #include "engine/ui/Screen.h"
 
@@ -22,7 +22,7 @@ bool takesTouches(const GameObject& object) {
     for (const auto& c : object.components()) {
         if (!c->enabled()) continue;
         if (dynamic_cast<Control*>(c.get())) return true;
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) return true;
+        if (auto* g = dynamic_cast<Drawable*>(c.get()); g && g->blocksTouches) return true;
     }
     return false;
 }
@@ -180,7 +180,7 @@ void System::draw(Engine& engine, Painter& painter, glm::vec2 viewport) {
             if (n.opacity <= 0.0f) continue;
             DrawContext context{s.screen->toPixels(n.bounds), screenScale * n.world.scale, n.opacity};
             for (const auto& c : n.object->components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
+                auto* g = dynamic_cast<Drawable*>(c.get());
                 if (g && g->enabled()) g->draw(painter, context);
             }
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/UiStyle.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Drawable.h"
 
 #include <string>
 
@@ -9,9 +9,9 @@ namespace gb::ui {
 
 /// A UTF-8 text drawn in its element's rectangle. A text too large for the rectangle is drawn smaller, down
 /// to `minFontSize`, so a long label or a big number shrinks instead of spilling out of its panel.
-class Text : public ComponentOf<Text, Graphic> {
+class Text : public ComponentOf<Text, Drawable> {
 public:
-    Text() { raycastTarget = false; }
+    Text() { blocksTouches = false; }
 
     std::string text;
     /// Em size in interface units.

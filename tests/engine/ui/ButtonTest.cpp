@@ -57,7 +57,7 @@ TEST_F(ButtonTest, ClickFiresOnceOnReleaseInside) {
 }
 
 TEST_F(ButtonTest, ReleasingOutsideIsNoClickAndThePressedLookFollowsTheFinger) {
-    Graphic* body = button->lookGraphic();
+    Drawable* body = button->lookDrawable();
     down(1, kOnButton);
     step();
     EXPECT_EQ(body->tint, button->pressedTint);
@@ -85,7 +85,7 @@ TEST_F(ButtonTest, AQuickClickWithinOneFrameCountsOnce) {
 
 TEST_F(ButtonTest, NotInteractableShowsDisabledFiresNothingAndStillSwallowsTheTouch) {
     button->setInteractable(false);
-    EXPECT_EQ(button->lookGraphic()->tint, button->disabledTint);
+    EXPECT_EQ(button->lookDrawable()->tint, button->disabledTint);
     down(1, kOnButton);
     step();
     move(1, kOnButton + glm::vec2(100, 0));
@@ -185,7 +185,7 @@ TEST_F(CoveredButtonTest, APanelBlocksClicksToWhatIsUnderIt) {
 }
 
 TEST_F(CoveredButtonTest, AnImageThatDoesNotBlockLetsTheClickThrough) {
-    panel->raycastTarget = false;
+    panel->blocksTouches = false;
     tap(kOnButton);
     EXPECT_EQ(recorder->calls.back(), "Clicked");
 }

@@ -14,8 +14,8 @@ namespace {
 class OrbitRecorder : public ComponentOf<OrbitRecorder>, public DragHandler {
 public:
     void onDrag(const DragEvent& e) override { deltas.push_back(e.delta); }
-    void onBeginDrag(const DragEvent&) override { ++begun; }
-    void onEndDrag(const DragEvent&) override { ++ended; }
+    void onDragStart(const DragEvent&) override { ++begun; }
+    void onDragEnd(const DragEvent&) override { ++ended; }
     std::vector<glm::vec2> deltas;
     int begun = 0, ended = 0;
 };

@@ -84,10 +84,10 @@ TEST_F(FillDrawTest, ImagesHandTheirFillToThePainterClamped) {
         Screen& screen = Build::screen(s);
         bar = &Build::image(screen.gameObject(), "bar", Place::at(anchor::kTop, {0, -40}, {800, 40}),
                             {0, 1, 0, 1}, 20);
-        bar->fillMethod = FillMode::Horizontal;
+        bar->fillMode = FillMode::Horizontal;
         ring = &Build::icon(screen.gameObject(), "ring", Place::at(anchor::kCentre, {}, {200, 200}),
                             UiIcon::Circle, {1, 1, 1, 1});
-        ring->fillMethod = FillMode::Radial;
+        ring->fillMode = FillMode::Radial;
     });
     bar->setFillAmount(0.25f);
     ring->fillAmount = 1.7f;  // a field set out of range still draws as full

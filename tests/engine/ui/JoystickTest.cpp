@@ -69,7 +69,7 @@ TEST_F(JoystickTest, FingerOffsetsCrossTheSteeringThresholdsWhereExpected) {
             step();
             expectReading(row.reading, what);
             EXPECT_EQ(direction(stick->value()), row.direction) << what;
-            EXPECT_EQ(stick->handle->anchoredPosition, stick->value()) << "the handle shows the reading";
+            EXPECT_EQ(stick->handle->position, stick->value()) << "the handle shows the reading";
             up(1, kCentre + row.finger);
             step();
             expectReading({0, 0}, what + " (released)");

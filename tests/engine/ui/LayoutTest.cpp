@@ -16,7 +16,7 @@ void expectRect(const UiRect& r, float x, float y, float w, float h, const std::
 
 struct PlacementCase {
     const char* name;
-    glm::vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+    glm::vec2 anchorMin, anchorMax, pivot, position, size;
     // Pixels at 1920×1080 (origin top left); 1280×720 must be exactly two thirds of it.
     float x, y, w, h;
 };
@@ -61,8 +61,8 @@ TEST_F(LayoutTest, AnchorsPivotAndSizeGiveTheSameShareOfA720pAnd1080pWindow) {
             e.anchorMin = c.anchorMin;
             e.anchorMax = c.anchorMax;
             e.pivot = c.pivot;
-            e.anchoredPosition = c.position;
-            e.sizeDelta = c.sizeDelta;
+            e.position = c.position;
+            e.size = c.size;
             objects.push_back(&e.gameObject());
         }
     });

@@ -20,13 +20,13 @@ struct DrawContext {
 };
 
 /// Base of the components that draw something on their element (images, texts).
-class Graphic : public Component {
+class Drawable : public Component {
 public:
     /// sRGB with straight alpha.
     glm::vec4 color{1.0f};
     /// Blocks touches to what lies under it (and lets a button or other control above it in the tree take
     /// them). Images do by default, texts do not.
-    bool raycastTarget = true;
+    bool blocksTouches = true;
     /// Multiplies the colour; a button puts its normal, pressed or disabled look here.
     glm::vec4 tint{1.0f};
 
