@@ -168,9 +168,8 @@ void GlRenderer::releaseTargets() {
 }
 
 void GlRenderer::ensureTargets() {
-    GLint maxSamples = 1;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::clamp(settings_.msaaSamples, 1, std::max(maxSamples, 1));
+    if (maxSamples_ == 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    const int samples = std::clamp(settings_.msaaSamples, 1, std::max(maxSamples_, 1));
     if (targetSize_ == size_ && targetSamples_ == samples && resolveFbo_) return;
     releaseTargets();
     auto renderbuffer = [&](GLenum format, int count) {

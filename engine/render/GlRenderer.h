@@ -63,6 +63,7 @@ private:
     // Render targets: a multisampled scene buffer resolved into a plain one that also receives the interface.
     glm::ivec2 targetSize_{0, 0};
     int targetSamples_ = 0;
+    GLint maxSamples_ = 0;
     GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColour_ = 0, resolveDepth_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;

@@ -39,7 +39,9 @@ public:
     void destroyMesh(MeshId mesh);
     bool alive(MeshId mesh) const;
 
-    /// The standard shapes, each made once per set of parameters and shared after that.
+    /// The standard shapes, each made once per set of parameters and shared after that. Box, sphere,
+    /// cylinder, cone and plane are one metre across, centred, for the model matrix to scale; the capsule and
+    /// the rounded box are made at their real size, because scaling would stretch their rounding.
     MeshId box();
     MeshId roundedBox(glm::vec3 size, float radius);
     MeshId sphere(int segments = 24);
