@@ -1,0 +1,110 @@
+#include "engine/physics/ScenePhysics.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace gb {
+
+ScenePhysics::ScenePhysics(Scene& scene, const WorldSettings& settings) : scene_(&scene), world_(settings) {}
+
+ScenePhysics::~ScenePhysics() = default;
+
+ScenePhysics* ScenePhysics::of(Scene& scene) {
+    if (!scene.physics()) scene.setPhysics(std::make_unique<ScenePhysics>(scene));
+    return dynamic_cast<ScenePhysics*>(scene.physics());
+}
+
+void ScenePhysics::add(Rigidbody& body) {
+    bodies_.push_back(&body);
+}
+
+void ScenePhysics::remove(Rigidbody& body) {
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
+}
+
+void ScenePhysics::add(ConfigurableJoint& joint) {
+    joints_[joint.joint().index] = &joint;
+}
+
+void ScenePhysics::remove(ConfigurableJoint& joint) {
+    auto it = joints_.find(joint.joint().index);
+    if (it != joints_.end() && it->second == &joint) joints_.erase(it);
+}
+
+void ScenePhysics::step(float dt) {
+    pushMovedTransforms();
+    world_.step(dt);
+    pullPoses();
+    for (JointId j : world_.brokenJoints()) {
+        auto it = joints_.find(j.index);
+        if (it != joints_.end() && it->second->joint() == j) it->second->onBroken();
+    }
+    deliverEvents();
+}
+
+void ScenePhysics::pushMovedTransforms() {
+    for (Rigidbody* b : bodies_)
+        if (b->isActiveAndEnabled()) b->pushTransformIfMoved();
+}
+
+void ScenePhysics::pullPoses() {
+    // Registration follows creation, which puts parents before their children, so a child's pose is
+    // written against its parent's new pose.
+    for (Rigidbody* b : bodies_)
+        if (b->isActiveAndEnabled() && !world_.isStatic(b->body())) b->pullPose();
+}
+
+void ScenePhysics::deliverEvents() {
+    // Handlers may move, hide or destroy objects; destruction waits for the end of the frame, and a hidden
+    // object no longer hears anything, so the list stays safe to walk.
+    for (const ContactEvent& e : world_.events()) {
+        auto* ra = static_cast<Rigidbody*>(world_.userPointer(e.a));
+        auto* rb = static_cast<Rigidbody*>(world_.userPointer(e.b));
+        if (!ra || !rb) continue;
+        GameObject& a = ra->gameObject();
+        GameObject& b = rb->gameObject();
+        switch (e.kind) {
+            case ContactEvent::Kind::CollisionEnter:
+            case ContactEvent::Kind::CollisionExit: {
+                // Each side hears about the other, with the normal pointing toward itself.
+                const Collision toA{&b, b.tag(), e.relativeSpeed, e.point, e.normal};
+                const Collision toB{&a, a.tag(), e.relativeSpeed, e.point, -e.normal};
+                if (e.kind == ContactEvent::Kind::CollisionEnter) {
+                    scene_->sendCollisionEnter(a, toA);
+                    scene_->sendCollisionEnter(b, toB);
+                } else {
+                    scene_->sendCollisionExit(a, toA);
+                    scene_->sendCollisionExit(b, toB);
+                }
+                break;
+            }
+            case ContactEvent::Kind::TriggerEnter:
+                scene_->sendTriggerEnter(a, TriggerContact{&b, b.tag()});
+                scene_->sendTriggerEnter(b, TriggerContact{&a, a.tag()});
+                break;
+            case ContactEvent::Kind::TriggerExit:
+                scene_->sendTriggerExit(a, TriggerContact{&b, b.tag()});
+                scene_->sendTriggerExit(b, TriggerContact{&a, a.tag()});
+                break;
+        }
+    }
+}
+
+std::vector<Rigidbody*> ScenePhysics::overlapSphere(glm::vec3 center, float radius,
+                                                    bool includeTriggers) const {
+    std::vector<Rigidbody*> out;
+    for (BodyId id : world_.overlapSphere(center, radius, includeTriggers))
+        if (auto* r = static_cast<Rigidbody*>(world_.userPointer(id))) out.push_back(r);
+    return out;
+}
+
+void ScenePhysics::ignoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore) {
+    world_.ignoreCollision(a.body(), b.body(), ignore);
+}
+
+}  // namespace gb

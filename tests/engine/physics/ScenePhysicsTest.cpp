@@ -1,0 +1,267 @@
+#include "engine/core/Engine.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ScenePhysics.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gb {
+namespace {
+
+constexpr float kStep = 0.01f;
+
+// Writes down every contact and trigger its object hears.
+struct ContactLog : ComponentOf<ContactLog> {
+    struct Entry {
+        std::string what;
+        std::string otherTag;
+        GameObject* other;
+        float speed;
+        glm::vec3 normal;
+    };
+    std::vector<Entry> entries;
+    void onCollisionEnter(const Collision& c) override {
+        entries.push_back({"enter", std::string(c.otherTag), c.other, c.relativeSpeed, c.normal});
+    }
+    void onCollisionExit(const Collision& c) override {
+        entries.push_back({"exit", std::string(c.otherTag), c.other, c.relativeSpeed, c.normal});
+    }
+    void onTriggerEnter(const TriggerContact& c) override {
+        entries.push_back({"trigger enter", std::string(c.otherTag), c.other, 0, glm::vec3(0)});
+    }
+    void onTriggerExit(const TriggerContact& c) override {
+        entries.push_back({"trigger exit", std::string(c.otherTag), c.other, 0, glm::vec3(0)});
+    }
+};
+
+// A scene built by `build`, run at one physics step per frame.
+struct World {
+    Engine engine{1, LogLevel::Warn};
+    explicit World(std::function<void(Scene&)> build) {
+        engine.registerScene(0, "physics", std::move(build));
+        engine.loadScene(0);
+    }
+    Scene& scene() { return *engine.currentScene(); }
+    void run(int steps) { test::runFrames(engine, steps, kStep); }
+    GameObject& get(const char* name) { return *scene().find(name); }
+};
+
+GameObject& ground(Scene& s) {
+    GameObject& g = s.createObject("Ground");
+    g.setTag("Ground");
+    g.transform().setPosition({0, -1, 0});
+    auto& body = g.addComponent<Rigidbody>();
+    body.isStatic = true;
+    body.colliders.push_back(ColliderSettings::box({20, 1, 20}));
+    g.addComponent<ContactLog>();
+    return g;
+}
+
+GameObject& ball(Scene& s, const char* name, glm::vec3 at) {
+    GameObject& b = s.createObject(name);
+    b.setTag(name);
+    b.transform().setPosition(at);
+    auto& body = b.addComponent<Rigidbody>();
+    body.colliders.push_back(ColliderSettings::sphere(0.5f));
+    b.addComponent<ContactLog>();
+    return b;
+}
+
+TEST(ScenePhysics, ADroppedBodyTellsBothObjectsWhoHitThemAndHowHard) {
+    World w([](Scene& s) {
+        ground(s);
+        ball(s, "Ball", {0, 5.5f, 0});  // lowest point 5 m above the floor
+    });
+    w.run(300);
+    GameObject& g = w.get("Ground");
+    GameObject& b = w.get("Ball");
+    const auto& ballLog = b.getComponent<ContactLog>()->entries;
+    const auto& groundLog = g.getComponent<ContactLog>()->entries;
+    ASSERT_EQ(ballLog.size(), 1u);
+    ASSERT_EQ(groundLog.size(), 1u);
+    const float expected = std::sqrt(2 * 9.81f * 5);
+    EXPECT_EQ(ballLog[0].what, "enter");
+    EXPECT_EQ(ballLog[0].otherTag, "Ground");
+    EXPECT_EQ(ballLog[0].other, &g);
+    EXPECT_NEAR(ballLog[0].speed, expected, expected * 0.01f);
+    EXPECT_GT(ballLog[0].normal.y, 0.9f);  // from the floor toward the ball
+    EXPECT_EQ(groundLog[0].otherTag, "Ball");
+    EXPECT_EQ(groundLog[0].other, &b);
+    EXPECT_EQ(groundLog[0].speed, ballLog[0].speed);
+    EXPECT_LT(groundLog[0].normal.y, -0.9f);
+    // The object follows its body down to the floor.
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.01f);
+}
+
+TEST(ScenePhysics, TriggersTellBothObjectsOnEnterAndOnExit) {
+    World w([](Scene& s) {
+        GameObject& zone = s.createObject("Zone");
+        zone.setTag("Zone");
+        zone.transform().setPosition({0, 3, 0});
+        auto& body = zone.addComponent<Rigidbody>();
+        body.isStatic = true;
+        body.isTrigger = true;
+        body.colliders.push_back(ColliderSettings::box({2, 0.5f, 2}));
+        zone.addComponent<ContactLog>();
+        ball(s, "Ball", {0, 6, 0});
+    });
+    w.run(150);
+    const auto& zoneLog = w.get("Zone").getComponent<ContactLog>()->entries;
+    const auto& ballLog = w.get("Ball").getComponent<ContactLog>()->entries;
+    ASSERT_EQ(zoneLog.size(), 2u);
+    EXPECT_EQ(zoneLog[0].what, "trigger enter");
+    EXPECT_EQ(zoneLog[0].otherTag, "Ball");
+    EXPECT_EQ(zoneLog[1].what, "trigger exit");
+    ASSERT_EQ(ballLog.size(), 2u);
+    EXPECT_EQ(ballLog[0].otherTag, "Zone");
+    EXPECT_EQ(ballLog[1].what, "trigger exit");
+}
+
+TEST(ScenePhysics, MovingTheTransformTeleportsTheBody) {
+    World w([](Scene& s) {
+        ground(s);
+        ball(s, "Ball", {0, 0.5f, 0});
+    });
+    w.run(10);
+    GameObject& b = w.get("Ball");
+    b.transform().setPosition({4, 3, 0});
+    w.run(1);
+    EXPECT_NEAR(b.transform().position().x, 4.0f, 1e-4f);
+    EXPECT_LT(b.transform().position().y, 3.0f);  // and falls from there
+    EXPECT_GT(b.transform().position().y, 2.9f);
+    EXPECT_NEAR(b.getComponent<Rigidbody>()->position().x, 4.0f, 1e-4f);
+}
+
+TEST(ScenePhysics, ChildBodiesFollowInWorldSpace) {
+    World w([](Scene& s) {
+        ground(s);
+        GameObject& root = s.createObject("Root");
+        root.transform().setPosition({10, 0, 0});
+        root.transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+        GameObject& piece = s.createObject("Piece", &root);
+        piece.transform().setLocalPosition({0, 2.5f, 1});
+        piece.addComponent<Rigidbody>().colliders.push_back(ColliderSettings::sphere(0.5f));
+    });
+    GameObject& piece = w.get("Piece");
+    const glm::vec3 start = piece.transform().position();
+    EXPECT_NEAR(start.x, 11.0f, 1e-4f);
+    w.run(200);
+    const glm::vec3 end = piece.transform().position();
+    EXPECT_NEAR(end.x, start.x, 1e-3f);
+    EXPECT_NEAR(end.z, start.z, 1e-3f);
+    EXPECT_NEAR(end.y, 0.5f, 0.01f);
+}
+
+TEST(ScenePhysics, JointHoldsUntilItsBreakForceIsPassed) {
+    World w([](Scene& s) {
+        GameObject& lamp = s.createObject("Lamp");
+        lamp.transform().setPosition({0, 3, 0});
+        auto& body = lamp.addComponent<Rigidbody>();
+        body.mass = 2;
+        body.colliders.push_back(ColliderSettings::box({0.1f, 0.1f, 0.1f}));
+        auto& joint = lamp.addComponent<ConfigurableJoint>();
+        joint.anchor = {0, 0.5f, 0};  // hangs 0.5 m below its pivot
+        joint.breakForce = 50;        // its weight is 19.6 N
+    });
+    w.run(100);
+    GameObject& lamp = w.get("Lamp");
+    auto* joint = lamp.getComponent<ConfigurableJoint>();
+    EXPECT_FALSE(joint->isBroken());
+    EXPECT_NEAR(joint->connectedAnchor.y, 3.5f, 1e-4f);  // the world pivot, computed from the anchor
+    EXPECT_NEAR(lamp.transform().position().y, 3.0f, 0.01f);
+    lamp.getComponent<Rigidbody>()->addForce({0, -40, 0});  // 59.6 N on the pivot for one step
+    w.run(1);
+    EXPECT_TRUE(joint->isBroken());
+    w.run(50);
+    EXPECT_LT(lamp.transform().position().y, 2.0f);
+}
+
+TEST(ScenePhysics, JointDriveTurnsTheBodyTowardTheTarget) {
+    World w([](Scene& s) {
+        GameObject& base = s.createObject("Base");
+        auto& baseBody = base.addComponent<Rigidbody>();
+        baseBody.isKinematic = true;
+        baseBody.colliders.push_back(ColliderSettings::box({0.5f, 0.1f, 0.5f}));
+        GameObject& arm = s.createObject("Arm");
+        arm.transform().setPosition({0, 1, 0});
+        auto& armBody = arm.addComponent<Rigidbody>();
+        armBody.useGravity = false;
+        armBody.colliders.push_back(ColliderSettings::box({0.05f, 0.5f, 0.05f}));
+        auto& joint = arm.addComponent<ConfigurableJoint>();
+        joint.connectedBody = &baseBody;
+        joint.anchor = {0, -0.5f, 0};
+        joint.drive = AngularDrive{5000, 100};
+        joint.setTargetRotation(glm::inverse(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1))));
+    });
+    w.run(200);
+    const glm::vec3 up = w.get("Arm").transform().rotation() * glm::vec3(0, 1, 0);
+    EXPECT_NEAR(glm::degrees(std::atan2(-up.x, up.y)), 45.0f, 0.5f);
+}
+
+TEST(ScenePhysics, CopiedObjectsGetTheirOwnBodiesAndJoints) {
+    World w([](Scene& s) {
+        ground(s);
+        GameObject& proto = s.createObject("Proto");
+        proto.transform().setPosition({0, 4, 0});
+        GameObject& top = s.createObject("Top", &proto);
+        auto& topBody = top.addComponent<Rigidbody>();
+        topBody.isKinematic = true;
+        topBody.colliders.push_back(ColliderSettings::sphere(0.1f));
+        GameObject& bob = s.createObject("Bob", &proto);
+        bob.transform().setLocalPosition({0, -1, 0});
+        bob.addComponent<Rigidbody>().colliders.push_back(ColliderSettings::sphere(0.2f));
+        bob.addComponent<ConfigurableJoint>().connectedBody = &topBody;
+    });
+    Scene& s = w.scene();
+    GameObject& copy = s.instantiate(w.get("Proto"), glm::vec3(5, 4, 0), glm::quat(1, 0, 0, 0));
+    w.run(100);
+    auto* copyJoint = copy.findChild("Bob")->getComponent<ConfigurableJoint>();
+    EXPECT_EQ(copyJoint->connectedBody, copy.findChild("Top")->getComponent<Rigidbody>());
+    EXPECT_NE(copy.findChild("Bob")->getComponent<Rigidbody>()->body(),
+              w.get("Bob").getComponent<Rigidbody>()->body());
+    // Both pendulums still hang from their own tops.
+    EXPECT_NEAR(copy.findChild("Bob")->transform().position().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(copy.findChild("Bob")->transform().position().y, 3.0f, 0.01f);
+    EXPECT_NEAR(w.get("Bob").transform().position().x, 0.0f, 1e-3f);
+    EXPECT_EQ(ScenePhysics::of(s)->world().bodyCount(), 5u);
+}
+
+TEST(ScenePhysics, HiddenAndRemovedObjectsLeaveTheWorld) {
+    World w([](Scene& s) {
+        ground(s);
+        ball(s, "Ball", {0, 2, 0});
+    });
+    GameObject& b = w.get("Ball");
+    b.setActive(false);
+    w.run(50);
+    EXPECT_NEAR(b.transform().position().y, 2.0f, 1e-6f);  // held where it was while hidden
+    b.setActive(true);
+    w.run(100);
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.01f);
+    PhysicsWorld& world = ScenePhysics::of(w.scene())->world();
+    EXPECT_EQ(world.bodyCount(), 2u);
+    w.scene().destroy(b);
+    w.run(1);
+    EXPECT_EQ(world.bodyCount(), 1u);
+}
+
+TEST(ScenePhysics, OverlapSphereNamesTheComponents) {
+    World w([](Scene& s) {
+        ground(s);
+        ball(s, "Near", {0, 0.5f, 0});
+        ball(s, "Far", {6, 0.5f, 0});
+    });
+    w.run(1);
+    const auto found = ScenePhysics::of(w.scene())->overlapSphere({0, 1.5f, 0}, 0.6f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(&found[0]->gameObject(), &w.get("Near"));
+}
+
+}  // namespace
+}  // namespace gb
