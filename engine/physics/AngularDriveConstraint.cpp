@@ -73,7 +73,6 @@ void AngularDriveConstraint::measureLimits() {
             continue;
         btVector3 axis(0, 0, 0);
         axis[i] = 1;
-        limitAxis_[limitRows_] = i;
         limitError_[limitRows_] = error;
         limitFrameAxis_[limitRows_] = quatRotate(frame, axis);
         ++limitRows_;

@@ -77,7 +77,6 @@ private:
     btScalar high_[3] = {0, 0, 0};
     // Filled by getInfo1 for getInfo2: which limit rows are active and by how much they are violated.
     int limitRows_ = 0;
-    int limitAxis_[3] = {0, 0, 0};
     btScalar limitError_[3] = {0, 0, 0};
     btVector3 limitFrameAxis_[3];
 };

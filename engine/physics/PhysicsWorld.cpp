@@ -73,7 +73,7 @@ struct PhysicsWorld::Impl {
         bool inWorld = false;
         bool collideConnected = false;
         float breakForce = std::numeric_limits<float>::infinity();
-        AngularDrive drive_;
+        AngularDrive driveSettings;
         AngularLimits limits;
     };
 
@@ -1064,25 +1064,25 @@ glm::vec3 PhysicsWorld::targetAngularVelocity(JointId id) const {
 void PhysicsWorld::setDrive(JointId id, const AngularDrive& d) {
     Impl::Joint* j = impl_->get(id);
     if (!j) return;
-    j->drive_ = d;
-    j->drive_.spring = std::max(0.0f, finiteOr(d.spring, 0.0f));
-    j->drive_.damper = std::max(0.0f, finiteOr(d.damper, 0.0f));
-    j->drive_.maxForce = std::max(0.0f, d.maxForce);
-    j->drive_.maxCorrectionSpeed = std::max(0.0f, d.maxCorrectionSpeed);
-    j->drive->setSpring(j->drive_.spring);
-    j->drive->setDamper(j->drive_.damper);
-    j->drive->setMaxTorque(j->drive_.maxForce);
-    j->drive->setMaxCorrectionSpeed(j->drive_.maxCorrectionSpeed);
+    j->driveSettings = d;
+    j->driveSettings.spring = std::max(0.0f, finiteOr(d.spring, 0.0f));
+    j->driveSettings.damper = std::max(0.0f, finiteOr(d.damper, 0.0f));
+    j->driveSettings.maxForce = std::max(0.0f, d.maxForce);
+    j->driveSettings.maxCorrectionSpeed = std::max(0.0f, d.maxCorrectionSpeed);
+    j->drive->setSpring(j->driveSettings.spring);
+    j->drive->setDamper(j->driveSettings.damper);
+    j->drive->setMaxTorque(j->driveSettings.maxForce);
+    j->drive->setMaxCorrectionSpeed(j->driveSettings.maxCorrectionSpeed);
 }
 
 AngularDrive PhysicsWorld::drive(JointId id) const {
     const Impl::Joint* j = impl_->get(id);
-    return j ? j->drive_ : AngularDrive{};
+    return j ? j->driveSettings : AngularDrive{};
 }
 
 void PhysicsWorld::setSpring(JointId id, float spring) {
     if (const Impl::Joint* j = impl_->get(id)) {
-        AngularDrive d = j->drive_;
+        AngularDrive d = j->driveSettings;
         d.spring = spring;
         setDrive(id, d);
     }
@@ -1090,7 +1090,7 @@ void PhysicsWorld::setSpring(JointId id, float spring) {
 
 void PhysicsWorld::setDamper(JointId id, float damper) {
     if (const Impl::Joint* j = impl_->get(id)) {
-        AngularDrive d = j->drive_;
+        AngularDrive d = j->driveSettings;
         d.damper = damper;
         setDrive(id, d);
     }
