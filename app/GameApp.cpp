@@ -3,6 +3,7 @@
 #include "engine/audio/AudioFactory.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/ContentFile.h"
+#include "engine/ui/CanvasPainter.h"
 #include "game/flow/SceneIndex.h"
 #include "scenes/GameScenes.h"
 
@@ -113,7 +114,9 @@ bool GameApp::openDisplay(int& exitCode) {
     }
     if (!headless_) {
         WindowSettings settings;
-        // Screenshots are taken at a fixed size so they compare across machines.
+        settings.width = options_.width;
+        settings.height = options_.height;
+        // Screenshots render as fast as they can; the picture does not depend on the display's rate.
         if (screenshot) settings.vsync = false;
         std::string error;
         display_ = Display::openWindow(settings, log, error);
@@ -134,7 +137,8 @@ bool GameApp::openDisplay(int& exitCode) {
 bool GameApp::runFrame() {
     if (finished_) return false;
     constexpr float kFixedFrame = 1.0f / 60.0f;
-    input_.beginFrame();
+    // Input gathered since the last frame (the window's events and anything injected by tests or the bot)
+    // is this frame's; what was new in it stops being new once the frame is over.
     const DisplayEvents events = display_->pumpEvents(input_);
     if (events.quit) return false;
     if (events.toggleFullscreen) settings_.setFullscreen(!settings_.fullscreen());
@@ -150,11 +154,19 @@ bool GameApp::runFrame() {
     const bool fixedStep = headless_ || !options_.screenshot.empty();
     const float real = display_->realDelta();
     const float dt = fixedStep ? kFixedFrame : (paused_ ? 0.0f : real);
+    const glm::vec2 viewport = display_->renderer().size();
+    ui_.update(*engine_, viewport);
     engine_->frame(dt);
     if (headless_) manualDevice_.advanceSeconds(dt);
     if (audio_) audio_->update(dt);
     applySettings();
-    if (Scene* scene = engine_->currentScene()) display_->present(*scene, {});
+    if (Scene* scene = engine_->currentScene()) {
+        display_->present(*scene, [&](UiCanvas& canvas) {
+            ui::CanvasPainter painter(canvas);
+            ui_.draw(*engine_, painter, viewport);
+        });
+    }
+    input_.beginFrame();
     ++frames_;
     if (options_.frames && frames_ >= *options_.frames) return false;
     if (options_.seconds && engine_->time().unscaledTime() >= *options_.seconds - 1e-6) return false;

@@ -10,6 +10,7 @@
 #include "engine/runtime/Display.h"
 #include "engine/store/InstanceLock.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/ui/System.h"
 
 #include <chrono>
 #include <filesystem>
@@ -46,6 +47,8 @@ public:
 
     Engine& engine() { return *engine_; }
     Input& input() { return input_; }
+    ui::System& ui() { return ui_; }
+    Display& display() { return *display_; }
     ManualDeviceServices& manualDevice() { return manualDevice_; }
     bool headless() const { return headless_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     bool paused_ = false;
     UserSettings settings_;
+    ui::System ui_;
     std::uint64_t appliedSettings_ = 0;
     Input input_;
     SystemDeviceServices systemDevice_;

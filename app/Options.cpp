@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 namespace gb::app {
@@ -24,6 +25,16 @@ ParseResult parseOptions(int argc, char** argv) {
         ->check(CLI::IsMember({"intro", "garage", "arena1", "arena2", "arena3", "arena4", "arena5"}));
     cli.add_option("--screenshot", o.screenshot,
                    "Render with real GL and write the last frame to FILE (PNG)");
+    std::string size;
+    cli.add_option("--size", size, "Window size WIDTHxHEIGHT (default 1280x720)")
+        ->check([](const std::string& v) -> std::string {
+            int w = 0, h = 0;
+            char x = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 320 || h < 240 ||
+                w > 7680 || h > 4320)
+                return "must be WIDTHxHEIGHT, from 320x240 to 7680x4320";
+            return {};
+        });
     cli.add_flag("--json", o.json, "Print the result as one JSON object on the last line");
     try {
         cli.parse(argc, argv);
@@ -34,6 +45,7 @@ ParseResult parseOptions(int argc, char** argv) {
         std::cerr << "gearbrawl: " << e.what() << "\n" << cli.help();
         return {std::nullopt, 2};
     }
+    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
     if (framesOpt->count()) o.frames = frames;
     if (secondsOpt->count()) o.seconds = seconds;
     return {o, 0};

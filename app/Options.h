@@ -17,6 +17,8 @@ struct Options {
     std::string screenshot;
     std::string demo;
     bool json = false;
+    /// Window size in pixels for windows and screenshots.
+    int width = 1280, height = 720;
 };
 
 /// Outcome of reading the command line: run, or exit at once with a code (help: 0, bad flag: 2).

@@ -36,9 +36,11 @@ GameObject& addLighting(Scene& scene, const Palette& palette, float shadowRadius
     light.skyAmbient = mix(glm::vec3(0.55f, 0.6f, 0.7f), palette.sky, 0.5f);
     light.groundAmbient = mix(glm::vec3(0.3f), palette.floor, 0.6f);
     light.skyColour = palette.sky;
-    light.horizonColour = mix(palette.sky, glm::vec3(1.0f), 0.25f);
-    light.fogStart = 45.0f;
-    light.fogEnd = 170.0f;
+    // The horizon (and the fog that melts the far ground into it) takes the sky's hue, a little lighter,
+    // so a night arena stays dark and a desert one stays warm.
+    light.horizonColour = glm::min(palette.sky * 1.35f + palette.accent * 0.06f, glm::vec3(1.0f));
+    light.fogStart = 30.0f;
+    light.fogEnd = 110.0f;
     light.shadowCentre = glm::vec3(0.0f);
     light.shadowRadius = shadowRadius;
     return object;
@@ -62,7 +64,7 @@ void buildArenaSet(Scene& scene, GameObject& parent, const Palette& palette, flo
     // The ground beyond the walls, a shade darker, so the arena sits on something instead of floating.
     Material ground = Material::paint(palette.floor * 0.55f, 0.95f);
     ground.castsShadow = false;
-    addBox(scene, &parent, "Ground", {0, -0.6f, 0}, {halfSize * 8, 0.5f, halfSize * 8}, ground);
+    addBox(scene, &parent, "Ground", {0, -0.6f, 0}, {halfSize * 16, 0.5f, halfSize * 16}, ground);
 
     const Material wall = Material::paint(palette.wall, 0.55f);
     const Material trim = Material::metal(mix(palette.wall, glm::vec3(0.8f), 0.35f), 0.3f);

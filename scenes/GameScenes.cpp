@@ -3,11 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
 #include "engine/graphics/CameraComponent.h"
+#include "engine/ui/Build.h"
 #include "game/flow/ArenaLVLController.h"
 #include "game/flow/ChangeScene.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StartCutScene.h"
 #include "scenes/Decor.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/Spin.h"
 
 #include <cmath>
@@ -81,6 +83,27 @@ void buildIntro(Scene& scene, const SceneContent& content) {
     auto& controller = scene.createObject("StartCutScene").addComponent<game::StartCutScene>();
     controller.time = content.introTime;
     controller.isTesting = content.introIsTesting;
+
+    using ui::Build;
+    using ui::Place;
+    namespace anchor = ui::anchor;
+    auto& screen = Build::screen(scene, "IntroInterface");
+    auto& titleGroup = Build::group(screen.gameObject(), "Title",
+                                    Place::at(anchor::kTop, {0, -150}, {1600, 420}, {0.5f, 1}));
+    Build::animator(titleGroup.gameObject(), "PopIn");
+    auto& title =
+        Build::text(titleGroup.gameObject(), "Name", Place::at(anchor::kTop, {0, 0}, {1600, 230}, {0.5f, 1}),
+                    "GEARBRAWL", 200, true, {1.0f, 0.78f, 0.32f, 1});
+    title.outlineWidth = 8;
+    auto& tagline = Build::text(titleGroup.gameObject(), "Tagline",
+                                Place::at(anchor::kTop, {0, -250}, {1400, 80}, {0.5f, 1}),
+                                "Build your robot. Win the brawl.", 56, false, ui::palette::kText);
+    tagline.outlineWidth = 3;
+    Build::button(screen.gameObject(), "SkipButton",
+                  Place::at(anchor::kBottomRight, {-60, 60}, {320, 130}, {1, 0}), "Skip",
+                  ui::palette::kButtonWarm)
+        .bind(controller, "SkipButton");
+    buildSettingsPanel(screen.gameObject());
 }
 
 void buildGarage(Scene& scene, const SceneContent& content) {
@@ -115,6 +138,16 @@ void buildGarage(Scene& scene, const SceneContent& content) {
              Material::metal(mix(p.wall, glm::vec3(0.85f), 0.5f), 0.3f));
     addShape(scene, &root, "StandRim", ShapeDesc::cylinder(), {0, 0.2f, 0}, {4.35f, 0.07f, 4.35f}, glow);
     addCamera(scene, {0, 2.6f, -7.5f}, {0, 1.4f, 0}, 50.0f);
+
+    using ui::Build;
+    using ui::Place;
+    namespace anchor = ui::anchor;
+    auto& screen = Build::screen(scene, "GarageInterface");
+    auto& bar =
+        Build::panel(screen.gameObject(), "TopBar",
+                     Place::at(anchor::kTopLeft, {40, -40}, {620, 110}, {0, 1}), ui::palette::kPanel, 28);
+    Build::text(bar.gameObject(), "Title", Place::fill(30, 0, 30, 0), "GARAGE", 60, true);
+    buildSettingsPanel(screen.gameObject());
 }
 
 void buildArena(Scene& scene, const ArenaSetup& arena) {

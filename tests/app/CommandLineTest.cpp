@@ -18,8 +18,9 @@ struct GameRun {
     std::string output;  // stdout and stderr together
 };
 
-GameRun runGame(const std::string& args) {
-    const std::string command = std::string(GEARBRAWL_BINARY) + " " + args + " 2>&1";
+GameRun runGame(const std::string& args, const std::string& env = {}) {
+    const std::string command =
+        (env.empty() ? "" : "env " + env + " ") + std::string(GEARBRAWL_BINARY) + " " + args + " 2>&1";
     GameRun r;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -32,8 +33,8 @@ GameRun runGame(const std::string& args) {
 
 TEST(CommandLineTest, HelpExitsZeroAndBadInputExitsTwoWithAReason) {
     EXPECT_EQ(runGame("--help").code, 0);
-    const char* bad[] = {"--no-such-flag", "--frames -3", "--frames abc", "--seconds 0", "--scene moon",
-                         "--log loud", "--seed -1"};
+    const char* bad[] = {"--no-such-flag", "--frames -3", "--frames abc", "--seconds 0",
+                         "--scene moon",   "--log loud",  "--seed -1"};
     for (const char* args : bad) {
         const GameRun r = runGame(args);
         EXPECT_EQ(r.code, 2) << args;
@@ -80,6 +81,17 @@ TEST(CommandLineTest, CorruptStoreIsKeptAsideAndTheGameStartsFresh) {
     std::string header(15, '\0');
     fresh.read(header.data(), 15);
     EXPECT_EQ(header, "SQLite format 3");
+}
+
+TEST(CommandLineTest, ScreenshotWithoutAWindowFailsClearly) {
+    gb::test::TempDir dir;
+    const GameRun r = runGame("--screenshot " + (dir.path() / "x.png").string() + " --frames 2 --data-dir " +
+                                  dir.path().string() + " 2>&1",
+                              "SDL_VIDEODRIVER=no-such-driver");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
+    EXPECT_EQ(runGame("--headless --screenshot x.png").code, 2) << "a screenshot needs real GL";
 }
 
 TEST(CommandLineTest, ASecondCopyOnTheSameDataDirectoryIsRefused) {

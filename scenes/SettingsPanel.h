@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace gb::ui {
+class Text;
+}
+
+namespace gb::scenes {
+
+/// The small settings panel of the intro and the garage: volumes, full screen and shadow quality.
+/// Its buttons call these operations; the labels show the current choices.
+class SettingsPanel : public ComponentOf<SettingsPanel> {
+public:
+    GameObject* _panel = nullptr;
+    ui::Text* _masterText = nullptr;
+    ui::Text* _soundText = nullptr;
+    ui::Text* _fullscreenText = nullptr;
+    ui::Text* _shadowsText = nullptr;
+    /// Volume change per press.
+    float step = 0.1f;
+
+    void start() override;
+    void Open();
+    void Close();
+    void MasterDown();
+    void MasterUp();
+    void SoundDown();
+    void SoundUp();
+    void ToggleFullscreen();
+    void ToggleShadows();
+    void Refresh();
+    const OperationTable* operations() const override;
+    void remapReferences(const CloneMap& map) override;
+};
+
+/// Builds the settings button (top right) and its panel on a screen object, wired to a SettingsPanel.
+SettingsPanel& buildSettingsPanel(GameObject& screen);
+
+}  // namespace gb::scenes
