@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/Demos.h"
+
 #include "engine/audio/AudioFactory.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/ContentFile.h"
@@ -93,6 +95,12 @@ bool GameApp::init(int& exitCode) {
     scenes::registerGameScenes(*engine_, content);
     int first = game::scene::kIntro;
     if (!options_.scene.empty()) first = engine_->sceneIndexOf(options_.scene);
+    if (!options_.demo.empty()) {
+        // Demos sit after the game's seven scenes, so the game's build indices stay as they are.
+        first = static_cast<int>(engine_->sceneCount());
+        engine_->registerScene(first, "demo-" + options_.demo, demoScene(options_.demo));
+        if (headless_ && !options_.seconds && !options_.frames) options_.seconds = 10.0;
+    }
     wallStart_ = std::chrono::steady_clock::now();
     engine_->loadScene(first);
     exitCode = exitcode::kOk;
@@ -220,6 +228,14 @@ int GameApp::run() {
     std::cout << fmt::format("Scenes loaded: {}\n", scenes);
     std::cout << fmt::format("Ran {} frames, {:.2f} s of game time\n", frames_,
                              engine_->time().unscaledTime());
+    if (options_.json) {
+        nlohmann::json result = nlohmann::json::object();
+        if (Scene* scene = engine_->currentScene())
+            for (GameObject* object : scene->objects())
+                if (auto* report = object->getComponent<DemoReport>()) result = report->values;
+        result["sim_seconds"] = engine_->time().time();
+        std::cout << result.dump() << std::endl;
+    }
     finish();
     return code;
 }

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/Demos.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -35,6 +37,15 @@ ParseResult parseOptions(int argc, char** argv) {
                 return "must be WIDTHxHEIGHT, from 320x240 to 7680x4320";
             return {};
         });
+    cli.add_option(
+           "--demo", o.demo,
+           "Run one demo scene: " +
+               [] {
+                   std::string names;
+                   for (const auto& n : demoNames()) names += (names.empty() ? "" : ", ") + n;
+                   return names;
+               }())
+        ->check(CLI::IsMember(demoNames()));
     cli.add_flag("--json", o.json, "Print the result as one JSON object on the last line");
     try {
         cli.parse(argc, argv);
