@@ -1,7 +1,10 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+
 /// The game's values that live for the whole program run and outlive scenes. Each is reached through
-/// Engine::values(), so a test resets them all with one call.
+/// Engine::values().get<T>(), so a test resets them all with one call. Every subsystem's shared values are
+/// listed here, so it is plain what survives a scene change.
 namespace gb::game {
 
 /// The fight's enemy total, shared by the whole program; every way out of an arena sets it back to 0.
@@ -17,6 +20,46 @@ struct GarageRunFlags {
 /// The shoulder weapon's aiming flag; aiming slows time, so leaving an arena must clear it.
 struct ShoulderWeaponFlags {
     bool isShoulderWeapon = false;
+};
+
+/// Steering and attack flags of the player's drive: a direction held on the keyboard or the joystick, and
+/// the attack button held.
+struct DriveFlags {
+    bool isButtonPressMove = false;
+    bool isJoystickPressMove = false;
+    bool punch = false;
+};
+
+/// The player robot's shared health state. `energyCoef` scales the drive; it holds a sentinel above 1
+/// between an arena start (or a recharge) and the battery's next update, which readers treat as 1.
+struct PlayerHPShared {
+    float playerFullHP = 0;
+    float energyCoef = 1;
+    bool _isBroken = false;
+    bool _isNoEnergy = false;
+};
+
+/// The combo level 0 … 3 of the running fight.
+struct ComboShared {
+    int comboLevel = 0;
+};
+
+/// Whether the enemies' fight has begun (the arena entry is over).
+struct EnemyFightFlags {
+    bool isFightBegin = false;
+};
+
+/// The gun's empty magazine and the hands/gun switch.
+struct WeaponFlags {
+    bool isNoBullets = false;
+    bool isWeaponAktive = false;
+};
+
+/// The fight camera's orbit, kept from one fight to the next.
+struct CameraOrbit {
+    float lookAngle = 0;
+    float tiltAngle = 0;
+    glm::quat rotation{1, 0, 0, 0};
 };
 
 }  // namespace gb::game
