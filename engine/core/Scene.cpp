@@ -440,6 +440,9 @@ void Scene::runScheduled() {
         }
         target->callOperation(operation);
     }
+    invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),
+                                      [](const Invocation& i) { return !i.alive; }),
+                       invocations_.end());
     resumeRoutines(false);
 }
 
