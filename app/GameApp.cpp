@@ -145,6 +145,8 @@ bool GameApp::openDisplay(int& exitCode) {
 bool GameApp::runFrame() {
     if (finished_) return false;
     constexpr float kFixedFrame = 1.0f / 60.0f;
+    // Vsync normally paces the window; this cap keeps a display without it from spinning.
+    constexpr float kMaxFramesPerSecond = 240.0f;
     // Input gathered since the last frame (the window's events and anything injected by tests or the bot)
     // is this frame's; what was new in it stops being new once the frame is over.
     const DisplayEvents events = display_->pumpEvents(input_);
@@ -174,6 +176,7 @@ bool GameApp::runFrame() {
             ui_.draw(*engine_, painter, viewport);
         });
     }
+    if (!fixedStep) display_->limitFrameRate(kMaxFramesPerSecond);
     input_.beginFrame();
     ++frames_;
     if (options_.frames && frames_ >= *options_.frames) return false;

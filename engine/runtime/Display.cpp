@@ -87,6 +87,18 @@ void Display::present(Scene& scene, const std::function<void(UiCanvas&)>& drawIn
     window_->swap();
 }
 
+void Display::limitFrameRate(float maxFps) {
+    if (!window_ || maxFps <= 0) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (frameStart_ != 0) {
+        const double spent = static_cast<double>(now - frameStart_) / frequency;
+        const double left = 1.0 / maxFps - spent;
+        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    }
+    frameStart_ = SDL_GetPerformanceCounter();
+}
+
 float Display::realDelta() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const float dt = lastCounter_ == 0

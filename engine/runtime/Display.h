@@ -45,6 +45,8 @@ public:
     /// Seconds since the previous call, from the platform's high-resolution counter (0 on the first call).
     float realDelta();
     void setFullscreen(bool on);
+    /// Sleeps what is left of a frame at `maxFps`, so a display without vsync does not spin the CPU.
+    void limitFrameRate(float maxFps);
 
 private:
     Display() = default;
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlInput> sdlInput_;
     std::uint64_t lastCounter_ = 0;
+    std::uint64_t frameStart_ = 0;
 };
 
 }  // namespace gb
