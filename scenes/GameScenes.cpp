@@ -8,6 +8,7 @@
 #include "game/flow/ChangeScene.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StartCutScene.h"
+#include "scenes/CameraDolly.h"
 #include "scenes/Decor.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/Spin.h"
@@ -70,7 +71,7 @@ void buildIntro(Scene& scene, const SceneContent& content) {
     floor.tileSize = 1.0f;
     floor.castsShadow = false;
     addBox(scene, &set, "Floor", {0, -0.25f, 0}, {40, 0.5f, 40}, floor);
-    addBox(scene, &set, "Backdrop", {0, 6, 9}, {40, 12, 0.5f}, Material::paint(stage.wall, 0.7f));
+    addBox(scene, &set, "Backdrop", {0, 10, 9}, {40, 20, 0.5f}, Material::paint(stage.wall, 0.7f));
     const Material brass = Material::metal({0.78f, 0.55f, 0.25f}, 0.35f);
     const Material steel = Material::metal({0.55f, 0.58f, 0.62f}, 0.3f);
     addGear(scene, set, {-4.2f, 4.6f, 8.3f}, 2.6f, 14, 12, brass);
@@ -79,7 +80,12 @@ void buildIntro(Scene& scene, const SceneContent& content) {
     addGear(scene, set, {1.9f, 2.2f, 8.4f}, 1.1f, 8, 28, steel);
     addBox(scene, &set, "Stripe", {0, 0.02f, 2.5f}, {14, 0.04f, 0.25f}, Material::glow(stage.accent, 2.5f));
     addShape(scene, &set, "Stage", ShapeDesc::cylinder(), {0, 0.1f, 3}, {5, 0.2f, 5}, steel);
-    addCamera(scene, {0, 3.2f, -7.5f}, {0, 3.0f, 4}, 50.0f);
+    auto& camera = addCamera(scene, {0, 3.2f, -7.5f}, {0, 3.0f, 4}, 50.0f);
+    auto& dolly = camera.addComponent<CameraDolly>();
+    dolly.from = {-1.6f, 2.4f, -9.0f};
+    dolly.to = {0.4f, 3.4f, -6.8f};
+    dolly.lookAt = {0, 3.0f, 4};
+    dolly.seconds = content.introTime;
     auto& controller = scene.createObject("StartCutScene").addComponent<game::StartCutScene>();
     controller.time = content.introTime;
     controller.isTesting = content.introIsTesting;
