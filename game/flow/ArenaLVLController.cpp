@@ -2,14 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
+#include "game/flow/LevelTable.h"
 #include "game/flow/StoreKeys.h"
 
 namespace gb::game {
 
 int ArenaLVLController::layoutIndex(int arenaNumber, int level) {
-    static constexpr int kFirstLevel[] = {1, 10, 26, 51, 76};
     if (arenaNumber < 1 || arenaNumber > 5) return -1;
-    return level - kFirstLevel[arenaNumber - 1];
+    return level - levels::firstLevelOf(arenaNumber);
 }
 
 void ArenaLVLController::awake() {

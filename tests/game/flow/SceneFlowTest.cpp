@@ -1,4 +1,5 @@
 #include "game/flow/ArenaLVLController.h"
+#include "game/flow/LevelTable.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StartCutScene.h"
@@ -142,4 +143,13 @@ TEST(StoreKeysTest, NumberedFamiliesAppendPlainDecimal) {
     EXPECT_EQ(gb::keys::numbered(gb::keys::kHeadPrefs, 0), "HeadPrefs0");
 }
 
+}  // namespace
+
+namespace {
+TEST(LevelTableTest, ArenaBoundaries) {
+    using gb::game::levels::arenaOfLevel;
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 1},  {9, 1},  {10, 2}, {25, 2},  {26, 3},
+                                         {50, 3}, {51, 4}, {75, 4}, {76, 5}, {111, 5}, {112, 0}};
+    for (auto [level, arena] : cases) EXPECT_EQ(arenaOfLevel(level), arena) << level;
+}
 }  // namespace
