@@ -46,6 +46,12 @@ ParseResult parseOptions(int argc, char** argv) {
                    return names;
                }())
         ->check(CLI::IsMember(demoNames()));
+    cli.add_flag("--autoplay", o.autoplay, "A bot plays the player's robot (with --level)");
+    cli.add_flag("--via-garage", o.viaGarage,
+                 "With --autoplay: start cold and go through the garage like a person");
+    auto* levelOpt =
+        cli.add_option("--level", o.level, "The level the bot plays, 1 ... 111")->check(CLI::Range(1, 111));
+    cli.add_flag("--dev", o.dev, "Developer mode: space in the garage erases all progress");
     cli.add_flag("--json", o.json, "Print the result as one JSON object on the last line");
     try {
         cli.parse(argc, argv);
@@ -54,6 +60,14 @@ ParseResult parseOptions(int argc, char** argv) {
         return {std::nullopt, 0};
     } catch (const CLI::ParseError& e) {
         std::cerr << "gearbrawl: " << e.what() << "\n" << cli.help();
+        return {std::nullopt, 2};
+    }
+    if (levelOpt->count() && !o.autoplay) {
+        std::cerr << "gearbrawl: --level needs --autoplay\n" << cli.help();
+        return {std::nullopt, 2};
+    }
+    if (o.viaGarage && !o.autoplay) {
+        std::cerr << "gearbrawl: --via-garage needs --autoplay\n" << cli.help();
         return {std::nullopt, 2};
     }
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);

@@ -18,6 +18,12 @@ struct Options {
     std::string screenshot;
     std::string demo;
     bool json = false;
+    /// A bot plays the player's robot through injected input; `level` is the level it plays.
+    bool autoplay = false;
+    bool viaGarage = false;
+    int level = 1;
+    /// Developer conveniences (the garage's space-key reset of the whole store).
+    bool dev = false;
     /// Window size in pixels for windows and screenshots.
     int width = 1280, height = 720;
 };
