@@ -1,6 +1,7 @@
 #include "app/Demos.h"
 
 #include "app/RigDemo.h"
+#include "app/RobotDemo.h"
 #include "engine/core/Scene.h"
 #include "scenes/Decor.h"
 
@@ -25,11 +26,13 @@ void buildRigDemo(Scene& scene) {
 }  // namespace
 
 std::vector<std::string> demoNames() {
-    return {"rig"};
+    return {"rig", "stand", "run", "punch", "limp"};
 }
 
 SceneBuilder demoScene(const std::string& name) {
     if (name == "rig") return buildRigDemo;
+    RobotDemoMode mode;
+    if (robotDemoMode(name, mode)) return [mode](Scene& scene) { buildRobotDemo(scene, mode); };
     return {};
 }
 

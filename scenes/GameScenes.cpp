@@ -10,6 +10,7 @@
 #include "game/flow/StartCutScene.h"
 #include "scenes/CameraDolly.h"
 #include "scenes/Decor.h"
+#include "scenes/PlayerRobot.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/Spin.h"
 
@@ -162,6 +163,7 @@ void buildArena(Scene& scene, const ArenaSetup& arena) {
     addLighting(scene, arena.palette, kHalfSize * 1.5f);
     buildArenaSet(scene, root, arena.palette, kHalfSize, arena.arena);
     addCamera(scene, {0, 9, -17}, {0, 1, 0}, 55.0f);
+    buildPlayerRobot(scene, root, kHalfSize);
     auto& exit = root.addComponent<game::ChangeScene>();
     exit._enableTime = arena.backKeyDelay;
     auto& layouts = scene.createObject("LevelLayouts", &root);

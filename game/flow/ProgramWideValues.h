@@ -2,6 +2,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+namespace gb {
+class Component;
+class GameObject;
+}  // namespace gb
+
 /// The game's values that live for the whole program run and outlive scenes. Each is reached through
 /// Engine::values().get<T>(), so a test resets them all with one call. Every subsystem's shared values are
 /// listed here, so it is plain what survives a scene change.
@@ -53,6 +58,17 @@ struct EnemyFightFlags {
 struct WeaponFlags {
     bool isNoBullets = false;
     bool isWeaponAktive = false;
+};
+
+/// The weapon switch of the running fight, which registers itself when created and clears this when removed;
+/// the drive calls its operations "ChangeWeaponButt" and "CheckBullets" by name. Null when none is there.
+struct WeaponSwitchInstance {
+    Component* changeWeaponButton = nullptr;
+};
+
+/// The fight screen's heavy-punch flash, registered by AimPunchAnimation while its scene lives.
+struct AimPunchShared {
+    GameObject* aimPunchAnimated = nullptr;
 };
 
 /// The fight camera's orbit, kept from one fight to the next.

@@ -1,0 +1,102 @@
+#include "app/RobotDemo.h"
+
+#include "app/Demos.h"
+#include "engine/core/ContentFile.h"
+#include "engine/core/Engine.h"
+#include "engine/core/MathUtil.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/control/ButtonsMovePunch.h"
+#include "game/robot/RobotBody.h"
+#include "scenes/GameScenes.h"
+
+#include <algorithm>
+
+namespace gb::app {
+namespace {
+
+constexpr double kSettleSeconds = 0.5;
+
+game::RobotBody* bodyOf(GameObject* robot) {
+    return robot ? robot->getComponent<game::RobotBody>() : nullptr;
+}
+
+}  // namespace
+
+bool robotDemoMode(const std::string& name, RobotDemoMode& mode) {
+    if (name == "stand")
+        mode = RobotDemoMode::Stand;
+    else if (name == "run")
+        mode = RobotDemoMode::Run;
+    else if (name == "punch")
+        mode = RobotDemoMode::Punch;
+    else if (name == "limp")
+        mode = RobotDemoMode::Limp;
+    else
+        return false;
+    return true;
+}
+
+void buildRobotDemo(Scene& scene, RobotDemoMode mode) {
+    const scenes::SceneContent content =
+        scenes::loadSceneContent(contentDir() / "scenes.json", scene.engine().log());
+    scenes::buildArena(scene, content.arenas[0]);
+    auto& demo = scene.createObject("RobotDemo");
+    demo.addComponent<DemoReport>();
+    demo.addComponent<RobotDemo>().mode = mode;
+}
+
+void RobotDemo::start() {
+    robot_ = scene().find("PlayerRobot");
+    game::RobotBody* body = bodyOf(robot_);
+    if (!body || !body->pelvis()) {
+        log().error("Robot demo: the arena has no player robot");
+        return;
+    }
+    start_ = body->pelvis()->position();
+    if (mode == RobotDemoMode::Run && engine().hasInput()) engine().input().keyEvent(Key::W, true);
+    if (mode == RobotDemoMode::Punch)
+        if (auto* punch = robot_->getComponent<game::ButtonsMovePunch>()) punch->OnPunch(true);
+}
+
+void RobotDemo::fixedUpdate() {
+    game::RobotBody* body = bodyOf(robot_);
+    if (!body || !body->pelvis()) return;
+    // The robot first settles into its stance from the rest pose it is built in; then the hands are timed,
+    // and a limp robot loses its springs as a broken one does in a fight.
+    if (time().time() < kSettleSeconds) return;
+    if (mode == RobotDemoMode::Limp) body->setAllSprings(0);
+    const glm::vec3 pelvisVelocity = body->pelvis()->velocity();
+    for (const char* hand : {"handL", "handR"})
+        if (Rigidbody* h = body->piece(hand))
+            maxHandSpeed_ = std::max(maxHandSpeed_, glm::length(h->velocity() - pelvisVelocity));
+}
+
+float RobotDemo::pelvisHeight() const {
+    game::RobotBody* body = bodyOf(robot_);
+    return body && body->pelvis() ? body->pelvis()->position().y : 0.0f;
+}
+
+float RobotDemo::tiltDegrees() const {
+    game::RobotBody* body = bodyOf(robot_);
+    if (!body || !body->pelvis()) return 0;
+    return math::angleBetween(body->pelvis()->rotation() * math::kUp, math::kUp);
+}
+
+float RobotDemo::distance() const {
+    game::RobotBody* body = bodyOf(robot_);
+    if (!body || !body->pelvis()) return 0;
+    const glm::vec3 p = body->pelvis()->position();
+    return glm::length(glm::vec2(p.x - start_.x, p.z - start_.z));
+}
+
+void RobotDemo::lateUpdate() {
+    if (auto* report = gameObject().getComponent<DemoReport>()) {
+        report->values["pelvis_height"] = pelvisHeight();
+        report->values["tilt_deg"] = tiltDegrees();
+        report->values["distance"] = distance();
+        report->values["max_hand_speed"] = maxHandSpeed_;
+    }
+}
+
+}  // namespace gb::app

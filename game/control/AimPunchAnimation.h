@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace gb {
+class Engine;
+}
+
+namespace gb::game {
+
+/// The fight screen's flash on a heavy punch: registers its flash object for the fight, and restarts the
+/// flash (hide, then show, which replays its animation) when a heavy hit lands.
+class AimPunchAnimation : public ComponentOf<AimPunchAnimation> {
+public:
+    /// The flash, with an animation that plays whenever it is shown.
+    GameObject* _aimPunchAnimated = nullptr;
+
+    void awake() override;
+    void onDestroy() override;
+    void remapReferences(const CloneMap& map) override;
+
+    /// Restarts the registered flash; nothing when none is registered.
+    static void SetAimPunchAnimation(Engine& engine);
+};
+
+}  // namespace gb::game

@@ -1,0 +1,11 @@
+#include "game/control/Destroy.h"
+
+#include "engine/core/Scene.h"
+
+namespace gb::game {
+
+void Destroy::awake() {
+    scene().destroy(gameObject(), static_cast<float>(time));
+}
+
+}  // namespace gb::game

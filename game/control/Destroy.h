@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace gb::game {
+
+/// Removes its own object a number of whole seconds after it is created (effects, debris).
+class Destroy : public ComponentOf<Destroy> {
+public:
+    int time = 0;
+
+    void awake() override;
+};
+
+}  // namespace gb::game

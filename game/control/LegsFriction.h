@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Component.h"
+#include "engine/physics/BodySettings.h"
+
+#include <string>
+#include <vector>
+
+namespace gb {
+class Rigidbody;
+}
+
+namespace gb::game {
+
+/// The feet's grip, called by events of the legs' run animation: the planted foot grips while the swinging
+/// foot slides, so the animated legs walk the physical body along; the pelvis drag damps the robot while
+/// it is held. Also the footstep sound.
+class LegsFriction : public ComponentOf<LegsFriction> {
+public:
+    /// The bodies of the left and the right foot (each body's colliders get the material).
+    std::vector<Rigidbody*> LFoot;
+    std::vector<Rigidbody*> RFoot;
+    PhysicsMaterial _frictionMat{1.0f, 0.0f};
+    PhysicsMaterial _zeroFrictionMat{0.0f, 0.0f};
+    Rigidbody* _pelsvisRB = nullptr;
+    /// Pelvis drag while the feet hold the robot.
+    float _maxDragValue = 10.0f;
+    /// Where the footstep plays; made when the robot is created if none was given.
+    AudioSourceId _pelvisAudioSource;
+    std::string _walkAudio = "footstep";
+
+    void awake() override;
+    void onDestroy() override;
+    void remapReferences(const CloneMap& map) override;
+    const OperationTable* operations() const override;
+
+    void RightFriction();
+    void LeftFriction();
+    void OllFriction();
+    void DragOn();
+    void DragOf();
+    void PlayWalkClip();
+
+private:
+    void grip(const std::vector<Rigidbody*>& feet, const PhysicsMaterial& material);
+};
+
+}  // namespace gb::game

@@ -1,0 +1,15 @@
+#include "game/control/SetPosition.h"
+
+#include "engine/core/GameObject.h"
+
+namespace gb::game {
+
+void SetPosition::start() {
+    if (_targetObject) _targetObject->transform().setLocalPosition(_newPosition);
+}
+
+void SetPosition::remapReferences(const CloneMap& map) {
+    map.remap(_targetObject);
+}
+
+}  // namespace gb::game

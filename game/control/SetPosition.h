@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <glm/vec3.hpp>
+
+namespace gb::game {
+
+/// Puts another object at a local position when the scene starts.
+class SetPosition : public ComponentOf<SetPosition> {
+public:
+    glm::vec3 _newPosition{0.0f};
+    GameObject* _targetObject = nullptr;
+
+    void start() override;
+    void remapReferences(const CloneMap& map) override;
+};
+
+}  // namespace gb::game

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gb::game {
+
+/// The collision tags of the two punching hands for a fitted set of models; an empty value leaves that
+/// hand's tag as the scene set it.
+struct HandTags {
+    std::optional<std::string> right;
+    std::optional<std::string> left;
+    bool operator==(const HandTags&) const = default;
+};
+
+/// Dresses the player's robot in the arena: every model of every part hangs on the robot, hidden, and this
+/// shows exactly the active model of each part as the store names it, and tags the punching hands with
+/// what they strike as (fists by hands model, or the club in the right hand). A stored model number outside
+/// a list shows nothing for that list, is logged, and the other lists go on.
+class ArenaRobotBodyPartsLoadController : public ComponentOf<ArenaRobotBodyPartsLoadController> {
+public:
+    std::vector<GameObject*> _heads, _necks;
+    std::vector<GameObject*> _spine1, _spine2;
+    /// Arms: upper arms, forearms and hands of each side, one entry per hands model.
+    std::vector<GameObject*> _rua, _ra, _rh, _lua, _la, _lh;
+    std::vector<GameObject*> _pelvis, _ll, _lf, _lfd, _rl, _rf, _rfd;
+    /// Hand weapons (14, in the right hand) and the guns' holstered twins on the pelvis (7).
+    std::vector<GameObject*> _weapons, _pelvisWeapons;
+    std::vector<GameObject*> _shoulderWeapons;
+    GameObject* _shoulderWeaponButton = nullptr;
+    GameObject* rightPunchHand = nullptr;
+    GameObject* leftPunchHand = nullptr;
+    bool isTesting = false;
+    int headNum = 0, spineNum = 0, handsNum = 0, legsNum = 0, weaponsNum = 0, shoulderWeaponsNum = 0;
+
+    void awake() override;
+    void remapReferences(const CloneMap& map) override;
+
+    void LoadHead();
+    void LoadBody();
+    void LoadHands();
+    void LoadLegs();
+    void LoadWeapons();
+    void LoadShoulderWeapons();
+
+    /// The hands' tags for hands model `hands` and, when a hand weapon key is stored, weapon `weapon`.
+    static HandTags handTags(int hands, std::optional<int> weapon);
+
+private:
+    void hideAll(std::vector<GameObject*>& list);
+    void showEntry(std::vector<GameObject*>& list, int entry, std::string_view listName);
+    int storedModel(std::string_view key) const;
+};
+
+}  // namespace gb::game
