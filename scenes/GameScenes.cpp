@@ -10,6 +10,7 @@
 #include "game/flow/StartCutScene.h"
 #include "scenes/CameraDolly.h"
 #include "scenes/Decor.h"
+#include "scenes/GarageScene.h"
 #include "scenes/PlayerRobot.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/Spin.h"
@@ -114,47 +115,7 @@ void buildIntro(Scene& scene, const SceneContent& content) {
 }
 
 void buildGarage(Scene& scene, const SceneContent& content) {
-    const Palette& p = content.garagePalette;
-    auto& root = scene.createObject("Garage");
-    addLighting(scene, p, 14.0f);
-    Material floor = Material::paint(p.floor, 0.7f);
-    floor.tileSize = 1.5f;
-    floor.castsShadow = false;
-    addBox(scene, &root, "Floor", {0, -0.25f, 0}, {30, 0.5f, 30}, floor);
-    const Material wall = Material::paint(p.wall, 0.6f);
-    addBox(scene, &root, "BackWall", {0, 4, 7}, {30, 8, 0.5f}, wall);
-    addBox(scene, &root, "LeftWall", {-9, 4, 0}, {0.5f, 8, 30}, wall);
-    addBox(scene, &root, "RightWall", {9, 4, 0}, {0.5f, 8, 30}, wall);
-    // Shelves of spare parts along the back wall make it read as a workshop.
-    const Material shelf = Material::metal(mix(p.wall, glm::vec3(0.7f), 0.4f), 0.35f);
-    for (int i = 0; i < 3; ++i) {
-        const float y = 1.6f + i * 1.5f;
-        addBox(scene, &root, "Shelf", {-5.0f, y, 6.4f}, {5.0f, 0.12f, 0.9f}, shelf);
-        addBox(scene, &root, "Shelf", {5.0f, y, 6.4f}, {5.0f, 0.12f, 0.9f}, shelf);
-        for (int k = 0; k < 4; ++k) {
-            const glm::vec3 colour = k % 2 ? p.accent * 0.8f : mix(p.wall, glm::vec3(0.9f), 0.3f);
-            addShape(scene, &root, "Part", ShapeDesc::roundedBox({1, 1, 1}, 0.1f),
-                     {(k < 2 ? -6.6f : 3.4f) + (k % 2) * 1.6f + i * 0.2f, y + 0.4f, 6.4f}, glm::vec3(0.7f),
-                     Material::paint(colour, 0.5f));
-        }
-    }
-    const Material glow = Material::glow(p.accent, 3.0f);
-    addBox(scene, &root, "LightStrip", {0, 7.6f, 6.7f}, {24, 0.15f, 0.2f}, glow);
-    // The turntable the robot stands on.
-    addShape(scene, &root, "Stand", ShapeDesc::cylinder(), {0, 0.15f, 0}, {4.2f, 0.3f, 4.2f},
-             Material::metal(mix(p.wall, glm::vec3(0.85f), 0.5f), 0.3f));
-    addShape(scene, &root, "StandRim", ShapeDesc::cylinder(), {0, 0.2f, 0}, {4.35f, 0.07f, 4.35f}, glow);
-    addCamera(scene, {0, 2.6f, -7.5f}, {0, 1.4f, 0}, 50.0f);
-
-    using ui::Build;
-    using ui::Place;
-    namespace anchor = ui::anchor;
-    auto& screen = Build::screen(scene, "GarageInterface");
-    auto& bar =
-        Build::panel(screen.gameObject(), "TopBar",
-                     Place::at(anchor::kTopLeft, {40, -40}, {620, 110}, {0, 1}), ui::palette::kPanel, 28);
-    Build::text(bar.gameObject(), "Title", Place::fill(30, 0, 30, 0), "GARAGE", 60, true);
-    buildSettingsPanel(screen.gameObject());
+    buildGarageScene(scene, content);
 }
 
 void buildArena(Scene& scene, const ArenaSetup& arena) {

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "engine/audio/AudioSystem.h"
+
 #include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 namespace gb {
 class Component;
@@ -20,6 +26,33 @@ struct FightTotals {
 /// Whether a fight was started in this run; set on the way into a fight and never cleared.
 struct GarageRunFlags {
     bool isFiting = false;
+};
+
+/// The wallet: the player's coins and crystals, loaded by the garage's wallet and changed (then saved at
+/// once) by whoever pays or charges the player.
+struct WalletTotals {
+    std::int32_t coinsCount = 0;
+    std::int32_t crystalsCount = 0;
+};
+
+/// The garage's shared sounds: the audio source of the garage menu and the clips of its four sounds, so
+/// every garage component plays them without a reference to the menu.
+struct GarageSounds {
+    AudioSourceId source;
+    std::string buttonClip, starClip, aktivateButtonClip, addCoinClip;
+};
+
+class CatalogPanel;
+/// The garage's catalog panels, registered by category (0 head … 7 shield) when each is created, so a shop
+/// item reaches its catalog; a panel that goes away clears its own entry.
+struct CatalogInstances {
+    std::array<CatalogPanel*, 8> panels{};
+};
+
+/// Developer conveniences (the space key erasing the progress store in the garage); off unless the program
+/// is started in developer mode.
+struct DeveloperMode {
+    bool enabled = false;
 };
 
 /// The shoulder weapon's aiming flag; aiming slows time, so leaving an arena must clear it.

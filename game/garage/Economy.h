@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gb {
+class Engine;
+class Log;
+}  // namespace gb
+
+namespace gb::game {
+
+/// What an upgrade row's number means, for its label, icon and unit.
+enum class StatKind {
+    Health,
+    RunSpeed,
+    PunchSpeed,
+    FireRate,
+    Magazine,
+    Recharge,
+    Battery,
+    ShieldTime,
+    ShieldRecharge
+};
+
+/// One upgrade row: the store key of its level and how its shown value and price grow per level.
+struct UpgradeRowSpec {
+    std::string key;
+    StatKind stat = StatKind::Health;
+    int start = 1;
+    float factor = 1.0f;
+    int price = 0;
+    float priceFactor = 1.0f;
+};
+
+/// One model of the shop: its price and the upgrade rows of its stats.
+struct ModelOffer {
+    int price = 0;
+    bool crystals = false;
+    std::vector<UpgradeRowSpec> upgrades;
+};
+
+/// The garage's economy, read from content/economy/economy.json: the price of every model in coins or
+/// crystals, the upgrade rows of every model, and the stars that unlock arenas 2 … 5.
+struct Economy {
+    /// Categories in shop order (0 head … 7 shield) and their model counts.
+    static constexpr std::array<std::string_view, 8> kCategoryNames = {
+        "head", "body", "hands", "legs", "handWeapons", "shoulderWeapons", "batteries", "shield"};
+    static constexpr std::array<int, 8> kModelCounts = {12, 12, 12, 12, 14, 5, 5, 1};
+
+    std::array<std::vector<ModelOffer>, 8> categories;
+    /// Stars needed to unlock arena 1 … 5 (index 0 is unused; arena 1 is always open).
+    std::array<int, 6> unlockStars{};
+
+    const ModelOffer& offer(int category, int model) const { return categories[category][model]; }
+
+    /// Reads and validates a file; a fault throws ContentError naming the file, field and value.
+    static Economy load(const std::filesystem::path& file);
+    /// A plain economy for when the file cannot be used: rising coin prices and flat upgrade rows.
+    static Economy fallback();
+    /// The economy of an engine run, read from the content folder on first use (faults go to the log).
+    static const Economy& shared(Engine& engine);
+
+    /// The stat names used in the file.
+    static std::string_view statName(StatKind kind);
+};
+
+}  // namespace gb::game

@@ -1,0 +1,42 @@
+#include "game/garage/LevelMapScroller.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/MathUtil.h"
+#include "engine/ui/Element.h"
+#include "game/garage/GarageCameraRig.h"
+
+namespace gb::game {
+
+glm::vec2 LevelMapScroller::target() const {
+    const int place = _camera ? _camera->arenaPlace() : -1;
+    return {-placeSpacing * static_cast<float>(place >= 0 ? place : lastPlace_),
+            place >= 0 ? 0.0f : -hiddenDrop};
+}
+
+void LevelMapScroller::start() {
+    if (_camera && _camera->arenaPlace() >= 0) lastPlace_ = _camera->arenaPlace();
+    if (_strip) _strip->offset = target();
+}
+
+void LevelMapScroller::lateUpdate() {
+    if (!_strip) return;
+    if (_camera && _camera->arenaPlace() >= 0) lastPlace_ = _camera->arenaPlace();
+    const float dt = time().unscaledDeltaTime();
+    if (dt <= 0.0f) return;
+    const glm::vec2 goal = target();
+    glm::vec2& at = _strip->offset;
+    at.x = math::smoothDamp(at.x, goal.x, velocity_.x, smoothTime, dt);
+    at.y = math::smoothDamp(at.y, goal.y, velocity_.y, smoothTime, dt);
+    const float menuGoal = _camera && _camera->arenaPlace() >= 0 ? menuSlide : 0.0f;
+    menuOffset_ = math::smoothDamp(menuOffset_, menuGoal, menuVelocity_, smoothTime, dt);
+    for (ui::Element* e : _hiddenOnMap)
+        if (e) e->offset.x = menuOffset_;
+}
+
+void LevelMapScroller::remapReferences(const CloneMap& map) {
+    map.remap(_camera);
+    map.remap(_strip);
+    map.remapAll(_hiddenOnMap);
+}
+
+}  // namespace gb::game

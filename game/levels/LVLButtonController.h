@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace gb::ui {
+class Button;
+class Text;
+}  // namespace gb::ui
+
+namespace gb::game {
+
+class FightButtonEnergyChecker;
+class FightEnergyCountController;
+
+/// One level button of the level map: shows the level number, a lock while the level cannot be played and
+/// the stars of its stored result; pressing it spends a unit of fight energy and starts the level in its
+/// arena. A level opens once the level before it has a star; level 1 is always open.
+class LVLButtonController : public ComponentOf<LVLButtonController> {
+public:
+    std::vector<GameObject*> _simpleStars;
+    std::vector<GameObject*> _animatedStars;
+    GameObject* _lockIMG = nullptr;
+    /// The lock's opening clip, played by LockIMGAnimation on the lock's interface animator.
+    std::string _lockClip = "Unlock";
+    int _buttonLvlNum = 1;
+    ui::Text* _lvlNumTXT = nullptr;
+    ui::Button* _button = nullptr;
+    FightEnergyCountController* _energyController = nullptr;
+    FightButtonEnergyChecker* _energyChecker = nullptr;
+
+    /// The analytics progression name of a level's arena ("Arena_3"), empty outside 1 … 111.
+    static std::string progressionName(int level);
+
+    void start() override;
+    void StartLVL();
+    void LoadSimpleStarsCount();
+    void LoadAnimatedStar1();
+    void LoadAnimatedStar2();
+    void LoadAnimatedStar3();
+    void LockIMGAnimation();
+    void DisableLockImage();
+
+    const OperationTable* operations() const override;
+    void remapReferences(const CloneMap& map) override;
+
+private:
+    int result(int level) const;
+    void setClickable(bool value);
+    void showAnimatedStar(int index);
+};
+
+}  // namespace gb::game

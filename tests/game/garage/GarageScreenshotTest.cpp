@@ -1,0 +1,146 @@
+#include "app/GameApp.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Element.h"
+#include "game/flow/StoreKeys.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// The garage on screen with real GL (SDL's offscreen driver on Mesa's software renderer), driven through its
+// buttons as a player would: the first screen, the menu, a catalog, an upgrade panel and the level map. With
+// GEARBRAWL_GARAGE_SHOTS set to a folder the pictures are kept there (docs/screenshots are made this way).
+namespace {
+
+using gb::app::GameApp;
+using gb::app::Options;
+
+class GarageOnScreen {
+public:
+    GarageOnScreen(const gb::test::TempDir& dir, int width, int height) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Options o;
+        o.dataDir = dir.path().string();
+        o.logLevel = "warn";
+        o.scene = "garage";
+        o.width = width;
+        o.height = height;
+        o.screenshot = (dir.path() / "unused.png").string();
+        app = std::make_unique<GameApp>(o);
+    }
+    bool init() {
+        int code = -1;
+        return app->init(code) && !app->headless();
+    }
+    gb::ProgressStore& store() { return app->engine().store(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) app->runFrame();
+    }
+    gb::GameObject* find(const std::string& name) { return app->engine().currentScene()->find(name); }
+    gb::GameObject* findUnder(const std::string& parent, const std::string& path) {
+        gb::GameObject* p = find(parent);
+        return p ? p->findChild(path) : nullptr;
+    }
+    void click(gb::GameObject* object) {
+        ASSERT_NE(object, nullptr);
+        auto* b = object->getComponent<gb::ui::Button>();
+        ASSERT_NE(b, nullptr) << object->name();
+        b->click();
+        frames(1);
+    }
+    gb::UiRect rect(gb::GameObject* object) { return object->getComponent<gb::ui::Element>()->pixelRect(); }
+    void shot(const std::string& name) {
+        const char* keep = std::getenv("GEARBRAWL_GARAGE_SHOTS");
+        if (!keep || !*keep) return;
+        std::filesystem::create_directories(keep);
+        app->display().renderer().writePng(std::filesystem::path(keep) / name);
+    }
+    std::unique_ptr<GameApp> app;
+};
+
+// A player some way in: coins to spend, seven levels played, a part bought.
+void seedProgress(gb::ProgressStore& store) {
+    namespace keys = gb::keys;
+    store.setInt(keys::kGlobalCoinsCount, 1250);
+    store.setInt(keys::kGlobalCrystalsCount, 38);
+    const int stars[] = {3, 3, 2, 3, 1, 2, 2};
+    for (int l = 1; l <= 7; ++l) store.setInt(keys::numbered(keys::kArenaLvlNum, l), stars[l - 1]);
+    store.setInt(keys::numbered(keys::kHeadPrefs, 0), 1);
+    store.setInt(keys::numbered(keys::kHeadPrefs, 2), 11);
+    store.setInt(keys::kHeadAktivePrefs, 2);
+    store.setInt(keys::numbered(keys::kHeadHealthType, 3), 2);
+    store.setInt(keys::kEnergy, 8);
+}
+
+void tour(int width, int height, const std::string& suffix) {
+    gb::test::TempDir dir;
+    {
+        // The progress a player brings along, written before the garage opens.
+        gb::Log log(gb::LogLevel::Off);
+        auto store = gb::ProgressStore::open(dir.path(), log, [] { return std::string("20260101-120000"); });
+        seedProgress(*store);
+    }
+    GarageOnScreen g(dir, width, height);
+    ASSERT_TRUE(g.init()) << "no window could be opened";
+    g.frames(40);
+    g.shot("garage-first" + suffix + ".png");
+    g.click(g.find("FirstButton"));
+    g.frames(50);
+    g.shot("garage-menu" + suffix + ".png");
+    gb::GameObject* fight = g.find("FightButton");
+    ASSERT_TRUE(fight && fight->activeInHierarchy());
+    const gb::UiRect fr = g.rect(fight);
+    EXPECT_GT(fr.x, width * 0.5f);
+    EXPECT_LE(fr.right(), width);
+    EXPECT_LE(fr.bottom(), height);
+
+    g.click(g.find("HeadButton"));
+    g.frames(50);
+    g.click(g.findUnder("HEADSCatalog", "Window/Right"));
+    g.frames(30);
+    g.shot("garage-catalog" + suffix + ".png");
+    gb::GameObject* catalog = g.find("HEADSCatalog");
+    ASSERT_TRUE(catalog && catalog->activeInHierarchy());
+    const gb::UiRect cr = g.rect(catalog);
+    EXPECT_GE(cr.x, 0.0f);
+    EXPECT_LE(cr.right(), width + 0.5f) << "the catalog is cut off";
+
+    g.click(g.findUnder("HEADSCatalog", "Window/Items/Card2/Active/Upgrade"));
+    g.frames(30);
+    g.shot("garage-upgrade" + suffix + ".png");
+    gb::GameObject* upgrades = g.find("Upgrades0_2");
+    ASSERT_TRUE(upgrades && upgrades->activeInHierarchy());
+    g.click(upgrades->findChild("Card/Close"));
+    g.click(g.findUnder("HEADSCatalog", "Back"));
+    g.frames(30);
+
+    g.click(fight);
+    g.frames(70);
+    g.shot("garage-map" + suffix + ".png");
+    gb::GameObject* level1 = g.find("Level1");
+    ASSERT_NE(level1, nullptr);
+    const gb::UiRect lr = g.rect(level1);
+    EXPECT_GE(lr.x, 0.0f);
+    EXPECT_GE(lr.y, 0.0f);
+    EXPECT_LE(lr.right(), width);
+    EXPECT_LE(lr.bottom(), height);
+    EXPECT_GE(lr.width, 96.0f * width / 1920.0f) << "a level button smaller than a finger";
+}
+
+TEST(GarageScreenshotTest, TheGarageTourStaysOnScreenAt720p) {
+    tour(1280, 720, "");
+}
+
+TEST(GarageScreenshotTest, TheGarageTourStaysOnScreenAt1080p) {
+    if (!std::getenv("GEARBRAWL_GARAGE_SHOTS")) GTEST_SKIP() << "only when keeping pictures";
+    tour(1920, 1080, "-1080p");
+}
+
+}  // namespace
