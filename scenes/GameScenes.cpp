@@ -10,6 +10,7 @@
 #include "game/flow/StartCutScene.h"
 #include "scenes/CameraDolly.h"
 #include "scenes/Decor.h"
+#include "scenes/FightHud.h"
 #include "scenes/GarageScene.h"
 #include "scenes/PlayerRobot.h"
 #include "scenes/SettingsPanel.h"
@@ -135,6 +136,7 @@ void buildArena(Scene& scene, const ArenaSetup& arena) {
         layout.setActive(false);
         selector._lvlsLayouts.push_back(&layout);
     }
+    buildArenaFight(scene, arena.arena);
 }
 
 }  // namespace gb::scenes

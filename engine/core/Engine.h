@@ -53,6 +53,7 @@ public:
     bool hasInput() const { return input_ != nullptr; }
     bool hasAudio() const { return audio_ != nullptr; }
     bool hasRenderer() const { return renderer_ != nullptr; }
+    bool hasDevice() const { return device_ != nullptr; }
     void setStore(ProgressStore* store) { store_ = store; }
     void setInput(Input* input) { input_ = input; }
     void setAudio(AudioSystem* audio) { audio_ = audio; }

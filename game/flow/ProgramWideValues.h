@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -72,6 +73,9 @@ struct DriveFlags {
 /// between an arena start (or a recharge) and the battery's next update, which readers treat as 1.
 struct PlayerHPShared {
     float playerFullHP = 0;
+    /// The scene load (count of loads in the run) whose robot parts `playerFullHP` sums; a part of a newer
+    /// scene starts the sum afresh, so full health never carries over from the previous fight.
+    std::size_t fullHPSceneLoad = 0;
     float energyCoef = 1;
     bool _isBroken = false;
     bool _isNoEnergy = false;

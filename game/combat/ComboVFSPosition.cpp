@@ -1,0 +1,15 @@
+#include "game/combat/ComboVFSPosition.h"
+
+#include "engine/core/GameObject.h"
+
+namespace gb::game {
+
+void ComboVFSPosition::awake() {
+    if (_target) gameObject().transform().setLocalPosition(_target->transform().localPosition());
+}
+
+void ComboVFSPosition::remapReferences(const CloneMap& map) {
+    map.remap(_target);
+}
+
+}  // namespace gb::game

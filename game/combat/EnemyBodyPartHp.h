@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gb {
+class Rigidbody;
+}
+
+namespace gb::game {
+
+class EnemyHP;
+
+/// A hittable part of an enemy robot: decides whether a contact counts (fast enough, an accepted tag, the
+/// part not locked), scales the contact speed by the part's factor (head 2, hands 0.5, shoulder shots on a
+/// hand 1.2, other parts 1.5) and hands power and tag to EnemyHP.
+class EnemyBodyPartHp : public ComponentOf<EnemyBodyPartHp> {
+public:
+    /// Contacts at this speed or slower never count.
+    static constexpr float kMinContactSpeed = 5;
+    static constexpr float kHeadFactor = 2.0f;
+    static constexpr float kBodyFactor = 1.5f;
+    static constexpr float kHandFactor = 0.5f;
+    static constexpr float kHandShoulderShotFactor = 1.2f;
+    /// Positions in `_playerPunchTags`: the first 24 push the part, the next 7 count without the push.
+    static constexpr int kPushingTags = 24;
+    static constexpr int kCountingTags = 31;
+    /// Seconds a new part ignores hits, and the push's rest.
+    static constexpr float kSpawnLockSeconds = 2.0f;
+    static constexpr float kPushRestSeconds = 1.0f;
+    /// The hammer trap's fixed hit power.
+    static constexpr float kHammerPower = 50;
+
+    EnemyHP* enemyHP = nullptr;
+    Rigidbody* rb = nullptr;
+    /// Length of the hit lock, s.
+    float _rechargeTime = 0.2f;
+    float power = 0;
+    bool isPanched = false;
+    bool done = false;
+    bool _collisionForce = true;
+    std::string _gameObjTag;
+    GameObject* _litlHitVFX = nullptr;
+    GameObject* _mediumtHitVFX = nullptr;
+    GameObject* _highHitVFX = nullptr;
+    GameObject* _comboVFX1 = nullptr;
+    GameObject* _comboVFX2 = nullptr;
+    GameObject* _comboVFX3 = nullptr;
+    /// The striking tags this part accepts, in a significant order (see TagChecker).
+    std::vector<std::string> _playerPunchTags;
+
+    /// Locks the part for its first 2 s and takes its body and tag (and its robot's EnemyHP up the tree
+    /// when none was set up).
+    void start() override;
+    void onCollisionEnter(const Collision& collision) override;
+    /// Lets the part fall freely once its robot is destroyed.
+    void lateUpdate() override;
+
+    void IsPunched();
+    /// Whether `tag` counts; the first 24 accepted tags also start the combo push.
+    bool TagChecker(std::string_view tag);
+    /// Shows the hit effect of the combo level, or by the raw contact speed without one.
+    void HitVFX(const GameObject& at, float punchPower);
+    void HideVfx();
+    /// The combo push routine: multiplies the part's velocity by the combo level's factor, then rests 1 s.
+    void CollisionForce();
+
+    /// Push factor on a struck part at a combo level: none at 0, then 8, 12, 16.
+    static float pushFactor(int comboLevel);
+
+    void remapReferences(const CloneMap& map) override;
+    const OperationTable* operations() const override;
+};
+
+}  // namespace gb::game

@@ -1,0 +1,50 @@
+#include "game/combat/HitBurst.h"
+
+#include "engine/core/Engine.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ScenePhysics.h"
+
+#include <algorithm>
+
+namespace gb::game {
+
+void HitBurst::awake() {
+    looks_.clear();
+    for (MeshRenderer* mesh : gameObject().getComponents<MeshRenderer>())
+        looks_.push_back({mesh->scale, mesh->material.baseColour.a, mesh->material.emissiveStrength});
+}
+
+void HitBurst::onEnable() {
+    age_ = 0;
+    apply(0);
+    if (pushForce <= 0) return;
+    if (ScenePhysics* physics = ScenePhysics::of(scene())) {
+        const glm::vec3 centre = gameObject().transform().position();
+        for (Rigidbody* body : physics->overlapSphere(centre, pushRadius, false))
+            if (body && !body->isStatic && !body->isKinematic)
+                body->addExplosionForce(pushForce, centre, pushRadius, pushUpwards, ForceMode::Impulse);
+    }
+}
+
+void HitBurst::update() {
+    age_ += time().deltaTime();
+    const float t = lifetime > 0 ? std::min(age_ / lifetime, 1.0f) : 1.0f;
+    apply(t);
+    if (t >= 1.0f && hideAtEnd) gameObject().setActive(false);
+}
+
+void HitBurst::apply(float t) {
+    // Fast out, slow settle: most of the growth happens in the first third.
+    const float grow = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+    const float scale = startScale + (endScale - startScale) * grow;
+    const float fade = 1.0f - t * t;
+    const auto meshes = gameObject().getComponents<MeshRenderer>();
+    for (std::size_t i = 0; i < meshes.size() && i < looks_.size(); ++i) {
+        meshes[i]->scale = looks_[i].scale * scale;
+        meshes[i]->material.baseColour.a = looks_[i].alpha * fade;
+        meshes[i]->material.emissiveStrength = looks_[i].emissiveStrength * fade;
+    }
+}
+
+}  // namespace gb::game

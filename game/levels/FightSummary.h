@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <vector>
+
+namespace gb::ui {
+class Text;
+}
+
+namespace gb::game {
+
+class UIController;
+class ViktoryController;
+
+/// The result line of an end panel: when the panel opens it shows the kills against the total, the coins
+/// of the fight and the stars earned, which pop in one after another.
+class FightSummary : public ComponentOf<FightSummary> {
+public:
+    ViktoryController* _viktoryController = nullptr;
+    UIController* _uiController = nullptr;
+    ui::Text* _killsText = nullptr;
+    ui::Text* _coinsText = nullptr;
+    /// Gold stars in order; the earned ones are shown.
+    std::vector<GameObject*> _stars;
+
+    void onEnable() override;
+    void remapReferences(const CloneMap& map) override;
+};
+
+}  // namespace gb::game

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/enemies/EnemiesInstantiater.h"
+#include "game/levels/ArenaLevelData.h"
+
+namespace gb {
+class GameObject;
+class Scene;
+}  // namespace gb
+
+namespace gb::game {
+
+/// What every spawner of an arena is given: the enemy robot template and the steps that finish a spawn
+/// (see EnemiesInstantiater). With no template and no spawn step the spawners decide their loadouts and
+/// spawn nothing.
+struct EnemySpawnHooks {
+    GameObject* enemyTemplate = nullptr;
+    EnemiesInstantiater::TemplateWriter writeTemplate;
+    EnemiesInstantiater::SpawnStep spawn;
+};
+
+/// Fills a level's layout object: the spawn points ("SpawnPoint1" …, "BossPoint") with their
+/// RandomPlacementForInstantiater, the wreck limiter, and one EnemiesInstantiater ("Enemy1" …) per robot.
+/// The layout stays as it is (inactive until the arena shows it).
+void buildLevelLayout(Scene& scene, GameObject& layout, const LevelLayoutData& level,
+                      const EnemySpawnHooks& hooks);
+
+/// Fills the arena's layout objects (the children of "LevelLayouts", in level order) from the arena's
+/// level data; levels without data keep an empty layout.
+void buildArenaLayouts(Scene& scene, int arena, const EnemySpawnHooks& hooks = {});
+
+}  // namespace gb::game

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <glm/vec4.hpp>
+
+namespace gb::ui {
+class Image;
+class Text;
+}  // namespace gb::ui
+
+namespace gb::game {
+
+/// Dresses a HUD bar from its fill: the bar's colour runs from `lowColor` to `fullColor`, a text shows the
+/// share in per cent, and an icon that draws a level (the battery) mirrors the fill, so a state never reads
+/// by colour alone.
+class StatusBarLook : public ComponentOf<StatusBarLook> {
+public:
+    ui::Image* bar = nullptr;
+    glm::vec4 fullColor{0.3f, 0.9f, 0.4f, 1.0f};
+    glm::vec4 lowColor{0.95f, 0.25f, 0.2f, 1.0f};
+    ui::Text* valueText = nullptr;
+    ui::Image* mirrorIcon = nullptr;
+
+    void lateUpdate() override;
+    void remapReferences(const CloneMap& map) override;
+
+private:
+    float shown_ = -1;
+};
+
+}  // namespace gb::game

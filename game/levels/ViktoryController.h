@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <string>
+
+namespace gb {
+class AnimatorComponent;
+}
+namespace gb::ui {
+class Image;
+class Text;
+}  // namespace gb::ui
+
+namespace gb::game {
+
+class SoundSource;
+
+/// The fight's outcome: counts destroyed enemies against the fight's enemy total (FightTotals, shared by
+/// the whole program), fills the kill bar, awards a star at each quarter of the enemies destroyed from the
+/// first, and declares victory when every enemy is destroyed.
+class ViktoryController : public ComponentOf<ViktoryController> {
+public:
+    /// Seconds from the last kill to the victory panel.
+    static constexpr float kViktoryDelay = 1.2f;
+
+    /// Share of one kill, 1 / enemy total (0 while the total is 0).
+    float viktoryCount = 0;
+    int killsCount = 0;
+    /// Destroyed share summed kill by kill: the kill bar's fill.
+    float scrollCount = 0;
+    ui::Image* _scroll = nullptr;
+    ui::Text* _killCountTxt = nullptr;
+    GameObject* _viktoryPanel = nullptr;
+    GameObject* _star1 = nullptr;
+    GameObject* _star2 = nullptr;
+    GameObject* _star3 = nullptr;
+    AnimatorComponent* _playerAnimator = nullptr;
+    int _starsCount = 0;
+    /// Plays the star chime and the victory gong.
+    SoundSource* _audioS = nullptr;
+    std::string _starClip = "star";
+    std::string _viktoryClip = "gong";
+
+    void start() override;
+
+    /// One enemy was destroyed; called once per destroyed enemy.
+    void KillPlus();
+    /// Redraws the kill bar and counter (after the enemy total grew).
+    void UpdateUI();
+    /// Awards the stars the kills so far have earned: star k once 4 · kills ≥ k · total. Counted in whole
+    /// numbers, so 9 kills of 12 give the third star (a float sum of twelfths falls just short of 0.75).
+    void SetStars();
+    void Viktory();
+    void FixViktoryAnimation();
+
+    /// The fight's enemy total.
+    float enemiesCount() const;
+    /// Stars 0 … 3 for `kills` destroyed of `total`.
+    static int starsFor(int kills, int total);
+    /// The kill counter's text: kills, "/", the total in its shortest form ("3/12", "0/0").
+    static std::string counterText(int kills, float total);
+
+    void remapReferences(const CloneMap& map) override;
+    const OperationTable* operations() const override;
+
+private:
+    void showStar(GameObject* star, int order);
+};
+
+}  // namespace gb::game

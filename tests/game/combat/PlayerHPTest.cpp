@@ -1,0 +1,366 @@
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Element.h"
+#include "engine/ui/Image.h"
+#include "game/combat/ComboController.h"
+#include "game/combat/PlayerBodyPartHp.h"
+#include "game/combat/PlayerBodyPunch.h"
+#include "game/combat/PlayerHP.h"
+#include "game/combat/SoundSource.h"
+#include "game/flow/ProgramWideValues.h"
+#include "game/flow/StoreKeys.h"
+#include "game/levels/UIController.h"
+#include "tests/game/combat/FightFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using gb::Collision;
+using gb::ConfigurableJoint;
+using gb::GameObject;
+using gb::Rigidbody;
+using gb::Scene;
+using gb::TriggerContact;
+using gb::game::ComboController;
+using gb::game::PlayerBodyPartHp;
+using gb::game::PlayerBodyPunch;
+using gb::game::PlayerHP;
+using gb::game::PlayerHPShared;
+using gb::game::UIController;
+namespace keys = gb::keys;
+
+/// The robot of the worked example: head type 3, body type 1, one hand part of type 2 and legs type 12,
+/// a pelvis on an upright joint and two driven limb joints; the HUD's bars, panels, combo meter and hit
+/// sensor around it.
+struct Robot {
+    PlayerHP* hp = nullptr;
+    UIController* ui = nullptr;
+    ComboController* combo = nullptr;
+    PlayerBodyPunch* sensor = nullptr;
+    PlayerBodyPartHp* hand = nullptr;
+    ConfigurableJoint* pelvisJoint = nullptr;
+    std::vector<ConfigurableJoint*> limbs;
+    GameObject* enemyFist = nullptr;
+};
+
+Rigidbody& body(GameObject& o, glm::vec3 at) {
+    o.transform().setPosition(at);
+    auto& rb = o.addComponent<Rigidbody>();
+    rb.colliders = {gb::ColliderSettings::box(glm::vec3(0.2f))};
+    rb.useGravity = false;
+    return rb;
+}
+
+void buildRobot(Scene& scene, Robot& r) {
+    auto& hud = scene.createObject("Hud");
+    auto& ui = hud.addComponent<UIController>();
+    r.ui = &ui;
+    ui._generalPanels = &scene.createObject("GeneralPanels", &hud);
+    ui._lossPan = &scene.createObject("LossPanel", &hud);
+    ui._noEnergyPanel = &scene.createObject("NoEnergyPanel", &hud);
+    ui._lossPan->setActive(false);
+    ui._noEnergyPanel->setActive(false);
+    ui._playerStatus.hpScroll = &scene.createObject("HpBar", &hud).addComponent<gb::ui::Image>();
+    ui._playerStatus.energyScroll = &scene.createObject("EnergyBar", &hud).addComponent<gb::ui::Image>();
+    for (GameObject** w : {&ui._playerStatus.warningHpIMG, &ui._playerStatus.warningEnergyIMG,
+                           &ui._playerStatus.warningEnergyTXT, &ui._playerStatus.warningPanel}) {
+        *w = &scene.createObject("Warning", &hud);
+        (*w)->setActive(false);
+    }
+    ui._playerStatus.warningPanel->addComponent<gb::ui::Animator>();
+    ui._playerStatus.energyScroll->gameObject().addComponent<gb::ui::Element>();
+    auto& scroll = ui._playerStatus.energyScroll->gameObject().addComponent<gb::ui::Animator>();
+    for (const char* clip : {"ScrollNoEnergy", "ScrollEnergy"}) {
+        gb::ui::Clip c;
+        c.name = clip;
+        c.loop = true;
+        c.track(gb::ui::Channel::Opacity, {{0, 1}, {1, 0.5f}});
+        scroll.addClip(c);
+    }
+    ui._playerStatus.energyScrollAnimation = &scroll;
+    auto& combo = scene.createObject("Combo").addComponent<ComboController>();
+    r.combo = &combo;
+    combo._slideImageRed = &scene.createObject("SlideRed");
+    combo._slideImageGreen = &scene.createObject("SlideGreen");
+    combo._slideImageRed->setActive(false);
+    combo._slideImageGreen->setActive(false);
+
+    auto& root = scene.createObject("PlayerRobot");
+    auto& pelvis = scene.createObject("Pelvis", &root);
+    auto& pelvisRb = body(pelvis, {0, 1, 0});
+    auto& upright = pelvis.addComponent<ConfigurableJoint>();
+    upright.linearLocked = false;
+    upright.drive.spring = 50000;
+    r.pelvisJoint = &upright;
+    for (int i = 0; i < 2; ++i) {
+        auto& limb = scene.createObject("Limb", &pelvis);
+        body(limb, {i ? 0.5f : -0.5f, 1, 0});
+        auto& joint = limb.addComponent<ConfigurableJoint>();
+        joint.connectedBody = &pelvisRb;
+        joint.drive.spring = 50000;
+        r.limbs.push_back(&joint);
+    }
+    auto& hp = root.addComponent<PlayerHP>();
+    hp._pelvisJoint = &upright;
+    hp._joints = r.limbs;
+    hp._pelvisRB = &pelvisRb;
+    hp._audioS = &root.addComponent<gb::game::SoundSource>();
+    r.hp = &hp;
+
+    struct Part {
+        const char* name;
+        bool PlayerBodyPartHp::*category;
+        int type;
+    };
+    for (const Part& p :
+         {Part{"Head", &PlayerBodyPartHp::_isHad, 3}, Part{"Body", &PlayerBodyPartHp::_isBody, 1},
+          Part{"Hand", &PlayerBodyPartHp::_isHand, 2}, Part{"Legs", &PlayerBodyPartHp::_isLegs, 12}}) {
+        auto& part = scene.createObject(p.name, &root).addComponent<PlayerBodyPartHp>();
+        part.*(p.category) = true;
+        part._bodyPartTypeNum = p.type;
+        if (std::string(p.name) == "Hand") r.hand = &part;
+    }
+    auto& sensor = pelvis.addComponent<PlayerBodyPunch>();
+    r.sensor = &sensor;
+    r.enemyFist = &scene.createObject("EnemyFist");
+}
+
+struct PlayerHPTest : ::testing::Test {
+    gb::test::FightFixture f;
+    Robot robot;
+    void SetUp() override {
+        f.store->setInt(keys::numbered(keys::kHeadHealthType, 3), 5);
+        f.store->setInt(keys::numbered(keys::kHandsHealthType, 2), 2);
+        f.store->setInt(keys::numbered(keys::kLegsHealthType, 12), 3);
+    }
+    void loadRobot() {
+        f.load([this](Scene& s) {
+            robot = Robot{};
+            buildRobot(s, robot);
+        });
+    }
+    PlayerHPShared& shared() { return f.engine.values().get<PlayerHPShared>(); }
+    void hit(const std::string& tag, float speed) {
+        robot.enemyFist->setTag(tag);
+        robot.sensor->onCollisionEnter(Collision{robot.enemyFist, robot.enemyFist->tag(), speed});
+    }
+    float lost() { return shared().playerFullHP - robot.hp->_playerCurrentHP; }
+};
+
+TEST(PlayerHealthTables, PartHealthByCategoryTypeAndLevel) {
+    using C = PlayerBodyPartHp::Category;
+    struct Case {
+        C category;
+        int type, level;
+        std::optional<int> hp;
+    };
+    const Case cases[] = {
+        {C::Head, 3, 5, 20},  {C::Body, 1, 0, 5},    {C::Hands, 2, 2, 6},  {C::Legs, 12, 3, 50},
+        {C::Head, 12, 5, 96}, {C::Body, 12, 5, 111}, {C::Body, 12, 1, 55}, {C::Hands, 6, 4, 17},
+        {C::Legs, 9, 1, 20},  {C::Head, 1, 0, 3},    {C::Head, 1, 1, 3},   {C::Legs, 5, 5, 23},
+        {C::Head, 0, 1, {}},  {C::Head, 13, 1, {}},  {C::Body, 4, 6, {}},  {C::Legs, 4, -1, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayerBodyPartHp::tableHealth(c.category, c.type, c.level), c.hp)
+            << "type " << c.type << " level " << c.level;
+}
+
+TEST(PlayerHealthTables, BatteryCapacityAndDamageTakenByTag) {
+    EXPECT_EQ(PlayerHP::batteryCapacity(1, 2), 180.0f);
+    EXPECT_EQ(PlayerHP::batteryCapacity(0, 0), 80.0f);
+    EXPECT_EQ(PlayerHP::batteryCapacity(4, 5), 621.0f);
+    EXPECT_EQ(PlayerHP::batteryCapacity(5, 1), std::nullopt);
+    EXPECT_EQ(PlayerHP::batteryCapacity(2, 6), std::nullopt);
+
+    struct Case {
+        const char* tag;
+        std::optional<float> damage;
+    };
+    // The table's values out of rising order are part of the game's balance and stay as they are.
+    const Case cases[] = {{"EnemyHand", 0.5f},    {"EnemyHand1", 0.8f},    {"EnemyHand8", 10.2f},
+                          {"EnemyHand9", 5.5f},   {"EnemyHand12", 16.0f},  {"EnemyHand13", 12.0f},
+                          {"EnemyHand16", 45.0f}, {"EnemyHand17", 18.5f},  {"EnemyHand24", 160.0f},
+                          {"EnemyDubina1", 7.0f}, {"EnemyDubina7", 20.0f}, {"EnemyBullet4", 3.2f},
+                          {"DrobBullet", 1.5f},   {"AxeEnemy", 5.0f},      {"MolotA4", 4.0f},
+                          {"EnemyHand25", {}},    {"EnemyHand0", {}},      {"EnemyHand03", {}},
+                          {"PlayerHand3", {}},    {"Enemy", {}},           {"", {}}};
+    for (const Case& c : cases) EXPECT_EQ(PlayerHP::damagePerWeight(c.tag, 80), c.damage) << c.tag;
+}
+
+TEST_F(PlayerHPTest, FullHealthIsTheSumOfTheShownPartsInEveryFight) {
+    loadRobot();
+    EXPECT_EQ(shared().playerFullHP, 81);
+    EXPECT_EQ(robot.hp->_playerCurrentHP, 81);
+    EXPECT_EQ(robot.hand->lvl, 2);
+    // The same fight again in the same run, and once more after another scene: never a doubled sum.
+    f.reload(0);
+    EXPECT_EQ(shared().playerFullHP, 81);
+    f.load([](Scene&) {}, 1, "other");
+    f.reload(0);
+    EXPECT_EQ(shared().playerFullHP, 81);
+    EXPECT_EQ(robot.hp->_playerCurrentHP, 81);
+}
+
+TEST_F(PlayerHPTest, HitsAtKnownSpeedsByKnownTagsLoseTheTabledHealth) {
+    struct Case {
+        const char* tag;
+        float speed;
+        float loss;
+        bool resetsCombo;
+    };
+    const Case cases[] = {
+        {"EnemyHand3", 15.0f, 0.0f, false},   // not a hit
+        {"EnemyHand3", 16.0f, 0.75f, false},  // light: weight 0.5
+        {"EnemyHand3", 19.99f, 0.75f, false},
+        {"EnemyHand3", 20.0f, 1.5f, true},  // medium: weight 1
+        {"EnemyHand3", 25.0f, 1.5f, true},
+        {"EnemyHand3", 33.0f, 1.5f, true},
+        {"EnemyHand3", 33.01f, 2.25f, true},  // strong: weight 1.5
+        {"EnemyDubina7", 40.0f, 30.0f, true},
+        {"MolotA4", 34.0f, 1.5f * 81 / 20, true},  // 7.5 % of full health
+        {"Ground", 25.0f, 0.0f, true},             // no damage, but a hard contact still breaks the combo
+        {"EnemyHand", 16.0f, 0.25f, false},
+    };
+    for (const Case& c : cases) {
+        loadRobot();
+        robot.combo->comboNum = 7;
+        robot.combo->ComboCalculation();
+        hit(c.tag, c.speed);
+        EXPECT_NEAR(lost(), c.loss, 1e-4f) << c.tag << " at " << c.speed;
+        EXPECT_EQ(robot.combo->comboNum == 0, c.resetsCombo) << c.tag << " at " << c.speed;
+        EXPECT_EQ(robot.combo->_slideImageRed->activeSelf(), c.resetsCombo) << "the red slide";
+        EXPECT_NEAR(robot.ui->_playerStatus.hpScroll->fillAmount, robot.hp->_playerCurrentHP / 81.0f, 1e-6f);
+    }
+}
+
+TEST_F(PlayerHPTest, ABrokenOrEmptyRobotTakesNoMoreDamageButEachHitRepeatsTheDefeat) {
+    loadRobot();
+    robot.hp->_playerCurrentHP = 1;
+    hit("EnemyDubina3", 25);
+    EXPECT_TRUE(shared()._isBroken);
+    EXPECT_TRUE(robot.ui->_lossPan->activeSelf());
+    EXPECT_EQ(robot.limbs[0]->spring(), 0.0f) << "the robot goes limp";
+    const float left = robot.hp->_playerCurrentHP;
+    hit("EnemyDubina3", 25);
+    EXPECT_EQ(robot.hp->_playerCurrentHP, left);
+    EXPECT_EQ(f.engine.log().count("Defeat"), 2u);
+    // Repaired, the robot is hit again; out of energy, it is not.
+    robot.hp->RepaireRobot();
+    EXPECT_FALSE(robot.ui->_lossPan->activeSelf());
+    EXPECT_EQ(robot.hp->_playerCurrentHP, 81);
+    shared()._isNoEnergy = true;
+    hit("EnemyDubina3", 25);
+    EXPECT_EQ(robot.hp->_playerCurrentHP, 81);
+}
+
+TEST_F(PlayerHPTest, AnEnemyHandInAPartsTriggerNibblesWithoutEndingTheFight) {
+    loadRobot();
+    robot.hp->_playerCurrentHP = 0.4f;
+    auto& fist = *robot.enemyFist;
+    fist.setTag("EnemyHand");
+    robot.hand->onTriggerEnter(TriggerContact{&fist, fist.tag()});
+    EXPECT_FLOAT_EQ(robot.hp->_playerCurrentHP, -0.1f);
+    EXPECT_TRUE(f.engine.log().contains("Is hart"));
+    EXPECT_FALSE(shared()._isBroken);
+    hit("EnemyHand", 16);
+    EXPECT_TRUE(shared()._isBroken) << "the next damage call brings the defeat";
+}
+
+TEST_F(PlayerHPTest, TheBatteryDrainsByPhysicsTimeAndIsDeclaredEmptyOnTheUpdateAfterZero) {
+    f.store->setInt(keys::kBattaryAktivePrefs, 1);
+    f.store->setInt(keys::numbered(keys::kBattaryEnergyType, 2), 2);
+    loadRobot();
+    EXPECT_EQ(robot.hp->playerMaxEnergy, 180);
+    EXPECT_EQ(shared().energyCoef, PlayerHP::kEnergyCoefFresh);
+    float lowest = 1;
+    int steps = 0;
+    while (!shared()._isNoEnergy && steps < 2000) {
+        f.steps(1);
+        ++steps;
+        if (!shared()._isNoEnergy) lowest = std::min(lowest, shared().energyCoef);
+        for (ConfigurableJoint* j : robot.limbs) ASSERT_GE(j->spring(), 0.0f);
+        ASSERT_GE(robot.hp->_playerCurrentEnergy, 0.0f);
+    }
+    // 180 units at 10 per second: 18 s of 0.01 s steps, and one step more to notice.
+    EXPECT_NEAR(steps, 1801, 2);
+    EXPECT_EQ(lowest, 0.0f) << "the charge is clamped, never a negative fraction";
+    EXPECT_EQ(shared().energyCoef, PlayerHP::kEnergyCoefEmpty);
+    EXPECT_TRUE(robot.ui->_noEnergyPanel->activeSelf());
+    EXPECT_EQ(robot.pelvisJoint->spring(), 0.0f);
+    const float drained = robot.hp->_playerCurrentEnergy;
+    f.steps(50);
+    EXPECT_EQ(robot.hp->_playerCurrentEnergy, drained) << "no drain once empty";
+
+    robot.hp->RechargeBattary();
+    EXPECT_FALSE(shared()._isNoEnergy);
+    EXPECT_FALSE(robot.ui->_noEnergyPanel->activeSelf());
+    EXPECT_EQ(robot.pelvisJoint->spring(), 50000);
+    f.steps(1);
+    EXPECT_NEAR(robot.limbs[0]->spring(), 50000, 50) << "the limbs come back on the next charge update";
+}
+
+TEST_F(PlayerHPTest, JointSpringsFollowTheChargeAndTheComboBonus) {
+    loadRobot();
+    robot.hp->_energyPowerSpeed = 0;  // the steps below only update the combo bonus
+    struct Case {
+        float charge;
+        int combo;
+        float limbs;
+        std::optional<float> pelvis;  // nothing: left as it was
+    };
+    const Case cases[] = {
+        {1.0f, 0, 50000, {}},    {0.5f, 0, 25000, {}}, {0.3f, 0, 15000, 20000},
+        {0.3f, 6, 35000, 40000}, {0.001f, 0, 50, 0},   {0.001f, 6, 20050, 0.001f * 20000},
+    };
+    for (const Case& c : cases) {
+        robot.pelvisJoint->setSpring(12345);
+        robot.combo->comboNum = c.combo;
+        f.steps(1);  // the bonus follows the combo count on the physics step
+        robot.hp->_playerCurrentEnergy = c.charge * robot.hp->playerMaxEnergy;
+        robot.hp->UpdateEnergyScrollCountUi();
+        EXPECT_NEAR(robot.limbs[1]->spring(), c.limbs, 1e-2f)
+            << "charge " << c.charge << " combo " << c.combo;
+        EXPECT_NEAR(robot.pelvisJoint->spring(), c.pelvis.value_or(12345), 1e-2f) << "charge " << c.charge;
+    }
+    // A refill after 30 %: the limbs are firm again, the pelvis keeps its hold value until a recharge.
+    robot.combo->comboNum = 0;
+    f.steps(1);
+    robot.hp->_playerCurrentEnergy = 0.3f * robot.hp->playerMaxEnergy;
+    robot.hp->UpdateEnergyScrollCountUi();
+    robot.hp->_playerCurrentEnergy = robot.hp->playerMaxEnergy;
+    robot.hp->UpdateEnergyScrollCountUi();
+    EXPECT_NEAR(robot.limbs[0]->spring(), 50000, 1e-2f);
+    EXPECT_EQ(robot.pelvisJoint->spring(), 20000);
+}
+
+TEST_F(PlayerHPTest, LowWarningsShowOncePerCrossingOfFortyPerCent) {
+    loadRobot();
+    const auto& w = robot.ui->_playerStatus;
+    robot.hp->_playerCurrentHP = 0.39f * 81;
+    robot.hp->UpdateHPScrollCountUI();
+    f.steps(3);
+    EXPECT_TRUE(w.warningHpIMG->activeSelf());
+    EXPECT_TRUE(w.warningPanel->activeSelf());
+    EXPECT_EQ(f.plays("warning"), 1) << "shown once, not every step";
+    robot.hp->_playerCurrentHP = 0.4f * 81 + 0.001f;
+    robot.hp->UpdateHPScrollCountUI();
+    f.steps(1);
+    EXPECT_FALSE(w.warningHpIMG->activeSelf());
+    EXPECT_FALSE(w.warningPanel->activeSelf());
+
+    robot.hp->_playerCurrentEnergy = 0.35f * robot.hp->playerMaxEnergy;
+    f.steps(1);
+    EXPECT_TRUE(w.warningEnergyIMG->activeSelf());
+    EXPECT_TRUE(w.warningEnergyTXT->activeSelf());
+    EXPECT_TRUE(w.energyScrollAnimation->isPlaying("ScrollNoEnergy"));
+    robot.hp->_playerCurrentEnergy = robot.hp->playerMaxEnergy;
+    f.steps(1);
+    EXPECT_FALSE(w.warningEnergyIMG->activeSelf());
+    EXPECT_FALSE(w.warningEnergyTXT->activeSelf());
+}
+
+}  // namespace

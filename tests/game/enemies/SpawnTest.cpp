@@ -1,0 +1,271 @@
+#include "game/combat/EnemyHP.h"
+#include "game/combat/SceneLookup.h"
+#include "game/enemies/EnemiesInstantiater.h"
+#include "game/enemies/LvlMaxEnemyCountOptimizator.h"
+#include "game/enemies/RandomPlacementForInstantiater.h"
+#include "game/flow/ProgramWideValues.h"
+#include "game/levels/LevelLayoutBuilder.h"
+#include "game/levels/ViktoryController.h"
+#include "tests/game/combat/FightFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using gb::GameObject;
+using gb::Scene;
+using gb::game::EnemiesInstantiater;
+using gb::game::EnemyLoadout;
+using gb::game::RandomPlacementForInstantiater;
+
+/// Stands in for the enemy robot's fighter behaviour: counts itself into the fight's total when created.
+struct CountsItself : gb::ComponentOf<CountsItself> {
+    void awake() override {
+        engine().values().get<gb::game::FightTotals>().enemiesCount += 1;
+        if (auto* v = gb::game::findInScene<gb::game::ViktoryController>(scene())) v->UpdateUI();
+    }
+};
+
+struct SpawnTest : ::testing::Test {
+    gb::test::FightFixture f;
+    GameObject* enemyTemplate = nullptr;
+    RandomPlacementForInstantiater* placement = nullptr;
+    std::vector<EnemyLoadout> written;
+
+    /// An inactive enemy template with health, spawn points at x = 0, 1, 2 … and a boss point.
+    void arena(int points, const std::function<void(Scene&)>& more = {}) {
+        f.load([this, points, more](Scene& s) {
+            enemyTemplate = &s.createObject("EnemyTemplate");
+            enemyTemplate->addComponent<gb::game::EnemyHP>();
+            enemyTemplate->setActive(false);
+            placement = &s.createObject("Placement").addComponent<RandomPlacementForInstantiater>();
+            for (int i = 0; i < points; ++i) {
+                auto& p = s.createObject("Point");
+                p.transform().setPosition({static_cast<float>(i), 0, 5});
+                placement->_generalPositions.push_back(&p);
+            }
+            placement->_bossPosition = &s.createObject("Boss");
+            placement->_bossPosition->transform().setPosition({0, 0, 12});
+            if (more) more(s);
+        });
+    }
+    EnemiesInstantiater& spawner(Scene& s, bool active = false) {
+        auto& o = s.createObject("Spawner");
+        o.setActive(active);
+        auto& i = o.addComponent<EnemiesInstantiater>();
+        i._enemyTemplate = enemyTemplate;
+        i._randomPlacement = placement;
+        i.writeTemplate = [this](EnemiesInstantiater&, const EnemyLoadout& l) { written.push_back(l); };
+        return i;
+    }
+};
+
+TEST(SpawnTables, StrengthRowsReachAndTempo) {
+    const auto nine = *EnemiesInstantiater::bodyCountRow(9);
+    EXPECT_EQ(nine.hp, 500);
+    EXPECT_EQ(nine.coinsWin, 450);
+    EXPECT_FLOAT_EQ(nine.runMaxSpeedAnimator, 1.8f);
+    EXPECT_FLOAT_EQ(nine.legsMaxSpeedAcceleration, 160);
+    EXPECT_FLOAT_EQ(nine.maxDragValue, 25);
+    EXPECT_EQ(EnemiesInstantiater::bodyCountRow(16)->coinsWin, 20) << "the poor model stays poor";
+    EXPECT_EQ(EnemiesInstantiater::bodyCountRow(24)->hp, 7000);
+    EXPECT_FALSE(EnemiesInstantiater::bodyCountRow(25));
+    EXPECT_FLOAT_EQ(*EnemiesInstantiater::clubReach(7), 9.2f);
+    EXPECT_FLOAT_EQ(*EnemiesInstantiater::clubReach(5), 8.5f);
+    EXPECT_FALSE(EnemiesInstantiater::clubReach(8));
+    EXPECT_EQ(*EnemiesInstantiater::gunRow(9), std::make_pair(40.0f, 0.5f));
+    EXPECT_EQ(*EnemiesInstantiater::gunRow(14), std::make_pair(55.0f, 5.0f));
+    EXPECT_FALSE(EnemiesInstantiater::gunRow(7));
+}
+
+TEST_F(SpawnTest, RandomLoadoutsAreMatchingSetsWithinTheirBounds) {
+    arena(0);
+    auto& i = spawner(f.scene());
+    i.Weapon = true;
+    i.Hand = false;
+    i._maxBodyPartCount = 10;
+    i._maxWeaponCount = 15;
+    std::set<int> models, guns;
+    for (int n = 0; n < 300; ++n) {
+        i.InitializeRandomData();
+        const EnemyLoadout& l = written.back();
+        EXPECT_EQ(l.headNum, l.bodyNum);
+        EXPECT_EQ(l.pelvisNum, l.bodyNum);
+        EXPECT_EQ(l.handsNum, l.bodyNum);
+        models.insert(l.bodyNum);
+        guns.insert(*l.weaponsNum);
+        // Everything follows the drawn numbers' rows.
+        EXPECT_EQ(l.hp, EnemiesInstantiater::bodyCountRow(l.bodyNum)->hp);
+        EXPECT_EQ(l.distanceToPunch, EnemiesInstantiater::gunRow(*l.weaponsNum)->first);
+        EXPECT_EQ(l.panchMaxSpeedAnimator, EnemiesInstantiater::gunRow(*l.weaponsNum)->second);
+    }
+    EXPECT_EQ(models, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(guns, (std::set<int>{8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(f.scene().find("EnemyTemplate")->getComponent<gb::game::EnemyHP>()->hp, written.back().hp);
+}
+
+TEST_F(SpawnTest, BoundsAtTheLowEndAndTheArmamentRules) {
+    arena(0);
+    auto& i = spawner(f.scene());
+    i._maxBodyPartCount = 1;
+    i._maxWeaponCount = 8;
+    i._maxDubinaCount = 8;
+    i.Hand = false;
+    i.Weapon = true;
+    i.InitializeRandomData();
+    EXPECT_EQ(written.back().bodyNum, 1);
+    EXPECT_EQ(*written.back().weaponsNum, 8);
+    i.Weapon = false;
+    i.Dubina = true;
+    std::set<int> clubs;
+    for (int n = 0; n < 200; ++n) {
+        i.InitializeRandomData();
+        clubs.insert(*written.back().weaponsNum);
+        EXPECT_EQ(written.back().distanceToPunch,
+                  *EnemiesInstantiater::clubReach(*written.back().weaponsNum));
+    }
+    EXPECT_EQ(clubs, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
+    i.Dubina = false;
+    i._distanceToPunch = 6;
+    i.InitializeRandomData();
+    EXPECT_FALSE(written.back().weaponsNum.has_value()) << "no flag: the template keeps its weapon";
+    EXPECT_EQ(written.back().distanceToPunch, 6);
+}
+
+TEST_F(SpawnTest, TheRandomPathAlwaysDrawsThreeNumbersInOrder) {
+    arena(0);
+    auto& i = spawner(f.scene());
+    i._maxBodyPartCount = 20;
+    i._maxDubinaCount = 8;
+    i._maxWeaponCount = 15;
+    gb::Random mirror(99);
+    f.engine.random().seed(99);
+    i.InitializeRandomData();  // bare-handed: c and g are drawn all the same
+    const int r = mirror.range(1, 20);
+    mirror.range(1, 8);
+    mirror.range(8, 15);
+    EXPECT_EQ(written.back().bodyNum, r);
+    EXPECT_EQ(f.engine.random().nextU32(), mirror.nextU32()) << "one seed, the same robots";
+}
+
+TEST_F(SpawnTest, StartHealthNeverStaysAtZero) {
+    arena(0);
+    auto& i = spawner(f.scene());
+    i._hp = 0;
+    i._bodyNum = 3;
+    i.InitializeData();
+    EXPECT_EQ(written.back().hp, 60) << "model 3's health";
+    i._maxBodyPartCount = 40;  // draws beyond the table keep the spawner's own numbers
+    for (int n = 0; n < 100; ++n) {
+        i._hp = -5;
+        i.InitializeRandomData();
+        EXPECT_GT(written.back().hp, 0);
+    }
+}
+
+TEST_F(SpawnTest, OrdinaryRobotsTakeDifferentPointsAndReuseOneWhenTheyRunOut) {
+    std::vector<EnemiesInstantiater*> spawners;
+    arena(3, [&](Scene& s) {
+        for (int n = 0; n < 4; ++n) spawners.push_back(&spawner(s));
+    });
+    std::set<float> xs;
+    for (int n = 0; n < 3; ++n) {
+        spawners[n]->gameObject().setActive(true);
+        GameObject* robot = spawners[n]->spawnedRobot();
+        ASSERT_NE(robot, nullptr);
+        EXPECT_TRUE(robot->activeSelf());
+        xs.insert(robot->transform().position().x);
+    }
+    EXPECT_EQ(xs, (std::set<float>{0, 1, 2}));
+    spawners[3]->gameObject().setActive(true);
+    EXPECT_TRUE(f.engine.log().contains("Transform array is empty."));
+    ASSERT_NE(spawners[3]->spawnedRobot(), nullptr) << "a counted robot must appear";
+    EXPECT_EQ(xs.count(spawners[3]->spawnedRobot()->transform().position().x), 1u);
+    placement->RemovePositionAt(0);
+    EXPECT_TRUE(f.engine.log().contains("Invalid index for removing from Transform array."));
+    // A spawner acts once.
+    spawners[0]->gameObject().setActive(false);
+    spawners[0]->gameObject().setActive(true);
+    EXPECT_EQ(written.size(), 4u);
+}
+
+TEST_F(SpawnTest, TheBossPointIsNeverUsedUp) {
+    std::vector<EnemiesInstantiater*> bosses;
+    arena(1, [&](Scene& s) {
+        for (int n = 0; n < 2; ++n) {
+            bosses.push_back(&spawner(s));
+            bosses.back()->_isBoss = true;
+        }
+    });
+    for (auto* b : bosses) b->gameObject().setActive(true);
+    for (auto* b : bosses) EXPECT_EQ(b->spawnedRobot()->transform().position(), glm::vec3(0, 0, 12));
+    EXPECT_EQ(placement->_generalPositions.size(), 1u);
+}
+
+TEST_F(SpawnTest, TheWreckLimitRemovesTheOldestInOrderOfDeath) {
+    arena(0);
+    auto& limiter = f.scene().createObject("Wrecks").addComponent<gb::game::LvlMaxEnemyCountOptimizator>();
+    limiter._maxEnemyCountOnLVL = 2;
+    std::vector<GameObject*> wrecks;
+    for (int n = 0; n < 4; ++n) {
+        wrecks.push_back(&f.scene().createObject("Wreck" + std::to_string(n)));
+        f.scene().createObject("Piece", wrecks.back());
+    }
+    const auto alive = [&] {
+        std::string s;
+        for (int n = 0; n < 4; ++n) s += f.scene().find("Wreck" + std::to_string(n)) ? '1' : '0';
+        return s;
+    };
+    limiter.AddNewRobotDataForDelete(*wrecks[0]);
+    limiter.AddNewRobotDataForDelete(*wrecks[1]);
+    f.frame();
+    EXPECT_EQ(alive(), "1111");
+    limiter.AddNewRobotDataForDelete(*wrecks[2]);
+    f.frame();
+    EXPECT_EQ(alive(), "0111") << "the third wreck removes the first";
+    limiter.AddNewRobotDataForDelete(*wrecks[3]);
+    f.frame();
+    EXPECT_EQ(alive(), "0011") << "the fourth removes the second";
+    EXPECT_EQ(limiter._robotsDataForDelete.size(), 4u) << "removed entries stay as empty slots";
+    EXPECT_EQ(limiter.wreckCount(), 2);
+}
+
+TEST_F(SpawnTest, ALayoutWithMoreRobotsThanPointsCanBeWon) {
+    gb::game::LevelLayoutData level;
+    level.level = 1;
+    level.spawnPoints = {{-3, 0, 6}, {3, 0, 6}};
+    level.enemies.resize(4);
+    gb::game::ViktoryController* viktory = nullptr;
+    f.engine.values().get<gb::game::FightTotals>().enemiesCount = 0;
+    f.load([&](Scene& s) {
+        viktory = &s.createObject("Viktory").addComponent<gb::game::ViktoryController>();
+        viktory->_viktoryPanel = &s.createObject("ViktoryPanel");
+        viktory->_viktoryPanel->setActive(false);
+        auto& robot = s.createObject("EnemyTemplate");
+        robot.addComponent<gb::game::EnemyHP>();
+        robot.addComponent<CountsItself>();
+        robot.setActive(false);
+        auto& layout = s.createObject("Layout1");
+        layout.setActive(false);
+        gb::game::EnemySpawnHooks hooks;
+        hooks.enemyTemplate = &robot;
+        gb::game::buildLevelLayout(s, layout, level, hooks);
+        layout.setActive(true);
+    });
+    EXPECT_EQ(f.engine.values().get<gb::game::FightTotals>().enemiesCount, 4);
+    std::vector<gb::game::EnemyHP*> enemies;
+    for (GameObject* o : f.scene().objects())
+        if (o->name() == "EnemyTemplate" && o->activeSelf())
+            if (auto* hp = o->getComponent<gb::game::EnemyHP>()) enemies.push_back(hp);
+    ASSERT_EQ(enemies.size(), 4u);
+    for (auto* e : enemies) {
+        ASSERT_GT(e->hp, 0);
+        while (!e->isDestroyed) e->Damage(60, "Dubina7");
+    }
+    f.seconds(1.3);
+    EXPECT_TRUE(viktory->_viktoryPanel->activeSelf());
+}
+
+}  // namespace
