@@ -7,6 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/control/ButtonsMovePunch.h"
+#include "game/control/CameraRotation.h"
+#include "game/flow/ProgramWideValues.h"
 #include "game/robot/RobotBody.h"
 #include "scenes/GameScenes.h"
 
@@ -16,6 +18,7 @@ namespace gb::app {
 namespace {
 
 constexpr double kSettleSeconds = 0.5;
+constexpr float kViewHeading = -35.0f, kViewTilt = 12.0f, kViewDistance = 6.5f;
 
 game::RobotBody* bodyOf(GameObject* robot) {
     return robot ? robot->getComponent<game::RobotBody>() : nullptr;
@@ -54,6 +57,15 @@ void RobotDemo::start() {
         return;
     }
     start_ = body->pelvis()->position();
+    // A closer three-quarter view than the fight's, so the robot's motion reads in a window or a screenshot.
+    if (GameObject* drag = scene().find("CameraDrag"))
+        if (auto* camera = drag->getComponent<game::CameraRotation>()) {
+            auto& orbit = engine().values().get<game::CameraOrbit>();
+            orbit.lookAngle = kViewHeading;
+            orbit.tiltAngle = kViewTilt;
+            orbit.rotation = game::CameraRotation::orbit(orbit.tiltAngle, orbit.lookAngle);
+            camera->scrollDistance = kViewDistance;
+        }
     if (mode == RobotDemoMode::Run && engine().hasInput()) engine().input().keyEvent(Key::W, true);
     if (mode == RobotDemoMode::Punch)
         if (auto* punch = robot_->getComponent<game::ButtonsMovePunch>()) punch->OnPunch(true);

@@ -1,11 +1,19 @@
-// One physics step of 31 driven humanoid rigs standing on a floor, through our layer and in raw Bullet with
-// the same bodies, joints, drives and solver settings. The raw world shares only the drive constraint
-// class (Bullet has none that works) and the rig's description as plain data.
+// One physics step of 31 fighting robots of the game's build (content/robots/build.json) standing in a
+// walled arena and punching, through our layer and in raw Bullet with the same bodies, joints, drives,
+// limits, per-joint solver iterations, continuous collision, materials and drag. Both are driven by the same
+// table of drive targets, recorded beforehand from the robot's own clips (the punch and the legs' idle at
+// the starting robot's speeds), so the step itself is all that is timed. The raw world shares only the drive
+// constraint class (Bullet has none that works) and the build's description as plain data.
+// BM_PhysicsStep_Game (robot_bench.cpp) runs the same robots with every game component attached.
 
+#include "engine/animation/AnimationLibrary.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/ContentFile.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/AngularDriveConstraint.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/rig/HumanoidRig.h"
+#include "game/robot/RobotBuild.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -17,52 +25,160 @@
 
 namespace {
 
-constexpr int kRigs = 31;
+constexpr int kRobots = 31;
 constexpr float kStep = 0.01f;
 constexpr int kWarmUpSteps = 100;
-constexpr float kAngularDrag = 0.05f;  // the layer's default
+constexpr int kTableSteps = 400;
+constexpr float kArenaHalfSize = 16.0f;
+constexpr float kFloorFriction = 0.9f;  // the arena's floor and walls (scenes/PlayerRobot.cpp)
+// The starting robot's legs and hands animator speeds (legs model 0 and hands model 0 at level 1).
+constexpr float kLegsSpeed = 1.5f, kPunchSpeed = 1.5f;
 
-glm::vec3 rigPosition(int i) {
-    return {float(i % 6) * 1.5f - 3.75f, 0, float(i / 6) * 1.5f - 3.75f};
-}
-float rigYaw(int i) {
-    return float(i) * 23.0f;
+glm::vec3 robotPosition(int i) {
+    return {float(i % 6) * 3.0f - 7.5f, 0, float(i / 6) * 3.0f - 7.5f};
 }
 
-// The pose of every rig at a step: arms swinging slowly, as an animation would move them.
-gb::RigPose poseAt(int step) {
-    gb::RigPose pose = gb::HumanoidRig::restPose();
-    const float a = 0.4f * std::sin(float(step) * kStep * 3.0f);
-    pose[std::size_t(gb::RigPart::UpperArmL)] = glm::angleAxis(a, glm::vec3(1, 0, 0));
-    pose[std::size_t(gb::RigPart::UpperArmR)] = glm::angleAxis(-a, glm::vec3(1, 0, 0));
-    pose[std::size_t(gb::RigPart::LowerArmL)] = glm::angleAxis(-std::fabs(a), glm::vec3(1, 0, 0));
-    pose[std::size_t(gb::RigPart::LowerArmR)] = glm::angleAxis(-std::fabs(a), glm::vec3(1, 0, 0));
-    return pose;
+const gb::game::RobotBuild& robotBuild() {
+    static const gb::game::RobotBuild build =
+        gb::game::RobotBuild::load(gb::contentDir() / "robots" / "build.json");
+    return build;
+}
+
+// Per step, per piece: the joint's target rotation and target angular velocity, as PhisicalBodyPart and
+// LookAtPhisicalBody would set them for a robot built facing +Z.
+struct DriveTargets {
+    std::vector<std::vector<glm::quat>> rotation;
+    std::vector<std::vector<glm::vec3>> velocity;
+};
+
+const DriveTargets& driveTargets() {
+    static const DriveTargets table = [] {
+        const gb::game::RobotBuild& build = robotBuild();
+        gb::Engine engine(1, gb::LogLevel::Off);
+        auto& library = gb::AnimationLibrary::shared(engine);
+        gb::Animator legs(library.controller("robot/legs"), library);
+        gb::Animator body(library.controller("robot/body"), library);
+        legs.setSpeed(kLegsSpeed);
+        body.setSpeed(kPunchSpeed);
+        body.setBool("Punch", true);
+        DriveTargets t;
+        std::vector<glm::quat> current(build.pieces.size(), glm::quat(1, 0, 0, 0));
+        for (int step = 0; step < kTableSteps; ++step) {
+            legs.update(kStep);
+            body.update(kStep);
+            std::vector<glm::vec3> velocity(build.pieces.size(), glm::vec3(0));
+            for (std::size_t p = 1; p < build.pieces.size(); ++p) {
+                const gb::game::RobotPieceBuild& piece = build.pieces[p];
+                const gb::BonePose* pose = nullptr;
+                for (const gb::Animator* a : {&legs, &body}) {
+                    const int bone = a->boneIndex(piece.name);
+                    if (bone >= 0 && a->pose()[std::size_t(bone)].animated)
+                        pose = &a->pose()[std::size_t(bone)];
+                }
+                const glm::quat goal = pose ? glm::inverse(pose->rotation) : glm::quat(1, 0, 0, 0);
+                if (piece.follow == gb::game::BoneFollow::Eased) {
+                    const float blend = std::clamp(piece.rotateVelocity, 0.0f, 1.0f);
+                    current[p] =
+                        glm::normalize(glm::dot(current[p], goal) < 0 ? glm::mix(current[p], -goal, blend)
+                                                                      : glm::mix(current[p], goal, blend));
+                } else {
+                    current[p] = goal;
+                    if (pose) velocity[p] = pose->angularVelocity;
+                }
+            }
+            t.rotation.push_back(current);
+            t.velocity.push_back(velocity);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The arena's static colliders: the floor and four walls, as (centre, half size).
+std::vector<std::pair<glm::vec3, glm::vec3>> arenaBoxes() {
+    const float s = kArenaHalfSize, t = 0.3f, h = 1.5f;
+    return {{{0, -0.5f, 0}, {s + 4, 0.5f, s + 4}},
+            {{0, h, s + t}, {s + 2 * t, h, t}},
+            {{0, h, -s - t}, {s + 2 * t, h, t}},
+            {{s + t, h, 0}, {t, h, s}},
+            {{-s - t, h, 0}, {t, h, s}}};
+}
+
+gb::PhysicsMaterial pieceMaterial(const gb::game::RobotBuild& build, const gb::game::RobotPieceBuild& piece) {
+    return piece.name == "footL" || piece.name == "footR" ? build.grip : build.body;
+}
+
+// The pelvis drag of a standing robot (the legs' idle holds it at the build's maximum).
+float pieceDrag(const gb::game::RobotBuild& build, std::size_t piece) {
+    return piece == 0 ? build.maxDrag : 0.0f;
 }
 
 // --- through the layer ---
 
 struct LayerScene {
     gb::PhysicsWorld world;
-    std::vector<gb::HumanoidRig> rigs;
+    std::vector<gb::JointId> joints;  // per robot, indexed by piece (the pelvis's world drive first)
+    std::vector<gb::BodyId> pelvises;
     int step = 0;
 
     LayerScene() {
-        gb::BodySettings floor;
-        floor.colliders.push_back(gb::ColliderSettings::box({50, 1, 50}));
-        floor.mass = 0;
-        floor.position = {0, -1, 0};
-        floor.material.friction = 0.8f;
-        world.createBody(floor);
-        for (int i = 0; i < kRigs; ++i)
-            rigs.push_back(gb::HumanoidRig::build(world, gb::HumanoidRigSettings{}, rigPosition(i), rigYaw(i),
-                                                  std::uint32_t(i + 1)));
+        for (const auto& [centre, half] : arenaBoxes()) {
+            gb::BodySettings wall;
+            wall.colliders.push_back(gb::ColliderSettings::box(half));
+            wall.mass = 0;
+            wall.position = centre;
+            wall.material.friction = kFloorFriction;
+            world.createBody(wall);
+        }
+        const gb::game::RobotBuild& build = robotBuild();
+        for (int r = 0; r < kRobots; ++r) {
+            std::vector<gb::BodyId> bodies;
+            for (std::size_t i = 0; i < build.pieces.size(); ++i) {
+                const gb::game::RobotPieceBuild& p = build.pieces[i];
+                gb::BodySettings b;
+                gb::ColliderSettings c = p.collider;
+                c.center = glm::vec3(0);
+                b.colliders.push_back(c);
+                b.mass = p.mass;
+                b.position = robotPosition(r) + p.centre();
+                b.inertiaScale = p.inertiaScale;
+                b.material = pieceMaterial(build, p);
+                b.drag = pieceDrag(build, i);
+                b.angularDrag = build.angularDrag;
+                b.continuousCollision = p.continuousCollision;
+                b.collisionGroup = std::uint32_t(r + 1);
+                bodies.push_back(world.createBody(b));
+            }
+            for (std::size_t i = 0; i < build.pieces.size(); ++i) {
+                const gb::game::RobotPieceBuild& p = build.pieces[i];
+                gb::JointSettings j;
+                j.body = bodies[i];
+                if (p.parent.empty()) {
+                    j.linearLocked = false;
+                } else {
+                    j.connected = bodies[std::size_t(build.find(p.parent))];
+                    j.anchor = -p.collider.center;
+                }
+                j.drive = p.drive;
+                j.limits = p.limits;
+                j.solverIterations = p.iterations;
+                joints.push_back(world.createJoint(j));
+            }
+            pelvises.push_back(bodies.front());
+        }
     }
 
-    // One fixed step as the scene glue runs it: new drive targets, the step, then every event handed on.
+    // One fixed step: new drive targets, the step, then every event handed on.
     std::size_t advance() {
-        const gb::RigPose pose = poseAt(step++);
-        for (const auto& rig : rigs) rig.setPose(world, pose);
+        const DriveTargets& t = driveTargets();
+        const std::size_t row = std::size_t(step++ % kTableSteps);
+        const std::size_t pieces = robotBuild().pieces.size();
+        for (std::size_t i = 0; i < joints.size(); ++i) {
+            const std::size_t piece = i % pieces;
+            if (piece == 0) continue;
+            world.setTargetRotation(joints[i], t.rotation[row][piece]);
+            world.setTargetAngularVelocity(joints[i], t.velocity[row][piece]);
+        }
         world.step(kStep);
         std::size_t delivered = 0;
         for (const gb::ContactEvent& e : world.events())
@@ -77,15 +193,15 @@ void BM_PhysicsStep_Layer(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(scene.advance());
     state.counters["bodies"] = double(scene.world.bodyCount());
     double height = 0;
-    for (const auto& rig : scene.rigs) height += scene.world.position(rig.body(gb::RigPart::Pelvis)).y;
-    state.counters["pelvis_y"] = height / kRigs;  // the rigs still stand: both worlds did the same work
+    for (gb::BodyId p : scene.pelvises) height += scene.world.position(p).y;
+    state.counters["pelvis_y"] = height / kRobots;  // the robots still stand: both worlds did the same work
 }
 BENCHMARK(BM_PhysicsStep_Layer)->Unit(benchmark::kMicrosecond);
 
 // --- raw Bullet ---
 
-// Pieces of one rig share a group number and never collide with each other.
-struct SameRigFilter : btOverlapFilterCallback {
+// Pieces of one robot share a group number and never collide with each other.
+struct SameRobotFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
         if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
@@ -109,78 +225,106 @@ std::unique_ptr<btCollisionShape> rawShape(const gb::ColliderSettings& c) {
     }
 }
 
+// Bullet's damping that gives v ← v / (1 + drag·dt) per step.
+btScalar dampingFor(float drag) {
+    return 1 - std::pow(1 / (1 + drag * kStep), 1 / kStep);
+}
+
 struct RawScene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    SameRigFilter filter;
+    SameRobotFilter filter;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btTypedConstraint>> constraints;
-    std::vector<gb::AngularDriveConstraint*> drives;  // per rig, indexed by piece (pelvis first)
+    std::vector<gb::AngularDriveConstraint*> drives;  // per robot, indexed by piece (pelvis first)
     int step = 0;
 
     RawScene() {
+        const btVector3 gravity(0, -9.81f, 0);
         world.getPairCache()->setOverlapFilterCallback(&filter);
-        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setGravity(gravity);
         world.getSolverInfo().m_numIterations = 10;
         world.setForceUpdateAllAabbs(false);
 
-        btBoxShape* floorShape = new btBoxShape(btVector3(50, 1, 50));
-        shapes.emplace_back(floorShape);
-        btRigidBody::btRigidBodyConstructionInfo floorInfo(0, nullptr, floorShape);
-        floorInfo.m_startWorldTransform.setOrigin(btVector3(0, -1, 0));
-        floorInfo.m_friction = 0.8f;
-        bodies.push_back(std::make_unique<btRigidBody>(floorInfo));
-        world.addRigidBody(bodies.back().get(), btBroadphaseProxy::StaticFilter,
-                           btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::SensorTrigger);
+        for (const auto& [centre, half] : arenaBoxes()) {
+            auto* shape = new btBoxShape(gb::bt::toBt(half));
+            shape->setMargin(std::min(0.04f, std::min(half.x, std::min(half.y, half.z)) * 0.2f));
+            shapes.emplace_back(shape);
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+            info.m_startWorldTransform.setOrigin(gb::bt::toBt(centre));
+            info.m_friction = kFloorFriction;
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            world.addRigidBody(bodies.back().get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::SensorTrigger);
+        }
 
-        const gb::HumanoidRigSettings settings;
-        const auto pieces = gb::HumanoidRig::describe(settings);
-        const btScalar angularDamping = 1 - std::pow(1 / (1 + kAngularDrag * kStep), 1 / kStep);
-        for (int r = 0; r < kRigs; ++r) {
-            const glm::quat turn = glm::angleAxis(glm::radians(rigYaw(r)), glm::vec3(0, 1, 0));
-            btRigidBody* rig[gb::kRigPartCount] = {};
-            for (const gb::RigPieceSpec& p : pieces) {
+        const gb::game::RobotBuild& build = robotBuild();
+        const btScalar angularDamping = dampingFor(build.angularDrag);
+        for (int r = 0; r < kRobots; ++r) {
+            std::vector<btRigidBody*> robot;
+            for (std::size_t i = 0; i < build.pieces.size(); ++i) {
+                const gb::game::RobotPieceBuild& p = build.pieces[i];
                 shapes.push_back(rawShape(p.collider));
+                btCollisionShape& shape = *shapes.back();
                 btVector3 inertia;
-                shapes.back()->calculateLocalInertia(p.mass, inertia);
+                shape.calculateLocalInertia(p.mass, inertia);
                 inertia *= gb::bt::toBt(p.inertiaScale);
-                btRigidBody::btRigidBodyConstructionInfo info(p.mass, nullptr, shapes.back().get(), inertia);
-                info.m_startWorldTransform = gb::bt::toBt(rigPosition(r) + turn * p.position, turn);
-                info.m_friction = settings.material.friction;
-                info.m_restitution = settings.material.restitution;
+                btRigidBody::btRigidBodyConstructionInfo info(p.mass, nullptr, &shape, inertia);
+                info.m_startWorldTransform =
+                    gb::bt::toBt(robotPosition(r) + p.centre(), glm::quat(1, 0, 0, 0));
+                const gb::PhysicsMaterial m = pieceMaterial(build, p);
+                info.m_friction = m.friction;
+                info.m_restitution = m.restitution;
+                const float drag = pieceDrag(build, i);
+                info.m_linearDamping = dampingFor(drag);
                 info.m_angularDamping = angularDamping;
                 bodies.push_back(std::make_unique<btRigidBody>(info));
                 btRigidBody* body = bodies.back().get();
                 body->setUserIndex2(r + 1);
                 body->setActivationState(DISABLE_DEACTIVATION);
+                if (p.continuousCollision) {
+                    btVector3 lo, hi;
+                    shape.getAabb(btTransform::getIdentity(), lo, hi);
+                    const btVector3 half = (hi - lo) * btScalar(0.5);
+                    const btScalar radius = std::min(half.x(), std::min(half.y(), half.z()));
+                    body->setCcdMotionThreshold(radius);
+                    body->setCcdSweptSphereRadius(radius * btScalar(0.8));
+                }
                 world.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-                rig[std::size_t(p.part)] = body;
+                // A dragged body's gravity is scaled as its other forces are (see PhysicsWorld.h).
+                body->setGravity(gravity / (1 + drag * kStep));
+                robot.push_back(body);
             }
-            for (const gb::RigPieceSpec& p : pieces) {
-                btRigidBody& body = *rig[std::size_t(p.part)];
-                const gb::AngularDrive& d =
-                    p.part == gb::RigPart::Pelvis ? settings.pelvisDrive : settings.limbDrive;
+            for (std::size_t i = 0; i < build.pieces.size(); ++i) {
+                const gb::game::RobotPieceBuild& p = build.pieces[i];
+                btRigidBody& body = *robot[i];
+                const int iterations = p.iterations > 0 ? p.iterations : -1;
                 std::unique_ptr<gb::AngularDriveConstraint> drive;
-                if (p.part == gb::RigPart::Pelvis) {
+                if (p.parent.empty()) {
                     drive = std::make_unique<gb::AngularDriveConstraint>(body);
                 } else {
-                    btRigidBody& parent = *rig[std::size_t(p.parent)];
-                    const btVector3 pivotA = gb::bt::toBt(p.jointPoint - p.position);
+                    btRigidBody& parent = *robot[std::size_t(build.find(p.parent))];
+                    const btVector3 pivotA = gb::bt::toBt(-p.collider.center);
                     const btVector3 pivotB =
                         parent.getWorldTransform().inverse() * (body.getWorldTransform() * pivotA);
                     auto ball = std::make_unique<btPoint2PointConstraint>(body, parent, pivotA, pivotB);
+                    ball->setOverrideNumSolverIterations(iterations);
                     world.addConstraint(ball.get(), true);
                     constraints.push_back(std::move(ball));
                     drive = std::make_unique<gb::AngularDriveConstraint>(body, parent);
                 }
-                drive->setSpring(d.spring);
-                drive->setDamper(d.damper);
-                drive->setMaxTorque(d.maxForce);
-                drive->setMaxCorrectionSpeed(d.maxCorrectionSpeed);
+                drive->setSpring(p.drive.spring);
+                drive->setDamper(p.drive.damper);
+                drive->setMaxTorque(p.drive.maxForce);
+                drive->setMaxCorrectionSpeed(p.drive.maxCorrectionSpeed);
+                const btScalar k = SIMD_PI / 180;
+                drive->setLimits(p.limits.enabled, p.limits.lowX * k, p.limits.highX * k, p.limits.y * k,
+                                 p.limits.z * k);
+                drive->setOverrideNumSolverIterations(iterations);
                 world.addConstraint(drive.get(), false);
                 drives.push_back(drive.get());
                 constraints.push_back(std::move(drive));
@@ -194,10 +338,14 @@ struct RawScene {
     }
 
     void advance() {
-        const gb::RigPose pose = poseAt(step++);
+        const DriveTargets& t = driveTargets();
+        const std::size_t row = std::size_t(step++ % kTableSteps);
+        const std::size_t pieces = robotBuild().pieces.size();
         for (std::size_t i = 0; i < drives.size(); ++i) {
-            const std::size_t piece = i % gb::kRigPartCount;
-            if (piece != 0) drives[i]->setTargetRotation(gb::bt::toBt(glm::inverse(pose[piece])));
+            const std::size_t piece = i % pieces;
+            if (piece == 0) continue;
+            drives[i]->setTargetRotation(gb::bt::toBt(t.rotation[row][piece]));
+            drives[i]->setTargetAngularVelocity(gb::bt::toBt(t.velocity[row][piece]));
         }
         world.stepSimulation(kStep, 0, kStep);
     }
@@ -212,9 +360,13 @@ void BM_PhysicsStep_RawBullet(benchmark::State& state) {
     }
     state.counters["bodies"] = double(scene.bodies.size());
     double height = 0;
-    for (std::size_t i = 0; i < scene.drives.size(); i += gb::kRigPartCount)
+    const std::size_t pieces = robotBuild().pieces.size();
+    for (std::size_t i = 0; i < scene.drives.size(); i += pieces)
         height += scene.drives[i]->getRigidBodyA().getWorldTransform().getOrigin().y();
-    state.counters["pelvis_y"] = height / kRigs;
+    state.counters["pelvis_y"] = height / kRobots;
+    state.counters["constraints"] = scene.world.getNumConstraints();
+    state.counters["manifolds"] = scene.world.getDispatcher()->getNumManifolds();
+    state.counters["objects"] = scene.world.getNumCollisionObjects();
 }
 BENCHMARK(BM_PhysicsStep_RawBullet)->Unit(benchmark::kMicrosecond);
 

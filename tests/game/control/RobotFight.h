@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/MathUtil.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/control/Follow.h"
+#include "game/robot/RobotBody.h"
+#include "scenes/Decor.h"
+#include "scenes/PlayerRobot.h"
+#include "tests/game/GameHarness.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gb::test {
+
+/// The player's robot alone in a walled arena floor with its drive, steering and camera, on the real physics
+/// at the project's step; frames of 1/60 s as the game runs them.
+struct RobotFight {
+    GameHarness h;
+    scenes::PlayerRobotParts parts;
+
+    explicit RobotFight(glm::vec3 spawn = scenes::kPlayerSpawn) {
+        h.engine.registerScene(0, "fight", [this, spawn](Scene& s) {
+            GameObject& root = s.createObject("Arena");
+            scenes::addCamera(s, {0, 9, -17}, {0, 1, 0});
+            parts = scenes::buildPlayerRobot(s, root, 16.0f, spawn);
+        });
+        h.engine.loadScene(0);
+        h.frame();
+    }
+
+    game::RobotBody& body() const { return *parts.body; }
+    Rigidbody& pelvis() const { return *parts.body->pelvis(); }
+    Rigidbody& piece(const char* name) const { return *parts.body->piece(name); }
+    glm::vec3 pelvisPosition() const { return pelvis().position(); }
+    /// Angle between the pelvis's up and world up, in degrees.
+    float tilt() const { return math::angleBetween(pelvis().rotation() * math::kUp, math::kUp); }
+    /// The pelvis's heading in degrees, 0 = +Z, positive towards +X.
+    float heading() const {
+        const glm::vec3 f = pelvis().rotation() * math::kForward;
+        return glm::degrees(std::atan2(f.x, f.z));
+    }
+    float horizontalSpeed() const {
+        const glm::vec3 v = pelvis().velocity();
+        return std::sqrt(v.x * v.x + v.z * v.z);
+    }
+    void hold(Key key, bool down) { h.input.keyEvent(key, down); }
+    void seconds(double s) { h.seconds(s); }
+};
+
+}  // namespace gb::test
