@@ -534,7 +534,6 @@ private:
         menu_->_leftButt = arrow("LeftButt", anchor::kLeft, 30, "<", "LeftButt", Key::Left);
         menu_->_rightButt = arrow("RightButt", anchor::kRight, -30, ">", "RightButt", Key::Right);
         home.gameObject().setActive(false);
-        parts.gameObject().setActive(false);
         fight.gameObject().setActive(false);
     }
 
@@ -567,7 +566,9 @@ private:
         auto& scroller = map.gameObject().addComponent<game::LevelMapScroller>();
         scroller._camera = rig_;
         scroller._strip = &strip;
-        scroller._hiddenOnMap = {&Build::element(*menu_->_bodyPartButtonsPanel)};
+        // The category buttons stay out of sight on the first screen and the map, also after a fight, when
+        // the menu was never entered in this garage.
+        scroller._menuPanels = {&Build::element(*menu_->_bodyPartButtonsPanel)};
         levelButtons_.assign(game::levels::kLevelCount, nullptr);
         for (int place = 0; place < 5; ++place)
             buildArenaPlace(strip.gameObject(), place, scroller.placeSpacing);

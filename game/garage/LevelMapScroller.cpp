@@ -16,6 +16,9 @@ glm::vec2 LevelMapScroller::target() const {
 void LevelMapScroller::start() {
     if (_camera && _camera->arenaPlace() >= 0) lastPlace_ = _camera->arenaPlace();
     if (_strip) _strip->offset = target();
+    menuOffset_ = _camera && _camera->selected().name == "Focused" ? 0.0f : menuSlide;
+    for (ui::Element* e : _menuPanels)
+        if (e) e->offset.x = menuOffset_;
 }
 
 void LevelMapScroller::lateUpdate() {
@@ -27,16 +30,16 @@ void LevelMapScroller::lateUpdate() {
     glm::vec2& at = _strip->offset;
     at.x = math::smoothDamp(at.x, goal.x, velocity_.x, smoothTime, dt);
     at.y = math::smoothDamp(at.y, goal.y, velocity_.y, smoothTime, dt);
-    const float menuGoal = _camera && _camera->arenaPlace() >= 0 ? menuSlide : 0.0f;
+    const float menuGoal = _camera && _camera->selected().name == "Focused" ? 0.0f : menuSlide;
     menuOffset_ = math::smoothDamp(menuOffset_, menuGoal, menuVelocity_, smoothTime, dt);
-    for (ui::Element* e : _hiddenOnMap)
+    for (ui::Element* e : _menuPanels)
         if (e) e->offset.x = menuOffset_;
 }
 
 void LevelMapScroller::remapReferences(const CloneMap& map) {
     map.remap(_camera);
     map.remap(_strip);
-    map.remapAll(_hiddenOnMap);
+    map.remapAll(_menuPanels);
 }
 
 }  // namespace gb::game

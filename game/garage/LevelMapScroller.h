@@ -16,7 +16,8 @@ class GarageCameraRig;
 
 /// Slides the level map's strip of arena places with the garage camera: the place the camera shows
 /// slides in, and the whole map drops out of sight while the camera is off the map. The map stays active
-/// the whole time, so its buttons' scheduled animations run while it is out of sight.
+/// the whole time, so its buttons' scheduled animations run while it is out of sight. The menu's own panels
+/// slide away in the same way whenever the camera leaves the menu view.
 class LevelMapScroller : public ComponentOf<LevelMapScroller> {
 public:
     GarageCameraRig* _camera = nullptr;
@@ -26,8 +27,8 @@ public:
     /// How far down the map hides while the camera is elsewhere.
     float hiddenDrop = 1500.0f;
     float smoothTime = 0.3f;
-    /// Menu panels that slide out of the way to the right while the map is shown.
-    std::vector<ui::Element*> _hiddenOnMap;
+    /// Menu panels that slide in from the right only while the camera shows the menu ("Focused") view.
+    std::vector<ui::Element*> _menuPanels;
     float menuSlide = 1400.0f;
 
     void start() override;

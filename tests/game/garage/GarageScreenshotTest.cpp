@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -42,6 +43,12 @@ public:
     gb::ProgressStore& store() { return app->engine().store(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) app->runFrame();
+    }
+    /// Waits for motion to settle: in full when pictures are kept, briefly otherwise (software GL is slow).
+    void settle(int n) { frames(keeping() ? n : std::max(2, n / 5)); }
+    static bool keeping() {
+        const char* keep = std::getenv("GEARBRAWL_GARAGE_SHOTS");
+        return keep && *keep;
     }
     gb::GameObject* find(const std::string& name) { return app->engine().currentScene()->find(name); }
     gb::GameObject* findUnder(const std::string& parent, const std::string& path) {
@@ -89,10 +96,10 @@ void tour(int width, int height, const std::string& suffix) {
     }
     GarageOnScreen g(dir, width, height);
     ASSERT_TRUE(g.init()) << "no window could be opened";
-    g.frames(40);
+    g.settle(40);
     g.shot("garage-first" + suffix + ".png");
     g.click(g.find("FirstButton"));
-    g.frames(50);
+    g.settle(50);
     g.shot("garage-menu" + suffix + ".png");
     gb::GameObject* fight = g.find("FightButton");
     ASSERT_TRUE(fight && fight->activeInHierarchy());
@@ -102,9 +109,9 @@ void tour(int width, int height, const std::string& suffix) {
     EXPECT_LE(fr.bottom(), height);
 
     g.click(g.find("HeadButton"));
-    g.frames(50);
+    g.settle(50);
     g.click(g.findUnder("HEADSCatalog", "Window/Right"));
-    g.frames(30);
+    g.settle(30);
     g.shot("garage-catalog" + suffix + ".png");
     gb::GameObject* catalog = g.find("HEADSCatalog");
     ASSERT_TRUE(catalog && catalog->activeInHierarchy());
@@ -113,16 +120,16 @@ void tour(int width, int height, const std::string& suffix) {
     EXPECT_LE(cr.right(), width + 0.5f) << "the catalog is cut off";
 
     g.click(g.findUnder("HEADSCatalog", "Window/Items/Card2/Active/Upgrade"));
-    g.frames(30);
+    g.settle(30);
     g.shot("garage-upgrade" + suffix + ".png");
     gb::GameObject* upgrades = g.find("Upgrades0_2");
     ASSERT_TRUE(upgrades && upgrades->activeInHierarchy());
     g.click(upgrades->findChild("Card/Close"));
     g.click(g.findUnder("HEADSCatalog", "Back"));
-    g.frames(30);
+    g.settle(30);
 
     g.click(fight);
-    g.frames(70);
+    g.frames(50);
     g.shot("garage-map" + suffix + ".png");
     gb::GameObject* level1 = g.find("Level1");
     ASSERT_NE(level1, nullptr);

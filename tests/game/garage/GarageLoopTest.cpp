@@ -1,0 +1,180 @@
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AnalyticsService.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Element.h"
+#include "engine/ui/System.h"
+#include "engine/ui/Text.h"
+#include "game/flow/ArenaExit.h"
+#include "game/flow/ProgramWideValues.h"
+#include "game/flow/SceneIndex.h"
+#include "game/flow/StoreKeys.h"
+#include "scenes/GameScenes.h"
+#include "tests/game/GameHarness.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace gb::test {
+namespace {
+
+constexpr glm::vec2 kViewport{1920, 1080};
+
+/// One run of the program on a data folder: engine, store, pointer input routed by the interface, a clock.
+/// The arenas are stand-ins: the fight is not part of this loop, its keys are written as a fight writes them.
+struct Process {
+    Engine engine{1, LogLevel::Off};
+    std::unique_ptr<ProgressStore> store;
+    Input input;
+    ManualDeviceServices device;
+    LocalAnalytics analytics;
+    ui::System ui;
+
+    explicit Process(const std::filesystem::path& dir) {
+        engine.log().startCapture();
+        store = ProgressStore::open(dir, engine.log(), [] { return std::string("20260101-120000"); });
+        engine.setStore(store.get());
+        engine.setInput(&input);
+        engine.setDevice(&device);
+        engine.setAnalytics(&analytics);
+        scenes::registerGameScenes(engine, testContent());
+        for (int a = 1; a <= 5; ++a)
+            engine.registerScene(game::scene::arena(a), "arena" + std::to_string(a),
+                                 [](Scene& s) { s.createObject("StandInArena"); });
+    }
+    void frame() {
+        ui.update(engine, kViewport);
+        engine.frame(1.0f / 60);
+        input.beginFrame();
+    }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) frame();
+    }
+    std::string sceneName() const { return engine.currentScene() ? engine.currentScene()->name() : ""; }
+    GameObject* find(const std::string& name) const { return engine.currentScene()->find(name); }
+    GameObject* find(const std::string& name, const std::string& path) const {
+        GameObject* o = find(name);
+        return o ? o->findChild(path) : nullptr;
+    }
+    /// A finger down and up on the middle of an object, as a player taps it.
+    void tap(GameObject* object) {
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->activeInHierarchy()) << object->name() << " is not on screen";
+        ui.update(engine, kViewport);
+        const glm::vec2 at = object->getComponent<ui::Element>()->pixelRect().centre();
+        ASSERT_EQ(ui.hitTest(engine, at, kViewport), object) << object->name() << " is covered";
+        input.touchEvent(7, at, true, false);
+        frame();
+        input.touchEvent(7, at, false, true);
+        frame();
+    }
+    std::string text(const std::string& name, const std::string& path) const {
+        GameObject* o = find(name, path);
+        return o ? o->getComponent<ui::Text>()->text : "(missing)";
+    }
+    bool interactable(const std::string& name) const {
+        return find(name)->getComponent<ui::Button>()->interactable;
+    }
+};
+
+TEST(GarageLoopTest, FreshStartToAFightAndBackToAStrongerRobotSurvivesARestart) {
+    TempDir dir;
+    {
+        Process p(dir.path());
+        p.engine.loadScene(game::scene::kIntro);
+        p.seconds(0.2);
+        p.tap(p.find("SkipButton"));
+        p.frame();
+        ASSERT_EQ(p.sceneName(), "garage");
+        p.frame();
+        EXPECT_EQ(p.text("EnergyPanel", "Count"), "10/10");
+        EXPECT_EQ(p.text("CoinsPanel", "Coins/Value"), "0");
+
+        // Menu, then the level map.
+        p.tap(p.find("FirstButton"));
+        p.seconds(0.3);
+        p.tap(p.find("FightButton"));
+        p.seconds(0.6);
+        EXPECT_TRUE(p.interactable("Level1"));
+        EXPECT_FALSE(p.interactable("Level2"));
+
+        // Level 1: one unit of energy, the level number, a clean slate for the fight, the arena.
+        p.tap(p.find("Level1"));
+        EXPECT_EQ(p.store->getInt(keys::kEnergy), 9);
+        EXPECT_EQ(p.store->getInt(keys::kArenaLvlNum), 1);
+        EXPECT_FALSE(p.store->hasKey(keys::kStarsCount));
+        EXPECT_FALSE(p.store->hasKey(keys::kFightCoinsCount));
+        ASSERT_EQ(p.analytics.events, std::vector<std::string>{"Arena_1/Lvl_1"});
+        ASSERT_EQ(p.sceneName(), "arena1");
+
+        // The fight wins three stars and 260 coins and leaves for the garage.
+        p.store->setInt(keys::kStarsCount, 3);
+        p.store->setInt(keys::kFightCoinsCount, 260);
+        p.store->setInt(keys::kFightCristalsCount, 6);
+        game::leaveArena(p.engine, game::scene::kGarage);
+        p.frame();
+        ASSERT_EQ(p.sceneName(), "garage");
+        EXPECT_EQ(p.store->getInt(keys::numbered(keys::kArenaLvlNum, 1)), 3);
+        GameObject* victory = p.find("ViktoryPanel");
+        ASSERT_TRUE(victory->activeSelf());
+        p.seconds(1.7);
+        EXPECT_TRUE(victory->findChild("Card/Star2")->activeSelf()) << "the third star popped in";
+        EXPECT_EQ(p.text("ViktoryPanel", "Card/Rewards/Coins/Value"), "260");
+        p.tap(p.find("ViktoryPanel", "Card/Collect"));
+        EXPECT_FALSE(victory->activeSelf());
+        EXPECT_EQ(p.store->getInt(keys::kGlobalCoinsCount), 260);
+        EXPECT_EQ(p.store->getInt(keys::kGlobalCrystalsCount), 6);
+        p.seconds(1.5);
+        EXPECT_TRUE(p.interactable("Level2")) << "level 2 opened with the collect";
+        EXPECT_TRUE(p.find("Level1")->findChild("NewStar2")->activeSelf());
+
+        // Back in the menu: buy head 1 and raise its health.
+        p.tap(p.find("HomeButton"));
+        p.seconds(0.5);
+        p.tap(p.find("HeadButton"));
+        p.seconds(0.5);
+        p.tap(p.find("HEADSCatalog", "Window/Items/Card1/Buy"));
+        EXPECT_EQ(p.store->getInt(keys::kGlobalCoinsCount), 110);
+        EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadPrefs, 1)), 11);
+        EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadPrefs, 0)), 1);
+        EXPECT_EQ(p.store->getInt(keys::kHeadAktivePrefs), 1);
+        p.tap(p.find("HEADSCatalog", "Window/Items/Card1/Active/Upgrade"));
+        p.seconds(0.3);
+        GameObject* upgrades = p.find("Upgrades0_1");
+        ASSERT_TRUE(upgrades->activeSelf());
+        EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadHealthType, 2)), 1);
+        p.tap(upgrades->findChild("Card/HeadHealthType2/Buy"));
+        EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadHealthType, 2)), 2);
+        EXPECT_EQ(p.store->getInt(keys::kGlobalCoinsCount), 45);
+        EXPECT_EQ(p.text("Upgrades0_1", "Card/HeadHealthType2/Value"), "8");
+        p.tap(upgrades->findChild("Card/Close"));
+        p.tap(p.find("HEADSCatalog", "Back"));
+        p.seconds(0.3);
+    }
+    {
+        // The next run of the program on the same data finds everything as it was left.
+        Process p(dir.path());
+        p.engine.loadScene(game::scene::kIntro);
+        p.seconds(0.1);
+        ASSERT_EQ(p.sceneName(), "garage") << "a player who finished level 1 skips the intro";
+        p.seconds(0.2);
+        EXPECT_EQ(p.text("CoinsPanel", "Coins/Value"), "45");
+        EXPECT_EQ(p.text("CoinsPanel", "Crystals/Value"), "6");
+        EXPECT_EQ(p.text("EnergyPanel", "Count"), "9/10");
+        EXPECT_EQ(p.store->getInt(keys::kHeadAktivePrefs), 1);
+        EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadHealthType, 2)), 2);
+        EXPECT_TRUE(p.find("Head1")->activeInHierarchy()) << "the bought head stands on the robot";
+        EXPECT_FALSE(p.find("Head0")->activeInHierarchy());
+        EXPECT_TRUE(p.interactable("Level2"));
+        EXPECT_TRUE(p.find("Level1")->findChild("Star2")->activeSelf());
+        for (GameObject* panel : {p.find("ViktoryPanel"), p.find("NotFinishedPanel"), p.find("FailedPanel")})
+            EXPECT_FALSE(panel->activeSelf()) << "no result to show in a new run";
+    }
+}
+
+}  // namespace
+}  // namespace gb::test

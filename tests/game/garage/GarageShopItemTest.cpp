@@ -1,0 +1,224 @@
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/StoreKeys.h"
+#include "game/garage/HadShopController.h"
+#include "game/garage/ItemBattaryShop.h"
+#include "game/garage/ItemHadShop.h"
+#include "game/garage/ItemShieldShop.h"
+#include "game/garage/ItemWeaponShop.h"
+#include "game/garage/ShieldShopController.h"
+#include "game/garage/WeaponsShopController.h"
+#include "tests/game/garage/GarageTestScene.h"
+
+#include <gtest/gtest.h>
+
+namespace gb::test {
+namespace {
+
+/// One card with every object an item drives, and the panels it opens.
+template <class Item>
+Item& makeCard(Scene& s, int model, int price, bool crystal, GameObject* rewardPanel) {
+    GameObject& card = s.createObject("Card" + std::to_string(model));
+    Item& item = card.addComponent<Item>();
+    item.ItemNum = model;
+    item._price = price;
+    item.isCrystal = crystal;
+    item._priceText = &s.createObject("Price", &card).addComponent<ui::Text>();
+    GameObject& buy = s.createObject("Buy", &card);
+    item._buyButton = &buy.addComponent<ui::Button>();
+    item._priceButtonImage = &buy.addComponent<ui::Image>();
+    item._priceButtonObj = &buy;
+    item._activateButtObj = &s.createObject("Activate", &card);
+    item._upgradeButtonObj = &s.createObject("Upgrade", &card);
+    item._lockIamge = &s.createObject("Lock", &card);
+    item._upgradePanel = &s.createObject("UpgradePanel");
+    item._upgradePanel->setActive(false);
+    item._getRewardPanel = rewardPanel;
+    return item;
+}
+
+// Which of buy / activate / upgrade shows, and the lock.
+std::string look(const game::ShopItem& item) {
+    std::string out;
+    if (item._priceButtonObj->activeSelf()) out += "buy ";
+    if (item._activateButtObj->activeSelf()) out += "activate ";
+    if (item._upgradeButtonObj->activeSelf()) out += "upgrade ";
+    if (item._lockIamge->activeSelf()) out += "lock";
+    return out;
+}
+
+struct HeadShop : GarageTestScene {
+    std::vector<game::ItemHadShop*> cards;
+    game::HadShopController* catalog = nullptr;
+    GameObject* reward = nullptr;
+    void open(const std::vector<int>& prices) {
+        load([&](Scene& s) {
+            reward = &s.createObject("RewardPanel");
+            reward->setActive(false);
+            catalog = &s.createObject("Catalog").addComponent<game::HadShopController>();
+            for (int m = 0; m < static_cast<int>(prices.size()); ++m)
+                cards.push_back(&makeCard<game::ItemHadShop>(s, m, prices[m], false, reward));
+        });
+    }
+    int state(int m) { return keys().getInt(keys::numbered(keys::kHeadPrefs, m)); }
+};
+
+TEST(GarageShopItemTest, AFreshStoreOwnsHeadZeroAndLocksTheRest) {
+    HeadShop h;
+    h.open({0, 150, 300, 500});
+    EXPECT_EQ(h.state(0), 11);
+    for (int m = 1; m < 4; ++m) {
+        EXPECT_TRUE(h.keys().hasKey(keys::numbered(keys::kHeadPrefs, m)));
+        EXPECT_EQ(h.state(m), 0);
+        EXPECT_EQ(look(*h.cards[m]), "buy lock");
+    }
+    EXPECT_EQ(look(*h.cards[0]), "upgrade ");
+    EXPECT_TRUE(h.engine.log().contains("Its Working - "));
+}
+
+TEST(GarageShopItemTest, BuyingAHeadPaysActivatesItAndDemotesTheOldOne) {
+    HeadShop h;
+    h.wallet().coinsCount = 800;
+    h.open({0, 150, 300, 500});
+    h.cards[3]->BuyButton();
+    EXPECT_EQ(h.wallet().coinsCount, 300);
+    EXPECT_EQ(h.keys().getInt(keys::kGlobalCoinsCount), 300) << "the wallet is saved at once";
+    EXPECT_EQ(h.state(3), 11);
+    EXPECT_EQ(h.state(0), 1);
+    EXPECT_EQ(h.keys().getInt(keys::kHeadAktivePrefs), 3);
+    EXPECT_EQ(look(*h.cards[3]), "upgrade ");
+    // Back to head 0 by its activate button.
+    h.cards[0]->UpdateItemData();
+    EXPECT_EQ(look(*h.cards[0]), "activate ");
+    h.cards[0]->ActivateButton();
+    EXPECT_EQ(h.state(0), 11);
+    EXPECT_EQ(h.state(3), 1);
+    EXPECT_EQ(h.keys().getInt(keys::kHeadAktivePrefs), 0);
+}
+
+TEST(GarageShopItemTest, TooFewCoinsOpenTheRewardPanelAndChangeNothing) {
+    HeadShop h;
+    h.wallet().coinsCount = 400;
+    h.open({0, 150, 300, 500});
+    h.cards[3]->BuyButton();
+    EXPECT_TRUE(h.reward->activeSelf());
+    EXPECT_TRUE(h.engine.log().contains("No coins!"));
+    EXPECT_EQ(h.wallet().coinsCount, 400);
+    EXPECT_FALSE(h.keys().hasKey(keys::kGlobalCoinsCount));
+    EXPECT_EQ(h.state(3), 0);
+    EXPECT_EQ(h.state(0), 11);
+}
+
+TEST(GarageShopItemTest, ThePriceIsTintedByWhetherTheWalletCanPay) {
+    struct Case {
+        bool crystal;
+        int money;
+        glm::vec4 text, button;
+    };
+    const auto c = [](int r, int g, int b, int a) { return glm::vec4(r, g, b, a) / 255.0f; };
+    const Case cases[] = {{true, 9, c(154, 29, 24, 255), c(55, 80, 212, 192)},
+                          {true, 10, c(31, 35, 77, 255), c(92, 118, 255, 192)},
+                          {false, 9, c(112, 18, 0, 255), c(255, 122, 102, 192)},
+                          {false, 10, c(9, 112, 0, 255), c(104, 255, 106, 192)}};
+    for (const Case& k : cases) {
+        GarageTestScene h;
+        (k.crystal ? h.wallet().crystalsCount : h.wallet().coinsCount) = k.money;
+        game::ItemWeaponShop* item = nullptr;
+        h.load([&](Scene& s) {
+            item = &makeCard<game::ItemWeaponShop>(s, 3, 10, k.crystal, nullptr);
+            item->_buyButton->interactable = false;
+        });
+        EXPECT_EQ(item->_priceText->color, k.text) << k.crystal << " " << k.money;
+        EXPECT_EQ(item->_priceButtonImage->color, k.button) << k.crystal << " " << k.money;
+        // Made interactable when it can pay, never made non-interactable.
+        EXPECT_EQ(item->_buyButton->interactable, k.money >= 10);
+        EXPECT_EQ(item->_priceText->text, "10");
+    }
+}
+
+TEST(GarageShopItemTest, ACrystalPriceSpendsCrystalsOnly) {
+    GarageTestScene h;
+    h.wallet().coinsCount = 1000;
+    h.wallet().crystalsCount = 50;
+    game::ItemWeaponShop* item = nullptr;
+    h.load([&](Scene& s) { item = &makeCard<game::ItemWeaponShop>(s, 12, 45, true, nullptr); });
+    item->BuyButton();
+    EXPECT_EQ(h.wallet().crystalsCount, 5);
+    EXPECT_EQ(h.wallet().coinsCount, 1000);
+    EXPECT_EQ(h.keys().getInt(keys::kGlobalCrystalsCount), 5);
+}
+
+TEST(GarageShopItemTest, TheSweepDemotesEveryOwnedModelAndWritesTheUnseenOnesAsNotOwned) {
+    GarageTestScene h;
+    // Weapons have no default: the sweep covers all 14 models.
+    h.keys().setInt(keys::numbered(keys::kWeaponsPrefs, 2), 11);
+    h.keys().setInt(keys::numbered(keys::kWeaponsPrefs, 9), 1);
+    h.keys().setInt(keys::numbered(keys::kWeaponsPrefs, 4), 7);  // an unknown value is left alone
+    game::ItemWeaponShop* item = nullptr;
+    h.load([&](Scene& s) { item = &makeCard<game::ItemWeaponShop>(s, 7, 0, false, nullptr); });
+    item->BuyButton();
+    for (int m = 0; m < 14; ++m) {
+        const std::string key = keys::numbered(keys::kWeaponsPrefs, m);
+        ASSERT_TRUE(h.keys().hasKey(key)) << key;
+        const int expected = m == 7 ? 11 : m == 2 || m == 9 ? 1 : m == 4 ? 7 : 0;
+        EXPECT_EQ(h.keys().getInt(key), expected) << key;
+    }
+    EXPECT_FALSE(h.keys().hasKey(keys::numbered(keys::kWeaponsPrefs, 14)));
+}
+
+TEST(GarageShopItemTest, TheActivatedWeaponIsToldToItsCatalog) {
+    GarageTestScene h;
+    h.wallet().coinsCount = 600;
+    game::ItemWeaponShop* item = nullptr;
+    h.load([&](Scene& s) {
+        s.createObject("Catalog").addComponent<game::WeaponsShopController>();
+        item = &makeCard<game::ItemWeaponShop>(s, 7, 500, false, nullptr);
+    });
+    EXPECT_FALSE(h.keys().hasKey(keys::numbered(keys::kWeaponsPrefs, 7))) << "no default for weapons";
+    item->BuyButton();
+    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kWeaponsPrefs, 7)), 11);
+    EXPECT_EQ(h.keys().getInt(keys::kWeaponsAktivePrefs), 7);
+}
+
+TEST(GarageShopItemTest, ABatteryPurchaseOpensTheUpgradePanelEvenWhenItCannotPay) {
+    GarageTestScene h;
+    h.wallet().coinsCount = 10;
+    game::ItemBattaryShop* item = nullptr;
+    GameObject* reward = nullptr;
+    h.load([&](Scene& s) {
+        reward = &s.createObject("Reward");
+        reward->setActive(false);
+        item = &makeCard<game::ItemBattaryShop>(s, 2, 800, false, reward);
+    });
+    item->BuyButton();
+    EXPECT_TRUE(reward->activeSelf());
+    EXPECT_TRUE(item->_upgradePanel->activeSelf());
+    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kBattaryPrefs, 2)), 0);
+}
+
+TEST(GarageShopItemTest, TheShieldIsOneKeyWithoutANumber) {
+    for (int coins : {999, 1000}) {
+        GarageTestScene h;
+        h.wallet().coinsCount = coins;
+        game::ItemShieldShop* item = nullptr;
+        h.load([&](Scene& s) {
+            s.createObject("ShieldCatalog").addComponent<game::ShieldShopController>();
+            item = &makeCard<game::ItemShieldShop>(s, 0, 1000, false, nullptr);
+        });
+        EXPECT_FALSE(h.keys().hasKey(keys::kShieldPrefs)) << "no default for the shield";
+        item->BuyButton();
+        EXPECT_TRUE(item->_upgradePanel->activeSelf());
+        if (coins < 1000) {
+            EXPECT_FALSE(h.keys().hasKey(keys::kShieldPrefs));
+            EXPECT_FALSE(h.keys().hasKey(keys::kShieldPrefsAktivePrefs));
+        } else {
+            EXPECT_EQ(h.keys().getInt(keys::kShieldPrefs), 11);
+            EXPECT_EQ(h.keys().getInt(keys::kShieldPrefsAktivePrefs), 1);
+            EXPECT_FALSE(h.keys().hasKey(keys::numbered(keys::kShieldPrefs, 0)));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace gb::test
