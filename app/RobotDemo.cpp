@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/control/ButtonsMovePunch.h"
 #include "game/control/CameraRotation.h"
+#include "game/control/RotatePelvis.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/robot/RobotBody.h"
 #include "scenes/GameScenes.h"
@@ -18,7 +19,9 @@ namespace gb::app {
 namespace {
 
 constexpr double kSettleSeconds = 0.5;
-constexpr float kViewHeading = -35.0f, kViewTilt = 12.0f, kViewDistance = 6.5f;
+// The running robot is watched from behind, as the fight's chase view does (front is away from the camera);
+// the others from in front and to their left, while they keep facing the arena's far end.
+constexpr float kChaseHeading = -35.0f, kFrontHeading = 145.0f, kViewTilt = 12.0f, kViewDistance = 6.5f;
 
 game::RobotBody* bodyOf(GameObject* robot) {
     return robot ? robot->getComponent<game::RobotBody>() : nullptr;
@@ -61,10 +64,16 @@ void RobotDemo::start() {
     if (GameObject* drag = scene().find("CameraDrag"))
         if (auto* camera = drag->getComponent<game::CameraRotation>()) {
             auto& orbit = engine().values().get<game::CameraOrbit>();
-            orbit.lookAngle = kViewHeading;
+            orbit.lookAngle = mode == RobotDemoMode::Run ? kChaseHeading : kFrontHeading;
             orbit.tiltAngle = kViewTilt;
             orbit.rotation = game::CameraRotation::orbit(orbit.tiltAngle, orbit.lookAngle);
             camera->scrollDistance = kViewDistance;
+        }
+    if (mode != RobotDemoMode::Run)
+        if (auto* steering = body->pelvis()->gameObject().getComponent<game::RotatePelvis>()) {
+            GameObject& facing = scene().createObject("DemoFacing");
+            facing.transform().setPosition(start_ + glm::vec3(0, 0, 6));
+            steering->_target = &facing;
         }
     if (mode == RobotDemoMode::Run && engine().hasInput()) engine().input().keyEvent(Key::W, true);
     if (mode == RobotDemoMode::Punch)

@@ -196,7 +196,7 @@ void BM_PhysicsStep_Layer(benchmark::State& state) {
     for (gb::BodyId p : scene.pelvises) height += scene.world.position(p).y;
     state.counters["pelvis_y"] = height / kRobots;  // the robots still stand: both worlds did the same work
 }
-BENCHMARK(BM_PhysicsStep_Layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_Layer)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
 
 // --- raw Bullet ---
 
@@ -368,6 +368,6 @@ void BM_PhysicsStep_RawBullet(benchmark::State& state) {
     state.counters["manifolds"] = scene.world.getDispatcher()->getNumManifolds();
     state.counters["objects"] = scene.world.getNumCollisionObjects();
 }
-BENCHMARK(BM_PhysicsStep_RawBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_RawBullet)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
 
 }  // namespace

@@ -104,6 +104,6 @@ void BM_PhysicsStep_Game(benchmark::State& state) {
     state.counters["manifolds"] = bw.getDispatcher()->getNumManifolds();
     state.counters["objects"] = bw.getNumCollisionObjects();
 }
-BENCHMARK(BM_PhysicsStep_Game)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_Game)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
 
 }  // namespace
