@@ -10,6 +10,7 @@
 #include "game/flow/StartCutScene.h"
 #include "scenes/CameraDolly.h"
 #include "scenes/Decor.h"
+#include "scenes/EnemyRobot.h"
 #include "scenes/FightHud.h"
 #include "scenes/GarageScene.h"
 #include "scenes/PlayerRobot.h"
@@ -125,7 +126,7 @@ void buildArena(Scene& scene, const ArenaSetup& arena) {
     addLighting(scene, arena.palette, kHalfSize * 1.5f);
     buildArenaSet(scene, root, arena.palette, kHalfSize, arena.arena);
     addCamera(scene, {0, 9, -17}, {0, 1, 0}, 55.0f);
-    buildPlayerRobot(scene, root, kHalfSize);
+    const PlayerRobotParts player = buildPlayerRobot(scene, root, kHalfSize);
     auto& exit = root.addComponent<game::ChangeScene>();
     exit._enableTime = arena.backKeyDelay;
     auto& layouts = scene.createObject("LevelLayouts", &root);
@@ -136,7 +137,9 @@ void buildArena(Scene& scene, const ArenaSetup& arena) {
         layout.setActive(false);
         selector._lvlsLayouts.push_back(&layout);
     }
-    buildArenaFight(scene, arena.arena);
+    game::EnemySpawnHooks enemies;
+    if (player.body) enemies = buildEnemyTemplate(scene, root, *player.body);
+    buildArenaFight(scene, arena.arena, enemies);
 }
 
 }  // namespace gb::scenes
