@@ -170,53 +170,57 @@ struct EndPanel {
     GameObject* card;
     GameObject* slot;
     game::FightSummary* summary;
+    ui::Image* icon;
 };
 
 EndPanel endPanel(GameObject& screen, const std::string& name, UiIcon icon, glm::vec4 accent,
                   const std::string& title, const std::string& line, bool withStars, bool withSlot) {
     auto& dim = Build::panel(screen, name, Place::fill(), {0.0f, 0.0f, 0.0f, 0.55f}, 0.0f);
     dim.borderWidth = 0;
-    auto& card = Build::panel(dim.gameObject(), "Card", Place::at(anchor::kCentre, {0, 0}, {1040, 760}));
+    // Below the HUD's top row, so the fight's numbers stay readable behind it.
+    auto& card =
+        Build::panel(dim.gameObject(), name + "Card", Place::at(anchor::kCentre, {0, -40}, {1040, 690}));
+    card.borderWidth = 5;
+    card.borderColor = {accent.r, accent.g, accent.b, 0.75f};
     Build::animator(card.gameObject(), "Open");
-    auto& band = Build::image(card.gameObject(), "Band",
-                              Place::at(anchor::kTop, {0, 0}, {1040, 14}, {0.5f, 1}), accent, 7);
-    band.blocksTouches = false;
     auto& summary = dim.gameObject().addComponent<game::FightSummary>();
-    float y = -60;
+    ui::Image* iconImage = nullptr;
+    float y = -46;
     if (withStars) {
         for (int i = 0; i < 3; ++i) {
             const float x = (i - 1) * 170.0f;
             const float size = i == 1 ? 170.0f : 140.0f;
             const float lift = i == 1 ? 20.0f : 0.0f;
-            starIcon(card.gameObject(), "StarSlot" + std::to_string(i + 1),
+            starIcon(card.gameObject(), name + "StarSlot" + std::to_string(i + 1),
                      Place::at(anchor::kTop, {x, y + lift}, {size, size}, {0.5f, 1}), kStarSlot);
-            auto& gold = starIcon(card.gameObject(), "Star" + std::to_string(i + 1),
+            auto& gold = starIcon(card.gameObject(), name + "Star" + std::to_string(i + 1),
                                   Place::at(anchor::kTop, {x, y + lift}, {size, size}, {0.5f, 1}), kStarGold);
             Build::animator(gold.gameObject());
             gold.gameObject().setActive(false);
             summary._stars.push_back(&gold.gameObject());
         }
-        y -= 170;
-    } else {
-        Build::icon(card.gameObject(), "Icon", Place::at(anchor::kTop, {0, y}, {150, 150}, {0.5f, 1}), icon,
-                    accent);
         y -= 160;
+    } else {
+        iconImage = &Build::icon(card.gameObject(), name + "Icon",
+                                 Place::at(anchor::kTop, {0, y}, {140, 140}, {0.5f, 1}), icon, accent);
+        y -= 150;
     }
-    auto& heading = label(card.gameObject(), "Title", Place::at(anchor::kTop, {0, y}, {960, 110}, {0.5f, 1}),
-                          title, 88, true, withStars ? kStarGold : palette::kText);
+    auto& heading =
+        label(card.gameObject(), name + "Title", Place::at(anchor::kTop, {0, y}, {960, 110}, {0.5f, 1}),
+              title, 88, true, withStars ? kStarGold : palette::kText);
     heading.outlineWidth = 5.0f;
-    y -= 110;
-    label(card.gameObject(), "Line", Place::at(anchor::kTop, {0, y}, {900, 56}, {0.5f, 1}), line, 38, false,
-          palette::kTextDim);
-    y -= 80;
-    // The fight's result: kills against the total, and the coins with their icon.
+    y -= 104;
+    label(card.gameObject(), name + "Line", Place::at(anchor::kTop, {0, y}, {900, 56}, {0.5f, 1}), line, 38,
+          false, palette::kTextDim);
+    y -= 76;
+    // The fight's result: the robots knocked out against the total, and the coins with their icon.
     auto& result =
-        Build::panel(card.gameObject(), "Result", Place::at(anchor::kTop, {0, y}, {640, 90}, {0.5f, 1}),
-                     palette::kPanelLight, 24);
-    Build::icon(result.gameObject(), "KillsIcon", Place::at(anchor::kLeft, {30, 0}, {52, 52}, {0, 0.5f}),
-                UiIcon::Cross, kKills);
-    auto& kills = label(result.gameObject(), "Kills", Place::at(anchor::kLeft, {94, 0}, {200, 70}, {0, 0.5f}),
-                        "0/0", 46);
+        Build::panel(card.gameObject(), name + "Result",
+                     Place::at(anchor::kTop, {0, y}, {640, 90}, {0.5f, 1}), palette::kPanelLight, 24);
+    label(result.gameObject(), "KillsLabel", Place::at(anchor::kLeft, {34, 0}, {70, 60}, {0, 0.5f}), "KO", 40,
+          true, kKills);
+    auto& kills = label(result.gameObject(), "Kills",
+                        Place::at(anchor::kLeft, {110, 0}, {200, 70}, {0, 0.5f}), "0/0", 46);
     kills.align = TextAlign::Left;
     Build::icon(result.gameObject(), "CoinIcon", Place::at(anchor::kLeft, {340, 0}, {56, 56}, {0, 0.5f}),
                 UiIcon::Coin, palette::kCoin);
@@ -233,12 +237,12 @@ EndPanel endPanel(GameObject& screen, const std::string& name, UiIcon icon, glm:
                              Place::at(anchor::kTop, {0, y}, {560, 0}, {0.5f, 1}))
                     .gameObject();
     dim.gameObject().setActive(false);
-    return {&dim.gameObject(), &card.gameObject(), slot, &summary};
+    return {&dim.gameObject(), &card.gameObject(), slot, &summary, iconImage};
 }
 
 ui::Button& cardButton(GameObject& card, const std::string& name, float x, const std::string& text,
                        glm::vec4 color) {
-    return Build::button(card, name, Place::at(anchor::kBottom, {x, 56}, {400, 130}, {0.5f, 0}), text, color);
+    return Build::button(card, name, Place::at(anchor::kBottom, {x, 50}, {400, 130}, {0.5f, 0}), text, color);
 }
 
 }  // namespace
@@ -363,7 +367,8 @@ FightHud buildFightHud(Scene& scene) {
 
     // Screen-wide flashes: the warning frame, the good and bad slides, and the heavy punch flash.
     auto& overlays = Build::group(screen.gameObject(), "Overlays");
-    auto& warningFrame = screenFrame(overlays.gameObject(), "WarningPanel", kDanger, 36);
+    auto& warningFrame =
+        screenFrame(overlays.gameObject(), "WarningPanel", {kDanger.r, kDanger.g, kDanger.b, 0.55f}, 30);
     auto& warningAnimation = ui::Build::animator(warningFrame.gameObject());
     warningAnimation.addClip(warningPulse());
     warningAnimation.addClip(warningFinish());
@@ -392,6 +397,10 @@ FightHud buildFightHud(Scene& scene) {
                                    "ROBOT DESTROYED", "Your robot fell apart.", false, true);
     const EndPanel empty = endPanel(panels.gameObject(), "NoEnergyPanel", UiIcon::Battery, kBattery,
                                     "OUT OF ENERGY", "The battery ran flat.", false, true);
+    // A flat battery: the icon draws its charge from the fill.
+    empty.icon->fillMode = FillMode::Horizontal;
+    empty.icon->fillAmount = 0.08f;
+    empty.icon->color = kDanger;
     const EndPanel victory = endPanel(panels.gameObject(), "ViktoryPanel", UiIcon::Star, kStarGold,
                                       "VICTORY!", "Every enemy is scrap.", true, false);
     for (const EndPanel* p : {&loss, &empty}) {

@@ -14,9 +14,10 @@ namespace gb::game {
 void StatusBarLook::lateUpdate() {
     if (!bar || bar->fillAmount == shown_) return;
     shown_ = bar->fillAmount;
-    // Full colour down to half, then toward the low colour, reaching it at a fifth.
-    const float t = std::clamp((shown_ - 0.2f) / 0.3f, 0.0f, 1.0f);
-    bar->color = lowColor + (fullColor - lowColor) * t;
+    const float upper = std::clamp((shown_ - 0.3f) / 0.2f, 0.0f, 1.0f);
+    const float lower = std::clamp((shown_ - 0.1f) / 0.2f, 0.0f, 1.0f);
+    bar->color =
+        shown_ >= 0.3f ? midColor + (fullColor - midColor) * upper : lowColor + (midColor - lowColor) * lower;
     if (valueText) valueText->setText(fmt::format("{}%", static_cast<int>(std::lround(shown_ * 100))));
     if (mirrorIcon) mirrorIcon->setFillAmount(shown_);
 }

@@ -1,0 +1,183 @@
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/combat/ComboController.h"
+#include "game/combat/EnemyHP.h"
+#include "game/combat/HitBurst.h"
+#include "game/combat/PlayerHP.h"
+#include "game/enemies/EnemiesInstantiater.h"
+#include "game/flow/ProgramWideValues.h"
+#include "game/flow/SceneIndex.h"
+#include "game/flow/StoreKeys.h"
+#include "game/levels/LevelLibrary.h"
+#include "game/levels/UIController.h"
+#include "game/levels/ViktoryController.h"
+#include "scenes/FightHud.h"
+#include "tests/game/combat/FightFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gb::GameObject;
+using gb::Scene;
+using gb::scenes::FightHud;
+namespace scene = gb::game::scene;
+
+struct FightHudTest : ::testing::Test {
+    gb::test::FightFixture f;
+    FightHud hud;
+    gb::game::PlayerHP* player = nullptr;
+
+    void SetUp() override {
+        f.engine.registerScene(scene::kGarage, "garage", [](Scene&) {});
+        for (int a = 1; a <= 5; ++a)
+            f.engine.registerScene(scene::arena(a), "arena" + std::to_string(a), [this](Scene& s) {
+                hud = gb::scenes::buildFightHud(s);
+                // The robot is built apart from the HUD and finds its bars by itself.
+                player = &s.createObject("PlayerRobot").addComponent<gb::game::PlayerHP>();
+            });
+        f.engine.values().get<gb::game::PlayerHPShared>().playerFullHP = 50;
+        f.reload(scene::arena(1));
+    }
+    GameObject* find(const char* name) { return f.scene().find(name); }
+};
+
+TEST_F(FightHudTest, TheScreenStartsWithEmptyCountersAndHiddenPanels) {
+    EXPECT_EQ(hud.viktory->_killCountTxt->text, "0/0");
+    EXPECT_EQ(hud.ui->_coinsCountText->text, "+0");
+    for (GameObject* panel : {hud.lossPanel, hud.noEnergyPanel, hud.victoryPanel})
+        EXPECT_FALSE(panel->activeSelf());
+    for (GameObject* star : {hud.viktory->_star1, hud.viktory->_star2, hud.viktory->_star3})
+        EXPECT_FALSE(star->activeSelf());
+    // The continue-by-advert button's place is kept, and nothing in it can be pressed yet.
+    for (GameObject* slot : {hud.lossContinueSlot, hud.noEnergyContinueSlot}) {
+        ASSERT_NE(slot, nullptr);
+        std::vector<gb::ui::Button*> buttons;
+        slot->getComponentsInChildren(buttons, true);
+        EXPECT_TRUE(buttons.empty());
+    }
+}
+
+TEST_F(FightHudTest, TheRobotsHealthReachesTheBarsAndWarnsWithIconAndWords) {
+    EXPECT_EQ(player->_hpScroll, hud.ui->_playerStatus.hpScroll);
+    EXPECT_EQ(player->_uiController, hud.ui);
+    EXPECT_EQ(player->_comboController, hud.combo);
+    player->_playerCurrentHP = 15;
+    player->UpdateHPScrollCountUI();
+    f.frame();
+    EXPECT_FLOAT_EQ(hud.ui->_playerStatus.hpScroll->fillAmount, 0.3f);
+    GameObject* warning = hud.ui->_playerStatus.warningHpIMG;
+    EXPECT_TRUE(warning->activeSelf());
+    ASSERT_NE(warning->getComponent<gb::ui::Image>(), nullptr);
+    EXPECT_EQ(warning->getComponent<gb::ui::Image>()->icon, gb::UiIcon::Heart);
+    auto* words = warning->getComponentInChildren<gb::ui::Text>();
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->text, "LOW HEALTH");
+    EXPECT_EQ(find("HealthValue")->getComponent<gb::ui::Text>()->text, "30%");
+    EXPECT_EQ(hud.ui->_playerStatus.warningEnergyTXT->getComponent<gb::ui::Text>()->text, "LOW BATTERY");
+}
+
+TEST_F(FightHudTest, KillsStarsCoinsAndComboShowOnTheHud) {
+    f.engine.values().get<gb::game::FightTotals>().enemiesCount = 4;
+    hud.viktory->UpdateUI();
+    hud.viktory->KillPlus();
+    hud.ui->AddCoins(30);
+    for (int i = 0; i < 5; ++i) hud.combo->AddCombo();
+    EXPECT_EQ(hud.viktory->_killCountTxt->text, "1/4");
+    EXPECT_TRUE(hud.viktory->_star1->activeSelf());
+    EXPECT_FALSE(hud.viktory->_star2->activeSelf());
+    EXPECT_EQ(hud.ui->_coinsCountText->text, "+30");
+    EXPECT_TRUE(find("ComboBadge1")->activeSelf());
+    EXPECT_FALSE(find("ComboBadge2")->activeSelf());
+    EXPECT_EQ(f.plays("coin"), 1);
+    EXPECT_EQ(f.plays("star"), 1);
+}
+
+TEST_F(FightHudTest, TheEndPanelsButtonsLeaveTheArena) {
+    f.store->setInt(gb::keys::kArenaLvlNum, 12);
+    hud.ui->PlayerDestroyed();
+    auto* retry = hud.lossPanel->findDescendant("RestartButton")->getComponent<gb::ui::Button>();
+    retry->click();
+    f.frame();
+    EXPECT_EQ(f.scene().name(), "arena2") << "the stored level's own arena";
+    f.frame(0);
+    hud.ui->PlayerNoEnergy();
+    hud.noEnergyPanel->findDescendant("NoThanksButton")->getComponent<gb::ui::Button>()->click();
+    f.frame();
+    EXPECT_EQ(f.scene().name(), "garage");
+    f.reload(scene::arena(1));
+    f.engine.values().get<gb::game::FightTotals>().enemiesCount = 1;
+    hud.viktory->KillPlus();
+    f.seconds(1.3);
+    ASSERT_TRUE(hud.victoryPanel->activeSelf());
+    EXPECT_EQ(hud.victoryPanel->findDescendant("Kills")->getComponent<gb::ui::Text>()->text, "1/1");
+    hud.victoryPanel->findDescendant("NextButton")->getComponent<gb::ui::Button>()->click();
+    f.frame();
+    EXPECT_EQ(f.scene().name(), "garage");
+}
+
+TEST_F(FightHudTest, AHeavyHitRestartsThePunchFlash) {
+    ASSERT_FALSE(hud.aimPunchFlash->activeSelf());
+    gb::game::EnemyHP& enemy = f.scene().createObject("Enemy").addComponent<gb::game::EnemyHP>();
+    enemy.hp = enemy.maxHP = 1000;
+    enemy.Damage(55, "PlayerHand1");
+    EXPECT_TRUE(hud.aimPunchFlash->activeSelf());
+    f.seconds(0.3);
+    EXPECT_FALSE(hud.aimPunchFlash->activeSelf()) << "a short flash";
+}
+
+TEST_F(FightHudTest, ArenaLayoutsAreFilledFromTheLevelData) {
+    gb::game::ArenaLevelData data;
+    data.arena = 1;
+    gb::game::LevelLayoutData level;
+    level.level = 2;
+    level.maxEnemyCountOnLVL = 3;
+    level.spawnPoints = {{-2, 0, 6}, {2, 0, 6}};
+    level.enemies.resize(2);
+    level.enemies[1].isRandom = true;
+    data.levels.push_back(level);
+    gb::game::LevelLibrary::set(f.engine, data);
+    int spawned = 0;
+    f.load([&](Scene& s) {
+        auto& layouts = s.createObject("LevelLayouts");
+        for (int i = 0; i < 9; ++i)
+            s.createObject("Layout" + std::to_string(i + 1), &layouts).setActive(false);
+        gb::game::EnemySpawnHooks hooks;
+        hooks.spawn = [&](gb::game::EnemiesInstantiater&, GameObject&) -> GameObject* {
+            ++spawned;
+            return nullptr;
+        };
+        gb::scenes::buildArenaFight(s, 1, hooks);
+    });
+    EXPECT_EQ(spawned, 0) << "the layouts wait until the arena shows one";
+    GameObject* two = find("Layout2");
+    ASSERT_NE(two->findChild("Enemy2"), nullptr);
+    EXPECT_TRUE(two->findChild("Enemy2")->getComponent<gb::game::EnemiesInstantiater>()->_isRandom);
+    EXPECT_TRUE(find("Layout1")->children().empty());
+    two->setActive(true);
+    EXPECT_EQ(spawned, 2);
+}
+
+TEST_F(FightHudTest, HitSparksFadeAwayAndTheExplosionBlastsPartsApart) {
+    GameObject& spark = gb::scenes::buildHitSpark(f.scene(), nullptr, gb::scenes::HitSparkKind::Heavy);
+    spark.setActive(true);
+    EXPECT_GT(spark.getComponents<gb::MeshRenderer>().size(), 1u);
+    f.seconds(0.5);
+    EXPECT_FALSE(spark.activeSelf());
+
+    auto& part = f.scene().createObject("Part");
+    part.transform().setPosition({1, 0, 0});
+    auto& rb = part.addComponent<gb::Rigidbody>();
+    rb.colliders = {gb::ColliderSettings::sphere(0.3f)};
+    rb.useGravity = false;
+    f.frame();
+    GameObject& blast = gb::scenes::buildExplosion(f.scene(), nullptr);
+    blast.setActive(true);
+    f.steps(2);
+    EXPECT_GT(rb.velocity().x, 1.0f) << "pushed away from the blast";
+}
+
+}  // namespace
