@@ -5,7 +5,6 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Build.h"
-#include "game/control/AimPunchAnimation.h"
 #include "game/control/ButtonsMovePunch.h"
 #include "game/control/CameraRotation.h"
 #include "game/control/Follow.h"
@@ -187,12 +186,6 @@ PlayerRobotParts buildPlayerRobot(Scene& scene, GameObject& arenaRoot, float hal
     auto& aim =
         ui::Build::icon(screen.gameObject(), "AimMark", ui::Place::at(ui::anchor::kCentre, {0, 60}, {56, 56}),
                         UiIcon::Circle, {1.0f, 1.0f, 1.0f, 0.55f});
-    auto& flash =
-        ui::Build::image(screen.gameObject(), "PunchFlash", ui::Place::fill(), {1.0f, 0.95f, 0.8f, 0.18f});
-    flash.blocksTouches = false;
-    ui::Build::animator(flash.gameObject(), "Pulse");
-    flash.gameObject().setActive(false);
-    screen.gameObject().addComponent<game::AimPunchAnimation>()._aimPunchAnimated = &flash.gameObject();
     assembly._shoulderWeaponButton = &shoulder.gameObject();
     parts.joystick = &stick;
     parts.attackButton = &punch;

@@ -41,7 +41,8 @@ inline constexpr glm::vec3 kPlayerSpawn{0.0f, 0.0f, -5.0f};
 /// Puts the player's fight into an arena: the floor and wall colliders of an arena `halfSize` metres from
 /// its centre to each wall, the player's physical robot wearing every model (all hidden until assembly
 /// shows the active ones), its drive and steering with the eight direction markers, the fight camera on the
-/// scene's "Main Camera", and the fight screen's joystick, attack button and camera drag area.
+/// scene's "Main Camera", and the fight screen's joystick, attack button and camera drag area (the
+/// heavy-punch flash is the fight HUD's).
 PlayerRobotParts buildPlayerRobot(Scene& scene, GameObject& arenaRoot, float halfSize,
                                   glm::vec3 spawn = kPlayerSpawn);
 
