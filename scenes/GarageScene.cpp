@@ -394,9 +394,9 @@ private:
                          k % 2 ? ShapeDesc::cylinder() : ShapeDesc::roundedBox({1, 1, 1}, 0.06f),
                          {-1.2f + k * 1.2f, 0.35f, 0.6f - 0.5f * (k % 2)}, glm::vec3(0.35f + 0.1f * k),
                          Material::paint(mix(p.wall, p.accent, 0.35f), 0.6f));
-            // The arena's backdrop: a tall panel in its sky colour behind the table.
+            // The arena's backdrop: a lit screen in its sky colour, so the map tells at a glance where it is.
             addBox(scene_, &root, "Backdrop", {x, kFloorY + 3.3f, kMapZ + 2.5f}, {4.6f, 4.2f, 0.2f},
-                   Material::paint(p.sky, 0.9f));
+                   Material::glow(mix(p.sky, p.accent, 0.25f), 0.9f));
             addBox(scene_, &root, "BackdropFrame", {x, kFloorY + 5.45f, kMapZ + 2.45f}, {4.6f, 0.12f, 0.22f},
                    Material::glow(p.accent, 2.0f));
         }
@@ -420,8 +420,8 @@ private:
         };
         for (int place = 0; place < 5; ++place)
             rig_->views.push_back(View{"Arena" + std::to_string(place + 1),
-                                       {mapX(place), kFloorY + 3.9f, kMapZ - 5.2f},
-                                       {mapX(place), kFloorY + 1.6f, kMapZ + 1.0f},
+                                       {mapX(place), kFloorY + 3.6f, kMapZ - 6.5f},
+                                       {mapX(place), kFloorY + 2.2f, kMapZ + 2.0f},
                                        nullptr});
         menu_->_cameraAnimator = rig_;
         menu_->_robotAnimator = pose_;
@@ -477,9 +477,9 @@ private:
 
         auto& parts =
             Build::panel(*screen_, "BodyPartButtons",
-                         Place::at(anchor::kRight, {-40, 40}, {700, 740}, {1, 0.5f}), palette::kPanel, 32);
+                         Place::at(anchor::kRight, {-40, 20}, {700, 660}, {1, 0.5f}), palette::kPanel, 32);
         Build::animator(parts.gameObject(), "Open");
-        label(parts.gameObject(), "Title", Place::at(anchor::kTop, {0, -24}, {640, 80}, {0.5f, 1}),
+        label(parts.gameObject(), "Title", Place::at(anchor::kTop, {0, -18}, {640, 76}, {0.5f, 1}),
               "UPGRADE YOUR ROBOT", 44, true);
         struct Entry {
             const char* label;
@@ -497,9 +497,9 @@ private:
                                   {"Shield", "ShieldButton", "OpenWeaponShop", 7}};
         for (int i = 0; i < 8; ++i) {
             const float x = (i % 2 == 0) ? -165.0f : 165.0f;
-            const float y = 175.0f - (i / 2) * 150.0f;
+            const float y = 170.0f - (i / 2) * 140.0f;
             auto& b = Build::button(parts.gameObject(), std::string(entries[i].label) + "Button",
-                                    Place::at(anchor::kCentre, {x, y - 30}, {310, 130}), entries[i].label,
+                                    Place::at(anchor::kCentre, {x, y - 30}, {310, 124}), entries[i].label,
                                     palette::kButton);
             categoryButtons_[i] = &b;
             categoryOps_[i] = {entries[i].op, entries[i].openOp ? entries[i].openOp : ""};

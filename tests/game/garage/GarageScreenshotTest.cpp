@@ -1,9 +1,11 @@
 #include "app/GameApp.h"
+#include "engine/platform/DeviceServices.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Element.h"
 #include "game/flow/StoreKeys.h"
+#include "game/levels/FightEnergyCountController.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,10 @@ void seedProgress(gb::ProgressStore& store) {
     store.setInt(keys::kHeadAktivePrefs, 2);
     store.setInt(keys::numbered(keys::kHeadHealthType, 3), 2);
     store.setInt(keys::kEnergy, 8);
+    // The app runs on the system clock: the last unit came back three and a half minutes ago.
+    const gb::LocalDateTime now = gb::SystemDeviceServices().now();
+    store.setString(keys::kLastEnergyTime, gb::game::FightEnergyCountController::formatStoredTime(
+                                               gb::LocalDateTime::fromTicks(now.ticks() - 2'100'000'000LL)));
 }
 
 void tour(int width, int height, const std::string& suffix) {
@@ -99,7 +105,7 @@ void tour(int width, int height, const std::string& suffix) {
     g.settle(40);
     g.shot("garage-first" + suffix + ".png");
     g.click(g.find("FirstButton"));
-    g.settle(50);
+    g.settle(80);
     g.shot("garage-menu" + suffix + ".png");
     gb::GameObject* fight = g.find("FightButton");
     ASSERT_TRUE(fight && fight->activeInHierarchy());
