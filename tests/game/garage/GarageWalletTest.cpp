@@ -1,0 +1,77 @@
+#include "engine/ui/Text.h"
+#include "game/flow/StoreKeys.h"
+#include "game/garage/CoinsController.h"
+#include "tests/game/garage/GarageTestScene.h"
+
+#include <gtest/gtest.h>
+
+namespace gb::test {
+namespace {
+
+struct Wallet : GarageTestScene {
+    game::CoinsController* wallet_ = nullptr;
+    void open(bool coinsTest = false, bool levelsTest = false, int levels = 0) {
+        load([&](Scene& s) {
+            GameObject& o = s.createObject("Wallet");
+            wallet_ = &o.addComponent<game::CoinsController>();
+            wallet_->_coinsCountText = &s.createObject("Coins", &o).addComponent<ui::Text>();
+            wallet_->_crystalsCountText = &s.createObject("Crystals", &o).addComponent<ui::Text>();
+            wallet_->_isCoinsTesting = coinsTest;
+            wallet_->_getCoins = 5000;
+            wallet_->_getCrystals = 300;
+            wallet_->_isLVLsTesting = levelsTest;
+            wallet_->_maxComplLVLs = levels;
+        });
+    }
+    std::string coins() const { return wallet_->_coinsCountText->text; }
+    std::string crystals() const { return wallet_->_crystalsCountText->text; }
+};
+
+TEST(GarageWalletTest, AnEmptyStoreShowsNothingAndWritesNothing) {
+    Wallet h;
+    h.open();
+    EXPECT_EQ(h.coins(), "0");
+    EXPECT_EQ(h.crystals(), "0");
+    EXPECT_FALSE(h.keys().hasKey(keys::kGlobalCoinsCount));
+}
+
+TEST(GarageWalletTest, ASavedChangeIsShownAfterTheSceneIsLoadedAgain) {
+    Wallet h;
+    h.keys().setInt(keys::kGlobalCoinsCount, 12345);
+    h.open();
+    EXPECT_EQ(h.coins(), "12345") << "no digit grouping";
+    h.wallet().coinsCount += 55;
+    h.wallet().crystalsCount = 7;
+    game::CoinsController::SaveCoins(h.engine);
+    h.wallet().coinsCount = 0;
+    Wallet again;
+    again.keys().setInt(keys::kGlobalCoinsCount, h.keys().getInt(keys::kGlobalCoinsCount));
+    again.keys().setInt(keys::kGlobalCrystalsCount, h.keys().getInt(keys::kGlobalCrystalsCount));
+    again.open();
+    EXPECT_EQ(again.coins(), "12400");
+    EXPECT_EQ(again.crystals(), "7");
+}
+
+TEST(GarageWalletTest, TheTestSwitchesForceTotalsAndFillResultsFromLevelZero) {
+    {
+        Wallet h;
+        h.keys().setInt(keys::kGlobalCoinsCount, 10);
+        h.open(true, true, 4);
+        EXPECT_EQ(h.coins(), "5000");
+        EXPECT_EQ(h.crystals(), "300");
+        EXPECT_EQ(h.keys().getInt(keys::kGlobalCoinsCount), 10)
+            << "forced totals reach the store only when saved";
+        for (int l = 0; l < 4; ++l) EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kArenaLvlNum, l)), 3) << l;
+        EXPECT_FALSE(h.keys().hasKey(keys::numbered(keys::kArenaLvlNum, 4)));
+    }
+    {
+        Wallet h;
+        h.keys().setInt(keys::kGlobalCoinsCount, 10);
+        h.open(false, true, 4);
+        EXPECT_EQ(h.coins(), "10");
+        EXPECT_FALSE(h.keys().hasKey(keys::numbered(keys::kArenaLvlNum, 0)));
+    }
+}
+
+}  // namespace
+}  // namespace gb::test
