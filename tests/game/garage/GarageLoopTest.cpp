@@ -138,7 +138,7 @@ TEST(GarageLoopTest, FreshStartToAFightAndBackToAStrongerRobotSurvivesARestart) 
         p.tap(p.find("HeadButton"));
         p.seconds(0.5);
         p.tap(p.find("HEADSCatalog", "Window/Items/Card1/Buy"));
-        EXPECT_EQ(p.store->getInt(keys::kGlobalCoinsCount), 110);
+        EXPECT_EQ(p.store->getInt(keys::kGlobalCoinsCount), 140);
         EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadPrefs, 1)), 11);
         EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadPrefs, 0)), 1);
         EXPECT_EQ(p.store->getInt(keys::kHeadAktivePrefs), 1);
@@ -149,7 +149,7 @@ TEST(GarageLoopTest, FreshStartToAFightAndBackToAStrongerRobotSurvivesARestart) 
         EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadHealthType, 2)), 1);
         p.tap(upgrades->findChild("Card/HeadHealthType2/Buy"));
         EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadHealthType, 2)), 2);
-        EXPECT_EQ(p.store->getInt(keys::kGlobalCoinsCount), 45);
+        EXPECT_EQ(p.store->getInt(keys::kGlobalCoinsCount), 75);
         EXPECT_EQ(p.text("Upgrades0_1", "Card/HeadHealthType2/Value"), "8");
         p.tap(upgrades->findChild("Card/Close"));
         p.tap(p.find("HEADSCatalog", "Back"));
@@ -162,7 +162,7 @@ TEST(GarageLoopTest, FreshStartToAFightAndBackToAStrongerRobotSurvivesARestart) 
         p.seconds(0.1);
         ASSERT_EQ(p.sceneName(), "garage") << "a player who finished level 1 skips the intro";
         p.seconds(0.2);
-        EXPECT_EQ(p.text("CoinsPanel", "Coins/Value"), "45");
+        EXPECT_EQ(p.text("CoinsPanel", "Coins/Value"), "75");
         EXPECT_EQ(p.text("CoinsPanel", "Crystals/Value"), "6");
         EXPECT_EQ(p.text("EnergyPanel", "Count"), "9/10");
         EXPECT_EQ(p.store->getInt(keys::kHeadAktivePrefs), 1);
