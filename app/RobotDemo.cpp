@@ -6,6 +6,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/PlayerHP.h"
 #include "game/control/ButtonsMovePunch.h"
 #include "game/control/CameraRotation.h"
 #include "game/control/RotatePelvis.h"
@@ -60,6 +61,9 @@ void RobotDemo::start() {
         return;
     }
     start_ = body->pelvis()->position();
+    // Demos look at the robot's body on a full battery: the starting battery would empty in a few seconds.
+    for (GameObject* object : scene().objects())
+        if (auto* hp = object->getComponent<game::PlayerHP>()) hp->_energyPowerSpeed = 0;
     // A closer three-quarter view than the fight's, so the robot's motion reads in a window or a screenshot.
     if (GameObject* drag = scene().find("CameraDrag"))
         if (auto* camera = drag->getComponent<game::CameraRotation>()) {

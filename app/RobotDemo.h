@@ -15,8 +15,9 @@ namespace gb::app {
 /// What the robot demos do with the starting robot.
 enum class RobotDemoMode { Stand, Run, Punch, Limp };
 
-/// Runs one behaviour of the player's robot in arena 1 and reports how it went: standing with no input,
-/// running with forward held, punching with the attack held, or going limp with every drive spring at 0.
+/// Runs one behaviour of the player's robot in arena 1, on a full battery, and reports how it went: standing
+/// with no input, running with forward held, punching with the attack held, or going limp with every drive
+/// spring at 0.
 class RobotDemo : public ComponentOf<RobotDemo> {
 public:
     RobotDemoMode mode = RobotDemoMode::Stand;
