@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace gb::test {
 
@@ -20,7 +21,10 @@ struct RobotFight {
     GameHarness h;
     scenes::PlayerRobotParts parts;
 
-    explicit RobotFight(glm::vec3 spawn = scenes::kPlayerSpawn) {
+    /// `prepare` writes the store before the robot is made (the fitted models are read then).
+    explicit RobotFight(glm::vec3 spawn = scenes::kPlayerSpawn,
+                        const std::function<void(ProgressStore&)>& prepare = {}) {
+        if (prepare) prepare(*h.store);
         h.engine.registerScene(0, "fight", [this, spawn](Scene& s) {
             GameObject& root = s.createObject("Arena");
             scenes::addCamera(s, {0, 9, -17}, {0, 1, 0});

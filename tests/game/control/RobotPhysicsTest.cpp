@@ -5,6 +5,7 @@
 #include "engine/core/MathUtil.h"
 #include "game/control/ButtonsMovePunch.h"
 #include "game/flow/ProgramWideValues.h"
+#include "game/flow/StoreKeys.h"
 #include "tests/game/control/RobotFight.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,38 @@ TEST(RobotPhysicsTest, APunchSwingsTheFistsThroughTheSpaceInFrontFastEnoughForTh
     }
     EXPECT_LT(worstTilt, 10.0f) << "punching never throws the robot off balance";
     punch(f, false);
+}
+
+TEST(RobotPhysicsTest, AClubSwingsFastInFrontAndTheGunArmHoldsStillForward) {
+    RobotFight club(gb::scenes::kPlayerSpawn,
+                    [](gb::ProgressStore& store) { store.setInt(gb::keys::kWeaponsAktivePrefs, 2); });
+    club.seconds(0.5);
+    punch(club, true);
+    float fastest = 0, worstTilt = 0;
+    glm::vec3 where{0};
+    for (int i = 0; i < 200; ++i) {
+        club.h.frame(0.01f);
+        const float speed = glm::length(club.piece("handR").velocity() - club.pelvis().velocity());
+        if (speed > fastest) {
+            fastest = speed;
+            where = glm::inverse(club.pelvis().rotation()) *
+                    (club.piece("handR").position() - club.pelvisPosition());
+        }
+        worstTilt = std::max(worstTilt, club.tilt());
+    }
+    ::testing::Test::RecordProperty("club_hand_max_speed", std::to_string(fastest));
+    EXPECT_GE(fastest, 20.0f) << "the swing reaches the damage bands";
+    EXPECT_GT(where.z, 0.3f) << "the club comes down in front";
+    EXPECT_LT(worstTilt, 12.0f);
+
+    RobotFight gun(gb::scenes::kPlayerSpawn,
+                   [](gb::ProgressStore& store) { store.setInt(gb::keys::kWeaponsAktivePrefs, 9); });
+    gun.seconds(1.5);
+    const glm::vec3 fist =
+        glm::inverse(gun.pelvis().rotation()) * (gun.piece("handR").position() - gun.pelvisPosition());
+    EXPECT_GT(fist.z, 0.6f) << "the gun arm points forward";
+    EXPECT_GT(fist.y, 0.4f) << "at shoulder height";
+    EXPECT_LT(glm::length(gun.piece("handR").velocity()), 0.3f) << "and holds still to aim";
 }
 
 TEST(RobotPhysicsTest, WithTheSpringsAtZeroItCollapses) {
