@@ -1,6 +1,13 @@
 #include "app/GameApp.h"
 
+#include "app/AutoplayBot.h"
 #include "app/Demos.h"
+#include "game/combat/PlayerHP.h"
+#include "game/combat/SceneLookup.h"
+#include "game/flow/LevelTable.h"
+#include "game/flow/ProgramWideValues.h"
+#include "game/flow/StoreKeys.h"
+#include "game/levels/ViktoryController.h"
 
 #include "engine/audio/AudioFactory.h"
 #include "engine/audio/SoundBank.h"
@@ -95,6 +102,19 @@ bool GameApp::init(int& exitCode) {
     scenes::registerGameScenes(*engine_, content);
     int first = game::scene::kIntro;
     if (!options_.scene.empty()) first = engine_->sceneIndexOf(options_.scene);
+    if (options_.autoplay && !options_.viaGarage) {
+        prepareAutoplay();
+        first = game::scene::arena(game::levels::arenaOfLevel(options_.level));
+    }
+    if (options_.autoplay) {
+        if (!options_.seconds && !options_.frames) options_.seconds = 600.0;
+        // The bot joins every arena the run enters, as a person would pick up the controls.
+        engine_->onSceneLoaded = [](Scene& scene) {
+            if (scene.buildIndex() >= game::scene::kArena1 &&
+                scene.buildIndex() < game::scene::kArena1 + game::scene::kArenaCount)
+                scene.createObject("AutoplayBot").addComponent<AutoplayBot>();
+        };
+    }
     if (!options_.demo.empty()) {
         // Demos sit after the game's seven scenes, so the game's build indices stay as they are.
         first = static_cast<int>(engine_->sceneCount());
@@ -164,6 +184,8 @@ bool GameApp::runFrame() {
     const bool fixedStep = headless_ || !options_.screenshot.empty();
     const float real = display_->realDelta();
     const float dt = fixedStep ? kFixedFrame : (paused_ ? 0.0f : real);
+    if (options_.autoplay && engine_->currentScene())
+        if (auto* bot = game::findInScene<AutoplayBot>(*engine_->currentScene())) bot->drive();
     const glm::vec2 viewport = display_->renderer().size();
     ui_.update(*engine_, viewport);
     engine_->frame(dt);
@@ -181,7 +203,40 @@ bool GameApp::runFrame() {
     ++frames_;
     if (options_.frames && frames_ >= *options_.frames) return false;
     if (options_.seconds && engine_->time().unscaledTime() >= *options_.seconds - 1e-6) return false;
+    if (options_.autoplay && engine_->currentScene())
+        if (auto* bot = game::findInScene<AutoplayBot>(*engine_->currentScene()); bot && bot->finished())
+            return false;
     return !engine_->quitRequested();
+}
+
+void GameApp::prepareAutoplay() {
+    // The level is started as a level button starts it: its number stored and the fight's keys cleared.
+    // The robot is whatever the store holds (the starting robot on a fresh store).
+    ProgressStore& store = *store_;
+    store.setInt(keys::kArenaLvlNum, options_.level);
+    store.deleteKey(keys::kFightCoinsCount);
+    store.deleteKey(keys::kFightCristalsCount);
+    store.deleteKey(keys::kStarsCount);
+    engine_->values().get<game::GarageRunFlags>().isFiting = true;
+}
+
+void GameApp::printAutoplayResult() {
+    nlohmann::json r;
+    Scene* scene = engine_->currentScene();
+    AutoplayBot* bot = scene ? game::findInScene<AutoplayBot>(*scene) : nullptr;
+    auto* viktory = scene ? game::findInScene<game::ViktoryController>(*scene) : nullptr;
+    auto* hp = scene ? game::findInScene<game::PlayerHP>(*scene) : nullptr;
+    r["level"] = options_.level;
+    r["victory"] = bot && bot->victory();
+    r["stars"] = store_->getInt(keys::kStarsCount);
+    r["kills"] = viktory ? viktory->killsCount : 0;
+    r["enemies"] = viktory ? static_cast<int>(viktory->enemiesCount()) : 0;
+    r["coins"] = store_->getInt(keys::kFightCoinsCount);
+    r["crystals"] = store_->getInt(keys::kFightCristalsCount);
+    r["health"] = hp ? hp->_playerCurrentHP : 0.0f;
+    r["sim_seconds"] = engine_->time().time();
+    r["wall_seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    std::cout << r.dump() << std::endl;
 }
 
 void GameApp::applySettings() {
@@ -231,7 +286,9 @@ int GameApp::run() {
     std::cout << fmt::format("Scenes loaded: {}\n", scenes);
     std::cout << fmt::format("Ran {} frames, {:.2f} s of game time\n", frames_,
                              engine_->time().unscaledTime());
-    if (options_.json) {
+    if (options_.json && options_.autoplay) {
+        printAutoplayResult();
+    } else if (options_.json) {
         nlohmann::json result = nlohmann::json::object();
         if (Scene* scene = engine_->currentScene())
             for (GameObject* object : scene->objects())

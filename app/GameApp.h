@@ -58,6 +58,8 @@ private:
     bool openDisplay(int& exitCode);
     bool writeScreenshot();
     void applySettings();
+    void prepareAutoplay();
+    void printAutoplayResult();
 
     Options options_;
     bool headless_ = true;

@@ -1,5 +1,7 @@
 #include "scenes/EnemyRobot.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -54,6 +56,8 @@ game::EnemySpawnHooks buildEnemyTemplate(Scene& scene, GameObject& arenaRoot, ga
     hp._lfJ = body->joint("thighL");
     hp._hadJ = body->joint("head");
     hp._generalParentObjectForOptimizator = &root;
+    // The break forces suit a robot of about 25 kg; ours weighs several times that.
+    hp.breakForceScale = std::max(1.0f, build.totalMass() / 25.0f);
 
     const std::vector<std::string> accepted = playerPunchTags();
     for (Rigidbody* piece : body->pieces) {

@@ -136,11 +136,11 @@ void EnemyHP::DamageByTag(const std::string& tag, float punhcPower) {
 }
 
 void EnemyHP::BreakableJoint() {
-    if (_raJ) _raJ->setBreakForce(kArmBreakForce);
-    if (_rfJ) _rfJ->setBreakForce(kFootBreakForce);
-    if (_laJ) _laJ->setBreakForce(kArmBreakForce);
-    if (_lfJ) _lfJ->setBreakForce(kFootBreakForce);
-    if (_hadJ) _hadJ->setBreakForce(kHeadBreakForce);
+    if (_raJ) _raJ->setBreakForce(kArmBreakForce * breakForceScale);
+    if (_rfJ) _rfJ->setBreakForce(kFootBreakForce * breakForceScale);
+    if (_laJ) _laJ->setBreakForce(kArmBreakForce * breakForceScale);
+    if (_lfJ) _lfJ->setBreakForce(kFootBreakForce * breakForceScale);
+    if (_hadJ) _hadJ->setBreakForce(kHeadBreakForce * breakForceScale);
     for (GameObject* spark : _sparkVfxs) setActive(spark, true);
     isJointBreakable = true;
 }

@@ -64,6 +64,9 @@ public:
     ComboController* _comboController = nullptr;
     bool isDestroyed = false;
     bool isJointBreakable = false;
+    /// Multiplies the break forces: they are given for a light robot, and a heavier build needs more to
+    /// keep its limbs on under its own weight (scene data of the robot build).
+    float breakForceScale = 1.0f;
     /// Divisor of the breakable threshold; multiplied at start by a random 2 … 5.
     int _jointBrakebleCoef = 1;
 
