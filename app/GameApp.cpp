@@ -45,6 +45,10 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
     finish();
+    // The scene's components free their sound sources and the like as they go, so the scene goes while the
+    // mixer, the store and the display it uses are still there.
+    if (engine_)
+        if (Scene* scene = engine_->currentScene()) scene->unload();
 }
 
 bool GameApp::init(int& exitCode) {

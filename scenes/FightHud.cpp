@@ -4,9 +4,14 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/Build.h"
 #include "game/combat/ComboController.h"
+#include "game/combat/EnemyBodyPartHp.h"
+#include "game/combat/EnemyHP.h"
 #include "game/combat/HitBurst.h"
+#include "game/combat/PlayerBodyPunch.h"
+#include "game/combat/PlayerHP.h"
 #include "game/combat/SoundSource.h"
 #include "game/control/AimPunchAnimation.h"
+#include "game/levels/EnemyHealthBar.h"
 #include "game/levels/FightSummary.h"
 #include "game/levels/StatusBarLook.h"
 #include "game/levels/UIController.h"
@@ -505,6 +510,61 @@ GameObject& buildExplosion(Scene& scene, GameObject* parent) {
     burst.pushRadius = 3.5f;
     blast.setActive(false);
     return blast;
+}
+
+void addEnemyFeedback(Scene& scene, game::EnemyHP& hp, GameObject* head,
+                      const std::vector<game::EnemyBodyPartHp*>& parts) {
+    GameObject& root = hp.gameObject();
+    if (!root.getComponent<game::SoundSource>()) root.addComponent<game::SoundSource>();
+    hp._explosionEffect = &buildExplosion(scene, &root);
+
+    // One set of hit effects per robot, shared by its parts: each is placed where the hit lands.
+    GameObject* effects[6];
+    const HitSparkKind kinds[6] = {HitSparkKind::Light,  HitSparkKind::Medium, HitSparkKind::Heavy,
+                                   HitSparkKind::Combo1, HitSparkKind::Combo2, HitSparkKind::Combo3};
+    for (int i = 0; i < 6; ++i) effects[i] = &buildHitSpark(scene, &root, kinds[i]);
+    for (game::EnemyBodyPartHp* part : parts) {
+        if (!part) continue;
+        part->_litlHitVFX = effects[0];
+        part->_mediumtHitVFX = effects[1];
+        part->_highHitVFX = effects[2];
+        part->_comboVFX1 = effects[3];
+        part->_comboVFX2 = effects[4];
+        part->_comboVFX3 = effects[5];
+    }
+    if (head) {
+        GameObject& crackle = buildHitSpark(scene, head, HitSparkKind::Light);
+        crackle.getComponent<game::HitBurst>()->loop = true;
+        hp._sparkVfxs = {&crackle};
+    }
+
+    // The health bar: a small screen of the robot's own, so copies of the robot bring their bars along.
+    GameObject& barScreen = scene.createObject("HealthBarScreen", &root);
+    barScreen.addComponent<ui::Screen>().sortOrder = 2;
+    auto& bar =
+        Build::group(barScreen, "HealthBar", Place::at(anchor::kBottomLeft, {0, 0}, {130, 18}, {0.5f, 0}));
+    Build::image(bar.gameObject(), "Track", Place::fill(-3, -3, -3, -3), {0.02f, 0.03f, 0.06f, 0.75f}, 11);
+    auto& later = Build::image(bar.gameObject(), "Later", Place::fill(), {1.0f, 0.92f, 0.8f, 0.85f}, 12);
+    later.fillMode = FillMode::Horizontal;
+    auto& front = Build::image(bar.gameObject(), "Front", Place::fill(), kDanger, 12);
+    front.fillMode = FillMode::Horizontal;
+    front.bottomColor = glm::vec4(0.75f, 0.75f, 0.75f, 1.0f);
+    for (ui::Image* image : {&later, &front}) image->blocksTouches = false;
+    auto& follow = bar.gameObject().addComponent<game::EnemyHealthBar>();
+    follow.follow = head ? head : &root;
+    hp._scrollHP = &front;
+    hp._laterScrollHP = &later;
+    hp._scrollHPObject = &barScreen;
+}
+
+void addPlayerFeedback(Scene& scene, game::PlayerHP& hp, const std::vector<game::PlayerBodyPunch*>& sensors) {
+    GameObject& root = hp.gameObject();
+    auto* sound = root.getComponent<game::SoundSource>();
+    if (!sound) sound = &root.addComponent<game::SoundSource>();
+    hp._audioS = sound;
+    GameObject& spark = buildHitSpark(scene, &root, HitSparkKind::Medium);
+    for (game::PlayerBodyPunch* sensor : sensors)
+        if (sensor) sensor->_handHitVFX = &spark;
 }
 
 }  // namespace gb::scenes

@@ -2,6 +2,8 @@
 
 #include "game/levels/LevelLayoutBuilder.h"
 
+#include <vector>
+
 namespace gb {
 class GameObject;
 class Scene;
@@ -9,6 +11,10 @@ class Scene;
 
 namespace gb::game {
 class ComboController;
+class EnemyBodyPartHp;
+class EnemyHP;
+class PlayerBodyPunch;
+class PlayerHP;
 class UIController;
 class ViktoryController;
 }  // namespace gb::game
@@ -48,5 +54,14 @@ enum class HitSparkKind { Light, Medium, Heavy, Combo1, Combo2, Combo3 };
 GameObject& buildHitSpark(Scene& scene, GameObject* parent, HitSparkKind kind);
 /// A robot's death explosion: an inactive fireball flash that also blasts the loosened parts apart.
 GameObject& buildExplosion(Scene& scene, GameObject* parent);
+
+/// Dresses an enemy robot (its template, before copies are made) with what its hits and death look and
+/// sound like: a sound source on its EnemyHP, the hit sparks of every part by strength and combo level,
+/// crackling sparks on `head` while it is breakable, the death explosion, and a health bar over `head` on
+/// the fight screen (a robot with a health bar falls apart at death).
+void addEnemyFeedback(Scene& scene, game::EnemyHP& hp, GameObject* head,
+                      const std::vector<game::EnemyBodyPartHp*>& parts);
+/// Dresses the player's robot: a sound source on its PlayerHP and one hit spark shared by its hit sensors.
+void addPlayerFeedback(Scene& scene, game::PlayerHP& hp, const std::vector<game::PlayerBodyPunch*>& sensors);
 
 }  // namespace gb::scenes

@@ -31,7 +31,11 @@ void HitBurst::update() {
     age_ += time().deltaTime();
     const float t = lifetime > 0 ? std::min(age_ / lifetime, 1.0f) : 1.0f;
     apply(t);
-    if (t >= 1.0f && hideAtEnd) gameObject().setActive(false);
+    if (t < 1.0f) return;
+    if (loop)
+        age_ = 0;
+    else if (hideAtEnd)
+        gameObject().setActive(false);
 }
 
 void HitBurst::apply(float t) {

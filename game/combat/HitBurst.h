@@ -10,14 +10,16 @@ namespace gb::game {
 
 /// A short-lived glowing burst (hit sparks, an explosion flash): each time its object is shown, the shapes
 /// on it grow from `startScale` to `endScale` times their size and fade out over `lifetime` seconds, and an
-/// optional blast pushes the physics bodies around it. It hides its object when it has faded, unless
-/// something else hides it first.
+/// optional blast pushes the physics bodies around it. It hides its object when it has faded (or starts
+/// over, when it loops), unless something else hides it first.
 class HitBurst : public ComponentOf<HitBurst> {
 public:
     float lifetime = 0.3f;
     float startScale = 0.4f;
     float endScale = 1.6f;
     bool hideAtEnd = true;
+    /// Starts over when it has faded (sparks that crackle while a robot is breakable).
+    bool loop = false;
     /// Force and radius of a blast at the burst's position when it is shown; 0 for none.
     float pushForce = 0;
     float pushRadius = 3;

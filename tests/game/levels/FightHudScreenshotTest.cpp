@@ -1,13 +1,19 @@
 #include "app/GameApp.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/ProgressStore.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Element.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/combat/CollisionTags.h"
 #include "game/combat/ComboController.h"
+#include "game/combat/EnemyBodyPartHp.h"
+#include "game/combat/EnemyHP.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "game/levels/UIController.h"
 #include "game/levels/ViktoryController.h"
+#include "scenes/FightHud.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +40,32 @@ T& the(GameApp& app, const char* object) {
     return *app.engine().currentScene()->find(object)->getComponent<T>();
 }
 
+/// Level 9 a little way in: one of its three robots down, the others dressed with their bars and sparks.
 void midFight(GameApp& app) {
-    app.engine().values().get<gb::game::FightTotals>().enemiesCount = 12;
-    auto& v = the<ViktoryController>(app, "ViktoryController");
-    for (int i = 0; i < 3; ++i) v.KillPlus();
+    gb::Scene& scene = *app.engine().currentScene();
+    std::vector<gb::game::EnemyHP*> enemies;
+    for (gb::GameObject* o : scene.objects())
+        if (auto* hp = o->getComponent<gb::game::EnemyHP>(); hp && o->activeInHierarchy())
+            enemies.push_back(hp);
+    for (gb::game::EnemyHP* hp : enemies) {
+        std::vector<gb::game::EnemyBodyPartHp*> parts;
+        hp->gameObject().getComponentsInChildren(parts);
+        gb::GameObject* head = nullptr;
+        for (auto* p : parts)
+            if (p->gameObject().compareTag(gb::game::tags::kEnemyHad)) head = &p->gameObject();
+        gb::scenes::addEnemyFeedback(scene, *hp, head, parts);
+        hp->_coinsWin = 40;
+    }
+    if (!enemies.empty()) {
+        enemies.back()->hp = 1;
+        enemies.back()->Damage(45, "PlayerHand1");
+    }
+    if (enemies.size() > 1) {
+        enemies.front()->maxHP = enemies.front()->hp;
+        enemies.front()->hp *= 0.4f;
+        enemies.front()->Damage(0, "");
+    }
     auto& ui = the<UIController>(app, "UIController");
-    ui.AddCoins(45);
     // The robot's battery and health as a hard fight leaves them: health low enough to warn.
     ui._playerStatus.hpScroll->setFillAmount(0.34f);
     ui._playerStatus.energyScroll->setFillAmount(0.72f);
@@ -100,6 +126,14 @@ TEST(FightHudOnScreen, TheFightScreenReadsInEachStateAtBothSizes) {
         o.height = shot.height;
         o.frames = 8;
         o.screenshot = (dir.path() / (std::string(shot.name) + ".png")).string();  // real GL, fixed steps
+        if (std::string(shot.name).rfind("fight", 0) == 0) {
+            // Level 9: the boss and two robots.
+            gb::Log quiet(gb::LogLevel::Off);
+            auto store =
+                gb::ProgressStore::open(o.dataDir, quiet, [] { return std::string("20260101-120000"); });
+            store->setInt(gb::keys::kArenaLvlNum, 9);
+            store->flush();
+        }
         GameApp app(o);
         int code = -1;
         ASSERT_TRUE(app.init(code)) << "no window could be opened";
@@ -120,6 +154,7 @@ TEST(FightHudOnScreen, TheFightScreenReadsInEachStateAtBothSizes) {
         if (name.rfind("fight", 0) == 0) {
             EXPECT_TRUE(gold(colourAt(app, rgba, w, "CoinIcon", {0.5f, 0.3f}))) << name;
             EXPECT_TRUE(gold(colourAt(app, rgba, w, "Star1", {0.5f, 0.45f}))) << name << ": the first star";
+            EXPECT_EQ(the<ViktoryController>(app, "ViktoryController")._killCountTxt->text, "1/3") << name;
             EXPECT_FALSE(gold(colourAt(app, rgba, w, "StarSlot2", {0.5f, 0.45f})))
                 << name << ": not the second";
             const glm::vec3 health = colourAt(app, rgba, w, "HealthScroll", {0.2f, 0.5f});

@@ -1,9 +1,13 @@
+#include "engine/graphics/CameraComponent.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Element.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/combat/ComboController.h"
+#include "game/combat/EnemyBodyPartHp.h"
 #include "game/combat/EnemyHP.h"
 #include "game/combat/HitBurst.h"
 #include "game/combat/PlayerHP.h"
@@ -178,6 +182,47 @@ TEST_F(FightHudTest, HitSparksFadeAwayAndTheExplosionBlastsPartsApart) {
     blast.setActive(true);
     f.steps(2);
     EXPECT_GT(rb.velocity().x, 1.0f) << "pushed away from the blast";
+}
+
+TEST_F(FightHudTest, ADressedEnemyCopyBringsItsOwnBarSparksAndSoundAndFallsApart) {
+    Scene& s = f.scene();
+    auto& camera = s.createObject("Camera");
+    camera.transform().setPosition({0, 1, -10});
+    camera.addComponent<gb::CameraComponent>();
+    auto& robot = s.createObject("EnemyRobot");
+    auto& hp = robot.addComponent<gb::game::EnemyHP>();
+    auto& head = s.createObject("Head", &robot);
+    head.transform().setPosition({0, 2, 0});
+    auto& rb = head.addComponent<gb::Rigidbody>();
+    rb.colliders = {gb::ColliderSettings::sphere(0.3f)};
+    rb.useGravity = false;
+    auto& joint = head.addComponent<gb::ConfigurableJoint>();
+    hp._joints = {&joint};
+    auto& part = head.addComponent<gb::game::EnemyBodyPartHp>();
+    part.enemyHP = &hp;
+    gb::scenes::addEnemyFeedback(s, hp, &head, {&part});
+    robot.setActive(false);
+
+    GameObject& copy = s.instantiate(robot, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    copy.setActive(true);
+    f.frame();
+    auto* copyHp = copy.getComponent<gb::game::EnemyHP>();
+    ASSERT_NE(copyHp->_scrollHP, hp._scrollHP) << "the copy's own bar";
+    ASSERT_TRUE(copyHp->_scrollHP->gameObject().isDescendantOf(copy));
+    EXPECT_NE(copyHp->_audioS, nullptr);
+    const gb::UiRect bar = copyHp->_scrollHP->gameObject().getComponent<gb::ui::Element>()->pixelRect();
+    EXPECT_NEAR(bar.centre().x, 960, 2) << "over the robot, which stands straight ahead of the camera";
+    EXPECT_LT(bar.centre().y, 540) << "above the middle of the screen";
+
+    copyHp->hp = copyHp->maxHP = 10;
+    copyHp->Damage(55, "PlayerHand1");
+    EXPECT_TRUE(copyHp->isDestroyed);
+    EXPECT_TRUE(copyHp->_explosionEffect->activeSelf());
+    EXPECT_EQ(copyHp->_joints[0]->breakForce, 1) << "a robot with a health bar falls apart";
+    EXPECT_EQ(f.plays("explosion"), 1);
+    f.frame();
+    EXPECT_EQ(copy.findChild("HealthBarScreen"), nullptr) << "the bar goes with the robot's life";
+    EXPECT_NE(robot.findChild("HealthBarScreen"), nullptr) << "the template keeps its own";
 }
 
 }  // namespace

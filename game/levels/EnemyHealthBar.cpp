@@ -1,0 +1,37 @@
+#include "game/levels/EnemyHealthBar.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/graphics/CameraComponent.h"
+#include "engine/ui/Element.h"
+#include "engine/ui/Screen.h"
+#include "game/combat/SceneLookup.h"
+
+namespace gb::game {
+
+namespace {
+ui::Screen* screenAbove(GameObject& object) {
+    for (GameObject* o = &object; o; o = o->parent())
+        if (auto* s = o->getComponent<ui::Screen>()) return s;
+    return nullptr;
+}
+}  // namespace
+
+void EnemyHealthBar::lateUpdate() {
+    auto* element = gameObject().getComponent<ui::Element>();
+    ui::Screen* screen = screenAbove(gameObject());
+    if (!element || !screen || !follow) return;
+    if (!camera_ || !camera_->isActiveAndEnabled()) camera_ = findInScene<CameraComponent>(scene());
+    if (!camera_) return;
+    const glm::vec2 viewport = screen->viewport();
+    const auto at = camera_->camera().worldToScreen(follow->transform().position() + offset, viewport);
+    element->opacity = at ? 1.0f : 0.0f;
+    if (!at) return;
+    element->anchorMin = element->anchorMax = {0.0f, 0.0f};
+    element->position = screen->fromPixels({at->x, at->y});
+}
+
+void EnemyHealthBar::remapReferences(const CloneMap& map) {
+    map.remap(follow);
+}
+
+}  // namespace gb::game
