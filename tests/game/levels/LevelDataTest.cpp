@@ -42,7 +42,9 @@ TEST(LevelData, TheShippedArenasLoadWithoutAnError) {
         EXPECT_FALSE(l->enemies.empty()) << "level " << level;
         for (const auto& e : l->enemies) {
             EXPECT_GE(e.hp, 1);
-            if (!e.isRandom) EXPECT_GE(e.handsNum, 1);
+            if (!e.isRandom) {
+                EXPECT_GE(e.handsNum, 1);
+            }
         }
     }
     for (int level = 1; level <= 4; ++level)
