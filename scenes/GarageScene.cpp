@@ -413,10 +413,10 @@ private:
             View{"Head", {0.7f, 2.45f, 3.3f}, {0.0f, 1.75f, 0.0f}, baza_},
             View{"Body", {0.7f, 1.75f, 3.2f}, {0.0f, 1.0f, 0.0f}, baza_},
             View{"Legs", {0.9f, 1.1f, 3.6f}, {0.0f, 0.3f, 0.0f}, baza_},
-            View{"Weapon", {1.9f, 1.5f, 2.9f}, {0.45f, 0.6f, 0.0f}, baza_},
-            View{"Battary", {-2.4f, 2.1f, -2.2f}, {0.0f, 1.25f, 0.0f}, baza_},
+            View{"Weapon", {2.6f, 1.6f, 3.6f}, {0.4f, 0.55f, 0.4f}, baza_},
+            View{"Battary", {-2.6f, 2.4f, -2.6f}, {0.0f, 0.95f, 0.0f}, baza_},
             View{"ShoulderWeapon", {-1.5f, 2.6f, 2.6f}, {-0.3f, 1.55f, 0.0f}, baza_},
-            View{"Shield", {-2.0f, 1.6f, 2.6f}, {-0.5f, 0.85f, 0.0f}, baza_},
+            View{"Shield", {-2.3f, 1.7f, 3.0f}, {-0.5f, 0.6f, 0.0f}, baza_},
         };
         for (int place = 0; place < 5; ++place)
             rig_->views.push_back(View{"Arena" + std::to_string(place + 1),
@@ -899,15 +899,19 @@ private:
             label(card.gameObject(), "Name", Place::at(anchor::kTop, {0, -12}, {176, 60}, {0.5f, 1}),
                   modelName(category, model), 28, true);
         nameText.wrap = true;
-        // Two chips of the model's paint.
-        Build::image(card.gameObject(), "Paint", Place::at(anchor::kTop, {-22, -80}, {40, 22}, {0.5f, 1}),
-                     rgba(primary), 8);
-        Build::image(card.gameObject(), "Trim", Place::at(anchor::kTop, {22, -80}, {40, 22}, {0.5f, 1}),
-                     rgba(secondary), 8);
-        // The first stat, or what kind of weapon it is.
+        // What kind of weapon it is, beside two chips of the model's paint.
         std::string kind;
         if (category == 4) kind = model < 7 ? "CLUB" : "GUN";
         if (category == 5) kind = "PLASMA";
+        const float chips = kind.empty() ? 0.0f : -42.0f;
+        Build::image(card.gameObject(), "Paint",
+                     Place::at(anchor::kTop, {chips - 22, -80}, {40, 22}, {0.5f, 1}), rgba(primary), 8);
+        Build::image(card.gameObject(), "Trim",
+                     Place::at(anchor::kTop, {chips + 22, -80}, {40, 22}, {0.5f, 1}), rgba(secondary), 8);
+        if (!kind.empty())
+            label(card.gameObject(), "Kind", Place::at(anchor::kTop, {46, -74}, {92, 34}, {0.5f, 1}), kind,
+                  22, true, palette::kTextDim);
+        // The first stat.
         if (!offer.upgrades.empty()) {
             const auto& first = offer.upgrades.front();
             const StatLook look = statLook(first.stat);
@@ -917,13 +921,7 @@ private:
                         look.icon, look.colour);
             label(stat.gameObject(), "Value", Place::at(anchor::kLeft, {48, 0}, {120, 44}, {0, 0.5f}),
                   std::to_string(first.start) + " " + look.unit, 30, true, palette::kText, TextAlign::Left);
-        } else if (!kind.empty()) {
-            label(card.gameObject(), "Kind", Place::at(anchor::kTop, {0, -116}, {170, 44}, {0.5f, 1}), kind,
-                  30, true, palette::kTextDim);
         }
-        if (!kind.empty() && !offer.upgrades.empty())
-            label(card.gameObject(), "Kind", Place::at(anchor::kTop, {0, -160}, {170, 30}, {0.5f, 1}), kind,
-                  22, false, palette::kTextDim);
 
         game::ShopItem& item = makeItem(card.gameObject(), category);
         item.ItemNum = model;
@@ -1072,10 +1070,10 @@ private:
             title.outlineWidth = 4;
             auto& lvl = Build::group(card.gameObject(), "Level",
                                      Place::at(anchor::kTop, {0, -150}, {600, 60}, {0.5f, 1}));
-            label(lvl.gameObject(), "Label", Place::at(anchor::kCentre, {-50, 0}, {200, 60}), "LEVEL", 44,
+            label(lvl.gameObject(), "Label", Place::at(anchor::kCentre, {-75, 0}, {200, 60}), "LEVEL", 44,
                   false, palette::kTextDim, TextAlign::Right);
             result_->_lvlTXT.push_back(&label(lvl.gameObject(), "Number",
-                                              Place::at(anchor::kCentre, {90, 0}, {160, 60}), "0", 50, true,
+                                              Place::at(anchor::kCentre, {115, 0}, {160, 60}), "0", 50, true,
                                               palette::kText, TextAlign::Left));
             std::vector<GameObject*>* stars[3] = {&result_->_starsIMGs1, &result_->_starsIMGs2,
                                                   &result_->_starsIMGs3};

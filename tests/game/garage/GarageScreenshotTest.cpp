@@ -4,6 +4,7 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Element.h"
+#include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "game/levels/FightEnergyCountController.h"
 #include "tests/support/TestSupport.h"
@@ -48,7 +49,7 @@ public:
     }
     /// Waits for motion to settle: in full when pictures are kept, briefly otherwise (software GL is slow).
     void settle(int n) { frames(keeping() ? n : std::max(2, n / 5)); }
-    static bool keeping() {
+    bool keeping() const {
         const char* keep = std::getenv("GEARBRAWL_GARAGE_SHOTS");
         return keep && *keep;
     }
@@ -145,6 +146,23 @@ void tour(int width, int height, const std::string& suffix) {
     EXPECT_LE(lr.right(), width);
     EXPECT_LE(lr.bottom(), height);
     EXPECT_GE(lr.width, 96.0f * width / 1920.0f) << "a level button smaller than a finger";
+
+    // Back from a won fight on level 8: the result panel over the map, its stars popping in.
+    namespace keys = gb::keys;
+    g.store().setInt(keys::kArenaLvlNum, 8);
+    g.store().setInt(keys::kStarsCount, 3);
+    g.store().setInt(keys::kFightCoinsCount, 185);
+    g.store().setInt(keys::kFightCristalsCount, 6);
+    g.app->engine().values().get<gb::game::GarageRunFlags>().isFiting = true;
+    g.app->engine().loadScene(1);
+    g.frames(1);
+    g.frames(g.keeping() ? 120 : 10);
+    g.shot("garage-result" + suffix + ".png");
+    gb::GameObject* collect = g.findUnder("ViktoryPanel", "Card/Collect");
+    ASSERT_TRUE(collect && collect->activeInHierarchy());
+    const gb::UiRect rr = g.rect(collect);
+    EXPECT_GE(rr.y, 0.0f);
+    EXPECT_LE(rr.bottom(), height);
 }
 
 TEST(GarageScreenshotTest, TheGarageTourStaysOnScreenAt720p) {
