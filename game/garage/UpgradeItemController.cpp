@@ -67,7 +67,11 @@ void UpgradeItemController::UpdateUiData() {
         if (_futureValueText) _futureValueText->setEnabled(false);
         return;
     }
-    if (_futureValueText) _futureValueText->text = "+" + std::to_string(_futureValue);
+    if (_futureValueText) {
+        std::string plus = "+";
+        plus += std::to_string(_futureValue);
+        _futureValueText->text = std::move(plus);
+    }
     if (_priceText) _priceText->text = std::to_string(_futurePrice);
 }
 
