@@ -1,5 +1,7 @@
 #include "scenes/EnemyRobot.h"
 
+#include "scenes/FightHud.h"
+
 #include <algorithm>
 
 #include "engine/core/Scene.h"
@@ -60,14 +62,18 @@ game::EnemySpawnHooks buildEnemyTemplate(Scene& scene, GameObject& arenaRoot, ga
     hp.breakForceScale = std::max(1.0f, build.totalMass() / 25.0f);
 
     const std::vector<std::string> accepted = playerPunchTags();
+    std::vector<game::EnemyBodyPartHp*> parts;
     for (Rigidbody* piece : body->pieces) {
         if (!piece) continue;
         auto& part = piece->gameObject().addComponent<game::EnemyBodyPartHp>();
         part.enemyHP = &hp;
         part.rb = piece;
         part._playerPunchTags = accepted;
+        parts.push_back(&part);
     }
-    if (Rigidbody* head = body->piece("head")) head->gameObject().setTag(std::string(tags::kEnemyHad));
+    GameObject* head = body->piece("head") ? &body->piece("head")->gameObject() : nullptr;
+    if (head) head->setTag(std::string(tags::kEnemyHad));
+    addEnemyFeedback(scene, hp, head, parts);
 
     auto& dress = root.addComponent<game::EnemyRobotBodyPartsLoad>();
     dress.body = body;

@@ -13,6 +13,7 @@
 #include "scenes/EnemyRobot.h"
 #include "scenes/FightHud.h"
 #include "scenes/GarageScene.h"
+#include "scenes/PlayerCombat.h"
 #include "scenes/PlayerRobot.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/Spin.h"
@@ -139,7 +140,8 @@ void buildArena(Scene& scene, const ArenaSetup& arena) {
     }
     game::EnemySpawnHooks enemies;
     if (player.body) enemies = buildEnemyTemplate(scene, root, *player.body);
-    buildArenaFight(scene, arena.arena, enemies);
+    const FightHud hud = buildArenaFight(scene, arena.arena, enemies);
+    attachPlayerCombat(scene, player, hud);
 }
 
 }  // namespace gb::scenes
