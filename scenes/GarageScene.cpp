@@ -212,6 +212,9 @@ public:
         buildRewardPanel();
         buildLevelMap();
         buildCatalogs();
+        // The "not enough" panel opens from the cards and the upgrade rows, so it is drawn over them.
+        rewardPanel_->setParent(nullptr, false);
+        rewardPanel_->setParent(screen_, false);
         buildResultPanels();
         buildSettingsPanel(*screen_);
     }

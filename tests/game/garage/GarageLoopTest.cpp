@@ -151,6 +151,12 @@ TEST(GarageLoopTest, FreshStartToAFightAndBackToAStrongerRobotSurvivesARestart) 
         EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadHealthType, 2)), 2);
         EXPECT_EQ(p.store->getInt(keys::kGlobalCoinsCount), 75);
         EXPECT_EQ(p.text("Upgrades0_1", "Card/HeadHealthType2/Value"), "8");
+        // Too few coins for the next level: the "not enough" panel comes up over the upgrades and closes.
+        p.tap(upgrades->findChild("Card/HeadHealthType2/Buy"));
+        EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadHealthType, 2)), 2);
+        p.seconds(0.3);
+        p.tap(p.find("NotEnoughPanel", "Card/OK"));
+        EXPECT_FALSE(p.find("NotEnoughPanel")->activeSelf());
         p.tap(upgrades->findChild("Card/Close"));
         p.tap(p.find("HEADSCatalog", "Back"));
         p.seconds(0.3);
