@@ -165,6 +165,25 @@ TEST(GarageMenuTest, TheSpaceKeyErasesTheStoreOnlyInDeveloperMode) {
     }
 }
 
+TEST(GarageMenuTest, TheCameraGlidesToTheChosenViewInsteadOfJumping) {
+    Menu h;
+    h.open();
+    for (auto& v : h.camera->views)
+        if (v.name == "Arena4") v.eye = {12, 3, 4};
+    const glm::vec3 from = h.camera->gameObject().transform().position();
+    h.menu->FightButton();
+    h.menu->RightButt();
+    h.menu->RightButt();
+    h.menu->RightButt();
+    EXPECT_EQ(h.camera->arenaPlace(), 3);
+    h.seconds(0.1);
+    const glm::vec3 early = h.camera->gameObject().transform().position();
+    EXPECT_GT(glm::length(early - from), 0.01f) << "the camera started moving";
+    EXPECT_GT(glm::length(early - glm::vec3(12, 3, 4)), 1.0f) << "the camera jumped";
+    h.seconds(2.0);
+    EXPECT_LT(glm::length(h.camera->gameObject().transform().position() - glm::vec3(12, 3, 4)), 0.05f);
+}
+
 TEST(GarageMenuTest, IsFitingMarksTheRunAndStaysSet) {
     Menu h;
     h.open();
