@@ -97,7 +97,8 @@ void AutoplayBot::drive() {
         input.padButton(PadButton::X, false);
         return;
     }
-    if (auto* viktory = game::findInScene<game::ViktoryController>(scene())) {
+    if (!viktory_) viktory_ = game::findInScene<game::ViktoryController>(scene());
+    if (auto* viktory = viktory_) {
         const float total = viktory->enemiesCount();
         if (total > 0 && static_cast<float>(viktory->killsCount) >= total && victoryAt_ < 0)
             victoryAt_ = time().time();

@@ -4,6 +4,10 @@
 
 #include <glm/vec2.hpp>
 
+namespace gb::game {
+class ViktoryController;
+}
+
 namespace gb::app {
 
 /// Plays the player's robot like a beginner, through the same input a person uses: the gamepad's stick
@@ -33,6 +37,7 @@ private:
     bool fingerDown_ = false;
     glm::vec2 fingerAt_{0};
     double victoryAt_ = -1;
+    game::ViktoryController* viktory_ = nullptr;
     float lastEnemyHp_ = -1;
     double lastProgress_ = 0;
     double retreatUntil_ = 0;

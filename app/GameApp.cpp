@@ -113,10 +113,11 @@ bool GameApp::init(int& exitCode) {
     if (options_.autoplay) {
         if (!options_.seconds && !options_.frames) options_.seconds = 600.0;
         // The bot joins every arena the run enters, as a person would pick up the controls.
-        engine_->onSceneLoaded = [](Scene& scene) {
+        engine_->onSceneLoaded = [this](Scene& scene) {
+            bot_ = nullptr;
             if (scene.buildIndex() >= game::scene::kArena1 &&
                 scene.buildIndex() < game::scene::kArena1 + game::scene::kArenaCount)
-                scene.createObject("AutoplayBot").addComponent<AutoplayBot>();
+                bot_ = &scene.createObject("AutoplayBot").addComponent<AutoplayBot>();
         };
     }
     if (!options_.demo.empty()) {
@@ -188,8 +189,7 @@ bool GameApp::runFrame() {
     const bool fixedStep = headless_ || !options_.screenshot.empty();
     const float real = display_->realDelta();
     const float dt = fixedStep ? kFixedFrame : (paused_ ? 0.0f : real);
-    if (options_.autoplay && engine_->currentScene())
-        if (auto* bot = game::findInScene<AutoplayBot>(*engine_->currentScene())) bot->drive();
+    if (bot_) bot_->drive();
     const glm::vec2 viewport = display_->renderer().size();
     ui_.update(*engine_, viewport);
     engine_->frame(dt);

@@ -19,6 +19,8 @@
 
 namespace gb::app {
 
+class AutoplayBot;
+
 /// Exit codes of the program, part of the command-line contract.
 namespace exitcode {
 inline constexpr int kOk = 0;
@@ -72,6 +74,8 @@ private:
     bool paused_ = false;
     UserSettings settings_;
     ui::System ui_;
+    /// The bot of the arena now loaded (it lives and dies with that scene).
+    AutoplayBot* bot_ = nullptr;
     std::uint64_t appliedSettings_ = 0;
     Input input_;
     SystemDeviceServices systemDevice_;
