@@ -56,3 +56,50 @@ TEST(AutoplayTest, TheBotWinsLevelOneWithTheStartingRobot) {
 }
 
 }  // namespace
+
+#include "engine/animation/AnimatorComponent.h"
+#include "game/combat/EnemyHP.h"
+#include "game/combat/PlayerHP.h"
+#include "game/enemies/Enemy.h"
+
+namespace {
+
+// In a real arena: once the player's robot is broken, the enemy stops chasing and attacking on the next
+// physics step and stays put.
+TEST(AutoplayTest, AKnockedOutPlayerRobotStopsTheEnemies) {
+    gb::test::TempDir dir;
+    gb::app::Options o;
+    o.headless = true;
+    o.dataDir = dir.path().string();
+    o.logLevel = "off";
+    o.scene = "arena1";  // no bot: nobody fights back, so the enemy is surely standing
+    o.seconds = 30;
+    gb::app::GameApp app(o);
+    int code = -1;
+    ASSERT_TRUE(app.init(code));
+    app.engine().store().setInt(gb::keys::kArenaLvlNum, 1);
+    app.engine().loadScene(app.engine().sceneIndexOf("arena1"));
+    app.runFrame();
+    gb::game::Enemy* enemy = nullptr;
+    // Let the intro end and the fight begin.
+    while (app.engine().time().time() < 7.5 && app.runFrame()) {
+    }
+    for (gb::GameObject* object : app.engine().currentScene()->objects())
+        if (auto* e = object->getComponent<gb::game::Enemy>(); e && object->activeInHierarchy()) enemy = e;
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_FALSE(enemy->_enemyHP->isDestroyed);
+    auto* hp = gb::game::findInScene<gb::game::PlayerHP>(*app.engine().currentScene());
+    ASSERT_NE(hp, nullptr);
+    hp->Defeat();
+    app.runFrame();
+    const glm::vec3 at = enemy->_pelvisTransform->transform().position();
+    for (int i = 0; i < 120; ++i) {
+        app.runFrame();
+        ASSERT_FALSE(enemy->_bodyAnimator->animator().getBool("Punch"));
+        ASSERT_FALSE(enemy->_legsAnimator->animator().getBool("Run"));
+    }
+    const glm::vec3 now = enemy->_pelvisTransform->transform().position();
+    EXPECT_LT(glm::length(glm::vec2(now.x - at.x, now.z - at.z)), 0.6f) << "the enemy kept coming";
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ScenePhysics.h"
+#include "game/combat/EnemyBodyPartHp.h"
+#include "game/combat/EnemyHP.h"
+#include "tests/game/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HitCase {
+    const char* tag;
+    float speed;         // speed the striking fist flies at, m/s
+    float expectedLoss;  // health the struck body part must lose
+};
+
+// A fist flying at a known speed into an enemy's body part, through the real physics: the contact's speed
+// reaches the part's filter, is scaled by the body factor 1.5 and weighed by its band, and the tag's damage
+// is taken. "PlayerHand5" does 16 per weight: 12 m/s → power 18 (below the bands: no damage),
+// 22 → 33 (weight 0.5: 8), 28 → 42 (weight 1: 16), 36 → 54 (weight 1.5: 24).
+class PhysicalHitTest : public ::testing::TestWithParam<HitCase> {};
+
+TEST_P(PhysicalHitTest, KnownSpeedAndTagLoseTheTabledHealth) {
+    const HitCase c = GetParam();
+    gb::test::GameHarness h;
+    gb::game::EnemyHP* hp = nullptr;
+    gb::Rigidbody* fist = nullptr;
+    h.engine.registerScene(0, "hit", [&](gb::Scene& s) {
+        auto& enemy = s.createObject("Enemy");
+        enemy.setTag("Enemy");
+        hp = &enemy.addComponent<gb::game::EnemyHP>();
+        hp->hp = hp->maxHP = 1000;
+        auto& part = s.createObject("spine2", &enemy);
+        part.setTag("Enemy");
+        part.transform().setPosition({0, 1, 0});
+        auto& body = part.addComponent<gb::Rigidbody>();
+        body.isKinematic = true;  // a part held in place, as its joints would
+        body.colliders.push_back(gb::ColliderSettings::box({0.35f, 0.25f, 0.2f}));
+        auto& filter = part.addComponent<gb::game::EnemyBodyPartHp>();
+        filter.enemyHP = hp;
+        filter._playerPunchTags = {"PlayerHand5"};
+        auto& fistObject = s.createObject("Fist");
+        fistObject.setTag(c.tag);
+        fistObject.transform().setPosition({0, 1, -3});
+        fist = &fistObject.addComponent<gb::Rigidbody>();
+        fist->mass = 2.5f;
+        fist->useGravity = false;
+        fist->continuousCollision = true;
+        fist->colliders.push_back(gb::ColliderSettings::sphere(0.1f));
+    });
+    h.engine.loadScene(0);
+    h.seconds(2.5);  // a new part ignores hits for its first 2 s
+    const float before = hp->hp;
+    fist->setVelocity({0, 0, c.speed});
+    h.seconds(0.5);
+    EXPECT_NEAR(before - hp->hp, c.expectedLoss, 0.01f) << c.tag << " at " << c.speed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, PhysicalHitTest,
+                         ::testing::Values(HitCase{"PlayerHand5", 12, 0}, HitCase{"PlayerHand5", 22, 8},
+                                           HitCase{"PlayerHand5", 28, 16}, HitCase{"PlayerHand5", 36, 24},
+                                           HitCase{"NotAStrikingTag", 36, 0}));
+
+}  // namespace
