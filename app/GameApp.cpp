@@ -55,6 +55,7 @@ bool GameApp::init(int& exitCode) {
     LogLevel level = LogLevel::Info;
     parseLogLevel(options_.logLevel, level);
     engine_ = std::make_unique<Engine>(options_.seed, level);
+    engine_->values().get<game::DeveloperMode>().enabled = options_.dev;
     Log& log = engine_->log();
 
     if (!openDisplay(exitCode)) return false;
