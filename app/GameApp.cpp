@@ -111,8 +111,9 @@ bool GameApp::init(int& exitCode) {
         prepareAutoplay();
         first = game::scene::arena(game::levels::arenaOfLevel(options_.level));
     }
+    if (options_.autoplay && options_.viaGarage) route_ = std::make_unique<GarageRoute>(options_.level);
     if (options_.autoplay) {
-        if (!options_.seconds && !options_.frames) options_.seconds = 600.0;
+        if (!options_.seconds && !options_.frames) options_.seconds = options_.viaGarage ? 900.0 : 600.0;
         // The bot joins every arena the run enters, as a person would pick up the controls.
         engine_->onSceneLoaded = [this](Scene& scene) {
             bot_ = nullptr;
@@ -190,6 +191,7 @@ bool GameApp::runFrame() {
     const bool fixedStep = headless_ || !options_.screenshot.empty();
     const float real = display_->realDelta();
     const float dt = fixedStep ? kFixedFrame : (paused_ ? 0.0f : real);
+    if (route_) route_->drive(*engine_, input_, bot_);
     if (bot_) bot_->drive();
     const glm::vec2 viewport = display_->renderer().size();
     ui_.update(*engine_, viewport);
@@ -208,9 +210,12 @@ bool GameApp::runFrame() {
     ++frames_;
     if (options_.frames && frames_ >= *options_.frames) return false;
     if (options_.seconds && engine_->time().unscaledTime() >= *options_.seconds - 1e-6) return false;
-    if (options_.autoplay && engine_->currentScene())
-        if (auto* bot = game::findInScene<AutoplayBot>(*engine_->currentScene()); bot && bot->finished())
-            return false;
+    if (route_) {
+        // After the collect, a few more frames let the wallet take the pay before the run ends.
+        if (route_->finished() && (route_->exitCode() || ++framesAfterRoute_ > 30)) return false;
+    } else if (bot_ && bot_->finished()) {
+        return false;
+    }
     return !engine_->quitRequested();
 }
 
@@ -226,6 +231,23 @@ void GameApp::prepareAutoplay() {
 }
 
 void GameApp::printAutoplayResult() {
+    if (route_) {
+        nlohmann::json r = route_->fight();
+        r["level"] = options_.level;
+        if (!r.contains("victory")) r["victory"] = false;
+        for (const char* k : {"stars", "kills", "enemies", "coins", "crystals"})
+            if (!r.contains(k)) r[k] = 0;
+        if (!r.contains("health")) r["health"] = 0.0f;
+        r["sim_seconds"] = engine_->time().time();
+        r["wall_seconds"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+        r["wallet_coins"] = store_->getInt(keys::kGlobalCoinsCount);
+        r["wallet_crystals"] = store_->getInt(keys::kGlobalCrystalsCount);
+        r["energy"] = store_->hasKey(keys::kEnergy) ? store_->getInt(keys::kEnergy) : 10;
+        r["result_stars"] = store_->getInt(keys::numbered(keys::kArenaLvlNum, options_.level));
+        std::cout << r.dump() << std::endl;
+        return;
+    }
     nlohmann::json r;
     Scene* scene = engine_->currentScene();
     AutoplayBot* bot = scene ? game::findInScene<AutoplayBot>(*scene) : nullptr;
@@ -286,6 +308,10 @@ int GameApp::run() {
     while (runFrame()) {
     }
     if (!options_.screenshot.empty() && !writeScreenshot()) code = exitcode::kFailure;
+    if (route_ && route_->exitCode()) {
+        std::cerr << "gearbrawl: " << route_->reason() << "\n";
+        code = route_->exitCode();
+    }
     std::string scenes;
     for (const auto& name : engine_->loadHistory()) scenes += (scenes.empty() ? "" : ", ") + name;
     std::cout << fmt::format("Scenes loaded: {}\n", scenes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GarageRoute.h"
 #include "app/Options.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -76,6 +77,8 @@ private:
     ui::System ui_;
     /// The bot of the arena now loaded (it lives and dies with that scene).
     AutoplayBot* bot_ = nullptr;
+    std::unique_ptr<GarageRoute> route_;
+    int framesAfterRoute_ = 0;
     std::uint64_t appliedSettings_ = 0;
     Input input_;
     SystemDeviceServices systemDevice_;

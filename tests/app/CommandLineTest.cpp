@@ -94,6 +94,15 @@ TEST(CommandLineTest, ScreenshotWithoutAWindowFailsClearly) {
     EXPECT_EQ(runGame("--headless --screenshot x.png").code, 2) << "a screenshot needs real GL";
 }
 
+TEST(CommandLineTest, ThroughTheGarageALockedLevelIsRefusedWithExitThree) {
+    gb::test::TempDir dir;
+    const GameRun r =
+        runGame("--headless --autoplay --via-garage --level 3 --json --data-dir " + dir.path().string());
+    EXPECT_EQ(r.code, 3) << r.output;
+    EXPECT_NE(r.output.find("level 3 is locked"), std::string::npos) << r.output;
+    EXPECT_EQ(runGame("--headless --autoplay --level 112").code, 2);
+}
+
 TEST(CommandLineTest, ASecondCopyOnTheSameDataDirectoryIsRefused) {
     gb::test::TempDir dir;
     gb::InstanceLock holder;  // this test process plays the first copy
