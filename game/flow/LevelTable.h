@@ -16,6 +16,8 @@ constexpr int arenaOfLevel(int level) {
 }
 
 /// The first level of an arena 1 … 5, or 0 for another number.
-constexpr int firstLevelOf(int arena) { return arena >= 1 && arena <= 5 ? kFirstLevel[arena - 1] : 0; }
+constexpr int firstLevelOf(int arena) {
+    return arena >= 1 && arena <= 5 ? kFirstLevel[arena - 1] : 0;
+}
 
 }  // namespace gb::game::levels

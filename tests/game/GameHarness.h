@@ -29,7 +29,9 @@ struct GameHarness {
         engine.setDevice(&device);
         engine.setAnalytics(&analytics);
     }
-    void registerScenes(const scenes::SceneContent& content = {}) { scenes::registerGameScenes(engine, content); }
+    void registerScenes(const scenes::SceneContent& content = {}) {
+        scenes::registerGameScenes(engine, content);
+    }
     /// One frame with the input as it stands; pressed/released flags last this frame only.
     void frame(float dt = 1.0f / 60) {
         engine.frame(dt);

@@ -21,7 +21,9 @@ struct EnemyFighterTest : ::testing::Test {
     gb::GameObject* target = nullptr;
     gb::GameObject* marker = nullptr;
 
-    void SetUp() override { h.engine.registerScene(0, "fight", [](gb::Scene&) {}); }
+    void SetUp() override {
+        h.engine.registerScene(0, "fight", [](gb::Scene&) {});
+    }
     void spawn(float distance, bool fromWave = false, bool gun = false) {
         h.engine.loadScene(0);
         auto& scene = *h.engine.currentScene();

@@ -101,10 +101,11 @@ TEST(LayoutIndexTest, FirstLevelsOfEachArena) {
     struct Case {
         int arena, level, index;
     };
-    const Case cases[] = {{1, 1, 0}, {1, 9, 8}, {2, 10, 0}, {2, 25, 15}, {3, 26, 0},
-                          {4, 51, 0}, {5, 76, 0}, {5, 111, 35}, {6, 1, -1}, {0, 1, -1}};
+    const Case cases[] = {{1, 1, 0},  {1, 9, 8},  {2, 10, 0},   {2, 25, 15}, {3, 26, 0},
+                          {4, 51, 0}, {5, 76, 0}, {5, 111, 35}, {6, 1, -1},  {0, 1, -1}};
     for (auto c : cases)
-        EXPECT_EQ(gb::game::ArenaLVLController::layoutIndex(c.arena, c.level), c.index) << c.arena << "/" << c.level;
+        EXPECT_EQ(gb::game::ArenaLVLController::layoutIndex(c.arena, c.level), c.index)
+            << c.arena << "/" << c.level;
 }
 
 struct LayoutCase {
@@ -133,9 +134,10 @@ TEST_P(LayoutShown, OnlyTheStoredLevelsLayoutIsActive) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LayoutShown,
                          ::testing::Values(LayoutCase{1, 1, 1}, LayoutCase{1, 9, 9}, LayoutCase{2, 10, 1},
-                                           LayoutCase{2, 25, 16}, LayoutCase{5, 76, 1}, LayoutCase{5, 111, 36},
-                                           LayoutCase{1, 10, 0},  // beyond the arena's layouts
-                                           LayoutCase{2, 9, 0},   // below the arena's first level
+                                           LayoutCase{2, 25, 16}, LayoutCase{5, 76, 1},
+                                           LayoutCase{5, 111, 36},
+                                           LayoutCase{1, 10, 0},   // beyond the arena's layouts
+                                           LayoutCase{2, 9, 0},    // below the arena's first level
                                            LayoutCase{1, 0, 0}));  // no level stored
 
 TEST(StoreKeysTest, NumberedFamiliesAppendPlainDecimal) {
@@ -148,7 +150,7 @@ TEST(StoreKeysTest, NumberedFamiliesAppendPlainDecimal) {
 namespace {
 TEST(LevelTableTest, ArenaBoundaries) {
     using gb::game::levels::arenaOfLevel;
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 1},  {9, 1},  {10, 2}, {25, 2},  {26, 3},
+    const std::pair<int, int> cases[] = {{0, 0},  {1, 1},  {9, 1},  {10, 2}, {25, 2},  {26, 3},
                                          {50, 3}, {51, 4}, {75, 4}, {76, 5}, {111, 5}, {112, 0}};
     for (auto [level, arena] : cases) EXPECT_EQ(arenaOfLevel(level), arena) << level;
 }
