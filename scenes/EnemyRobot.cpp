@@ -58,8 +58,9 @@ game::EnemySpawnHooks buildEnemyTemplate(Scene& scene, GameObject& arenaRoot, ga
     hp._lfJ = body->joint("thighL");
     hp._hadJ = body->joint("head");
     hp._generalParentObjectForOptimizator = &root;
-    // The break forces suit a robot of about 25 kg; ours weighs several times that.
-    hp.breakForceScale = std::max(1.0f, build.totalMass() / 25.0f);
+    // The break forces suit a robot of about 10 kg; ours weighs twenty times that, and its legs must not give
+    // way under its own weight before a real blow lands.
+    hp.breakForceScale = std::max(1.0f, build.totalMass() / 10.0f);
 
     const std::vector<std::string> accepted = playerPunchTags();
     std::vector<game::EnemyBodyPartHp*> parts;
