@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 
@@ -101,6 +102,28 @@ TEST(CommandLineTest, ThroughTheGarageALockedLevelIsRefusedWithExitThree) {
     EXPECT_EQ(r.code, 3) << r.output;
     EXPECT_NE(r.output.find("level 3 is locked"), std::string::npos) << r.output;
     EXPECT_EQ(runGame("--headless --autoplay --level 112").code, 2);
+}
+
+// The core loop as a person plays it, by the bot through the interface: cold start, garage, level map,
+// level 1, the fight, back to the garage, collect. The store holds the result, the pay and the energy spent;
+// a second run on the same data directory goes on from there.
+TEST(CommandLineTest, TheBotPlaysTheCoreLoopThroughTheGarage) {
+    gb::test::TempDir dir;
+    const std::string args =
+        "--headless --autoplay --via-garage --seed 3 --json --log off --data-dir " + dir.path().string();
+    const GameRun first = runGame(args + " --level 1");
+    ASSERT_EQ(first.code, 0) << first.output;
+    const std::string last = first.output.substr(first.output.rfind('{'));
+    const auto r = nlohmann::json::parse(last);
+    EXPECT_TRUE(r["victory"].get<bool>()) << last;
+    EXPECT_EQ(r["energy"], 9);
+    EXPECT_EQ(r["result_stars"], 3);
+    EXPECT_GT(r["wallet_coins"].get<int>(), 0);
+    const GameRun second = runGame(args + " --level 2");
+    ASSERT_EQ(second.code, 0) << second.output << " (level 2 opens once level 1 has a star)";
+    const auto r2 = nlohmann::json::parse(second.output.substr(second.output.rfind('{')));
+    EXPECT_EQ(r2["energy"], 8);
+    EXPECT_GE(r2["wallet_coins"].get<int>(), r["wallet_coins"].get<int>());
 }
 
 TEST(CommandLineTest, ASecondCopyOnTheSameDataDirectoryIsRefused) {
