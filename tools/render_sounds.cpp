@@ -30,29 +30,6 @@ namespace {
 
 constexpr int kRate = 44100;
 
-void fft(std::vector<std::complex<float>>& a) {
-    const std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        const float angle = -6.28318530718f / static_cast<float>(len);
-        const std::complex<float> w(std::cos(angle), std::sin(angle));
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<float> wk(1.0f, 0.0f);
-            for (std::size_t k = 0; k < len / 2; ++k) {
-                const std::complex<float> u = a[i + k], v = a[i + k + len / 2] * wk;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                wk *= w;
-            }
-        }
-    }
-}
-
 // Time across at `hop` samples a column, 40 Hz … 18 kHz up on a log scale, 70 dB of range from dark to
 // bright.
 bool writeSpectrogram(const std::filesystem::path& file, const std::vector<std::int16_t>& samples, int hop) {
@@ -68,7 +45,7 @@ bool writeSpectrogram(const std::filesystem::path& file, const std::vector<std::
                                                    ? samples[static_cast<std::size_t>(k)] / 32768.0f * w
                                                    : 0.0f;
         }
-        fft(buf);
+        gb::fft(buf);
         for (int y = 0; y < height; ++y) {
             const float hz = 40.0f * std::pow(18000.0f / 40.0f, static_cast<float>(y) / (height - 1));
             const int bin = std::clamp(static_cast<int>(hz * frame / kRate), 1, frame / 2 - 1);

@@ -21,20 +21,6 @@ constexpr std::size_t kMaxPlayingPerLayer = 8;
 
 const std::string kNoState;
 
-const char* typeName(ParameterType t) {
-    switch (t) {
-        case ParameterType::Bool:
-            return "bool";
-        case ParameterType::Int:
-            return "int";
-        case ParameterType::Float:
-            return "float";
-        case ParameterType::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
-
 }  // namespace
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller, const AnimationLibrary& clips,
@@ -153,7 +139,7 @@ bool Animator::expect(int index, ParameterType type, bool triggerCountsAsBool) c
     const Parameter& p = params_[static_cast<std::size_t>(index)];
     if (p.type == type || (triggerCountsAsBool && p.type == ParameterType::Trigger)) return true;
     warnOnce(fmt::format("Animator \"{}\": parameter \"{}\" is a {}, not a {}", name_, p.name,
-                         typeName(p.type), typeName(type)));
+                         parameterTypeName(p.type), parameterTypeName(type)));
     return false;
 }
 

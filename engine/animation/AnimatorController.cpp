@@ -10,20 +10,6 @@
 namespace gb {
 namespace {
 
-const char* typeName(ParameterType t) {
-    switch (t) {
-        case ParameterType::Bool:
-            return "bool";
-        case ParameterType::Int:
-            return "int";
-        case ParameterType::Float:
-            return "float";
-        case ParameterType::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
-
 bool opFits(ConditionOp op, ParameterType t) {
     switch (op) {
         case ConditionOp::IsTrue:
@@ -42,6 +28,20 @@ bool opFits(ConditionOp op, ParameterType t) {
 }
 
 }  // namespace
+
+const char* parameterTypeName(ParameterType t) {
+    switch (t) {
+        case ParameterType::Bool:
+            return "bool";
+        case ParameterType::Int:
+            return "int";
+        case ParameterType::Float:
+            return "float";
+        case ParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
 
 bool AnimatorController::validate(std::vector<std::string>& errors) const {
     const std::size_t before = errors.size();
@@ -116,7 +116,7 @@ bool AnimatorController::validate(std::vector<std::string>& errors) const {
                     errors.push_back(fmt::format("{}.param: unknown parameter \"{}\"", cf, c.parameter));
                 else if (!opFits(c.op, p->type))
                     errors.push_back(fmt::format("{}.op: does not fit the {} parameter \"{}\"", cf,
-                                                 typeName(p->type), p->name));
+                                                 parameterTypeName(p->type), p->name));
             }
         }
     }

@@ -8,6 +8,8 @@ namespace gb {
 
 /// The kinds of animator parameter.
 enum class ParameterType { Bool, Int, Float, Trigger };
+/// The name of a parameter type as data files and log lines spell it ("bool", "int" …).
+const char* parameterTypeName(ParameterType t);
 
 /// A named parameter of a controller with its starting value (bools and triggers: non-zero is set).
 struct ParameterDef {

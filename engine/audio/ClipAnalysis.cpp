@@ -10,6 +10,12 @@ namespace {
 
 constexpr std::size_t kFrame = 2048;
 
+float toDb(float v) {
+    return v > 1e-6f ? 20.0f * std::log10(v) : -120.0f;
+}
+
+}  // namespace
+
 void fft(std::vector<std::complex<float>>& a) {
     const std::size_t n = a.size();
     for (std::size_t i = 1, j = 0; i < n; ++i) {
@@ -32,12 +38,6 @@ void fft(std::vector<std::complex<float>>& a) {
         }
     }
 }
-
-float toDb(float v) {
-    return v > 1e-6f ? 20.0f * std::log10(v) : -120.0f;
-}
-
-}  // namespace
 
 ClipAnalysis ClipAnalysis::of(const std::vector<std::int16_t>& samples, int sampleRate) {
     ClipAnalysis a;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <vector>
 
 namespace gb {
+
+/// In-place radix-2 FFT; the size must be a power of two.
+void fft(std::vector<std::complex<float>>& a);
 
 /// Figures that tell whether a rendered clip is usable and roughly what it sounds like.
 struct ClipAnalysis {
