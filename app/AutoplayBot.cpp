@@ -4,12 +4,14 @@
 #include "engine/core/MathUtil.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Screen.h"
 #include "game/combat/EnemyHP.h"
 #include "game/combat/SceneLookup.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/levels/ViktoryController.h"
 #include "game/robot/RobotBody.h"
+#include "game/tutorials/ArenaEntry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +85,15 @@ void AutoplayBot::decide() {
     stick_ = len > 1e-4f ? dir / len * (retreating ? -1.0f : attack_ ? 0.62f : 1.0f) : glm::vec2(0);
     // Keep the enemy roughly ahead of the camera: drag toward it when it drifts to the side.
     const float side = std::atan2(dir.x, dir.y) * 57.29578f;
-    dragX_ = std::abs(side) > 40.0f ? (side > 0 ? 6.0f : -6.0f) : 0.0f;
+    dragX_ = std::abs(side) > 40.0f ? (side > 0 ? 9.0f : -9.0f) : 0.0f;
+}
+
+const ui::Screen* AutoplayBot::fightScreen() {
+    if (!screen_) {
+        GameObject* object = scene().find("FightScreen");
+        screen_ = object ? object->getComponent<ui::Screen>() : nullptr;
+    }
+    return screen_;
 }
 
 void AutoplayBot::drive() {
@@ -113,6 +123,8 @@ void AutoplayBot::drive() {
         }
         return;
     }
+    // Like a person, it watches the arena's opening through and starts when the controls appear.
+    if (auto* entry = game::findInScene<game::ArenaEntry>(scene()); entry && !entry->finished()) return;
     if (time().time() >= nextLook_) {
         decide();
         nextLook_ = time().time() + reactionSeconds;
@@ -121,17 +133,20 @@ void AutoplayBot::drive() {
     input.padButton(PadButton::X, attack_);
     // A finger on a free part of the screen, dragged sideways a little each frame while the enemy is off
     // to the side, and lifted when it is ahead again.
+    // Planned in interface units, so the same seed plays the same fight at any window size.
     constexpr std::int64_t kFinger = 77;
+    const ui::Screen* screen = fightScreen();
+    const auto toPixels = [screen](glm::vec2 units) { return screen ? screen->toPixels(units) : units; };
     if (dragX_ != 0) {
         if (!fingerDown_) {
-            fingerAt_ = {900, 260};
-            input.touchEvent(kFinger, fingerAt_, true, false);
+            fingerAt_ = {1350, 690};
+            input.touchEvent(kFinger, toPixels(fingerAt_), true, false);
             fingerDown_ = true;
         }
-        fingerAt_.x = std::clamp(fingerAt_.x + dragX_, 500.0f, 1200.0f);
-        input.touchEvent(kFinger, fingerAt_, false, false);
+        fingerAt_.x = std::clamp(fingerAt_.x + dragX_, 750.0f, 1800.0f);
+        input.touchEvent(kFinger, toPixels(fingerAt_), false, false);
     } else if (fingerDown_) {
-        input.touchEvent(kFinger, fingerAt_, false, true);
+        input.touchEvent(kFinger, toPixels(fingerAt_), false, true);
         fingerDown_ = false;
     }
 }

@@ -7,6 +7,9 @@
 namespace gb::game {
 class ViktoryController;
 }
+namespace gb::ui {
+class Screen;
+}
 
 namespace gb::app {
 
@@ -30,6 +33,8 @@ public:
 
 private:
     void decide();
+    const ui::Screen* fightScreen();
+    const ui::Screen* screen_ = nullptr;
     double nextLook_ = 0;
     glm::vec2 stick_{0};
     bool attack_ = false;

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/FightReport.h"
+
 #include "app/AutoplayBot.h"
 #include "app/Demos.h"
 #include "game/combat/PlayerHP.h"
@@ -235,9 +237,11 @@ void GameApp::printAutoplayResult() {
         nlohmann::json r = route_->fight();
         r["level"] = options_.level;
         if (!r.contains("victory")) r["victory"] = false;
-        for (const char* k : {"stars", "kills", "enemies", "coins", "crystals"})
+        for (const char* k :
+             {"stars", "kills", "enemies", "coins", "crystals", "max_combo", "hits_dealt", "hits_taken"})
             if (!r.contains(k)) r[k] = 0;
-        if (!r.contains("health")) r["health"] = 0.0f;
+        for (const char* k : {"health", "damage_dealt", "damage_taken"})
+            if (!r.contains(k)) r[k] = 0.0f;
         r["sim_seconds"] = engine_->time().time();
         r["wall_seconds"] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
@@ -248,19 +252,10 @@ void GameApp::printAutoplayResult() {
         std::cout << r.dump() << std::endl;
         return;
     }
-    nlohmann::json r;
     Scene* scene = engine_->currentScene();
     AutoplayBot* bot = scene ? game::findInScene<AutoplayBot>(*scene) : nullptr;
-    auto* viktory = scene ? game::findInScene<game::ViktoryController>(*scene) : nullptr;
-    auto* hp = scene ? game::findInScene<game::PlayerHP>(*scene) : nullptr;
+    nlohmann::json r = fightReport(*engine_, scene, bot && bot->victory());
     r["level"] = options_.level;
-    r["victory"] = bot && bot->victory();
-    r["stars"] = store_->getInt(keys::kStarsCount);
-    r["kills"] = viktory ? viktory->killsCount : 0;
-    r["enemies"] = viktory ? static_cast<int>(viktory->enemiesCount()) : 0;
-    r["coins"] = store_->getInt(keys::kFightCoinsCount);
-    r["crystals"] = store_->getInt(keys::kFightCristalsCount);
-    r["health"] = hp ? hp->_playerCurrentHP : 0.0f;
     r["sim_seconds"] = engine_->time().time();
     r["wall_seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     std::cout << r.dump() << std::endl;

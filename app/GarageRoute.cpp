@@ -1,6 +1,7 @@
 #include "app/GarageRoute.h"
 
 #include "app/AutoplayBot.h"
+#include "app/FightReport.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/store/ProgressStore.h"
@@ -131,17 +132,7 @@ void GarageRoute::drive(Engine& engine, Input& input, AutoplayBot* bot) {
             break;
         case Step::Fight:
             if (!inArena(*scene) || !bot || !bot->finished()) break;
-            {
-                auto* viktory = game::findInScene<game::ViktoryController>(*scene);
-                auto* hp = game::findInScene<game::PlayerHP>(*scene);
-                fight_["victory"] = bot->victory();
-                fight_["stars"] = engine.store().getInt(keys::kStarsCount);
-                fight_["kills"] = viktory ? viktory->killsCount : 0;
-                fight_["enemies"] = viktory ? static_cast<int>(viktory->enemiesCount()) : 0;
-                fight_["coins"] = engine.store().getInt(keys::kFightCoinsCount);
-                fight_["crystals"] = engine.store().getInt(keys::kFightCristalsCount);
-                fight_["health"] = hp ? hp->_playerCurrentHP : 0.0f;
-            }
+            fight_ = fightReport(engine, scene, bot->victory());
             step_ = Step::LeaveFight;
             tries_ = 0;
             break;

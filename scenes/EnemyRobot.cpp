@@ -74,6 +74,12 @@ game::EnemySpawnHooks buildEnemyTemplate(Scene& scene, GameObject& arenaRoot, ga
     }
     GameObject* head = body->piece("head") ? &body->piece("head")->gameObject() : nullptr;
     if (head) head->setTag(std::string(tags::kEnemyHad));
+    using PieceKind = game::EnemyBodyPartHp::PieceKind;
+    const Rigidbody* hands[] = {body->piece("handR"), body->piece("handL")};
+    for (game::EnemyBodyPartHp* part : parts)
+        part->kind = part->rb == hands[0] || part->rb == hands[1] ? PieceKind::Hand
+                     : part->rb == body->piece("head")            ? PieceKind::Head
+                                                                  : PieceKind::Body;
     addEnemyFeedback(scene, hp, head, parts);
 
     auto& dress = root.addComponent<game::EnemyRobotBodyPartsLoad>();

@@ -6,8 +6,10 @@
 #include "engine/ui/Build.h"
 #include "game/flow/ArenaLVLController.h"
 #include "game/flow/ChangeScene.h"
+#include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StartCutScene.h"
+#include "game/tutorials/ArenaEntry.h"
 #include "scenes/CameraDolly.h"
 #include "scenes/Decor.h"
 #include "scenes/EnemyRobot.h"
@@ -122,6 +124,7 @@ void buildGarage(Scene& scene, const SceneContent& content) {
 }
 
 void buildArena(Scene& scene, const ArenaSetup& arena) {
+    scene.engine().values().get<game::FightStats>() = {};
     auto& root = scene.createObject("Arena");
     constexpr float kHalfSize = 16.0f;
     addLighting(scene, arena.palette, kHalfSize * 1.5f);
@@ -142,6 +145,30 @@ void buildArena(Scene& scene, const ArenaSetup& arena) {
     if (player.body) enemies = buildEnemyTemplate(scene, root, *player.body);
     const FightHud hud = buildArenaFight(scene, arena.arena, enemies);
     attachPlayerCombat(scene, player, hud);
+    addArenaEntry(scene, hud);
+}
+
+void addArenaEntry(Scene& scene, const FightHud& hud) {
+    using ui::Build;
+    using ui::Place;
+    namespace anchor = ui::anchor;
+    // Made last, so its camera move runs after the fight camera has placed itself each frame.
+    auto& entry = scene.createObject("ArenaEntry").addComponent<game::ArenaEntry>();
+    if (GameObject* controls = scene.find("FightScreen")) entry.interfaceScreens.push_back(controls);
+    if (hud.generalPanels) entry.interfaceScreens.push_back(hud.generalPanels);
+    entry.cameraObject = scene.find("Main Camera");
+    entry.focus = scene.find("CameraTarget");
+    auto& overlay = Build::screen(scene, "ArenaEntryScreen", 30);
+    entry.overlay = &overlay.gameObject();
+    auto& number =
+        Build::text(overlay.gameObject(), "LevelNumber", Place::at(anchor::kCentre, {0, 120}, {1400, 220}),
+                    "", 170, true, {1.0f, 0.82f, 0.35f, 1});
+    number.outlineWidth = 8;
+    entry.levelText = &number;
+    auto& hint = Build::text(overlay.gameObject(), "SkipHint",
+                             Place::at(anchor::kBottom, {0, 70}, {1200, 70}, {0.5f, 0}),
+                             "Tap or press any key to start", 44, false, ui::palette::kText);
+    hint.outlineWidth = 3;
 }
 
 }  // namespace gb::scenes

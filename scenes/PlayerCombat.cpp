@@ -9,6 +9,9 @@
 #include "game/robot/ArenaRobotBodyPartsLoadController.h"
 #include "game/robot/RobotBody.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace gb::scenes {
 
 void attachPlayerCombat(Scene& scene, const PlayerRobotParts& player, const FightHud& hud) {
@@ -44,8 +47,13 @@ void attachPlayerCombat(Scene& scene, const PlayerRobotParts& player, const Figh
         give(a->_pelvis, Category::Legs);
     }
     std::vector<game::PlayerBodyPunch*> sensors;
+    // The fists (and the hand weapon they hold) and the forearms behind them strike: the arm landing a punch
+    // is not a hit taken.
+    const Rigidbody* strikers[] = {body.piece("handR"), body.piece("handL"), body.piece("foreArmR"),
+                                   body.piece("foreArmL")};
     for (Rigidbody* piece : body.pieces) {
-        if (!piece) continue;
+        if (!piece || std::find(std::begin(strikers), std::end(strikers), piece) != std::end(strikers))
+            continue;
         auto& punch = piece->gameObject().addComponent<game::PlayerBodyPunch>();
         punch._playerHP = &hp;
         sensors.push_back(&punch);

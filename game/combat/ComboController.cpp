@@ -5,6 +5,8 @@
 #include "game/combat/SoundSource.h"
 #include "game/flow/ProgramWideValues.h"
 
+#include <algorithm>
+
 namespace gb::game {
 
 namespace {
@@ -57,6 +59,8 @@ void ComboController::showLevelEffects(int level) {
 
 void ComboController::AddCombo() {
     ++comboNum;
+    int& longest = engine().values().get<FightStats>().maxCombo;
+    longest = std::max(longest, comboNum);
     ComboCalculation();
 }
 

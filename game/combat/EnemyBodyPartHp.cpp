@@ -43,6 +43,10 @@ void EnemyBodyPartHp::start() {
     invoke("IsPunched", kSpawnLockSeconds);
     rb = gameObject().getComponent<Rigidbody>();
     _gameObjTag = gameObject().tag();
+    if (!kind)
+        kind = _gameObjTag == tags::kEnemyHand  ? PieceKind::Hand
+               : _gameObjTag == tags::kEnemyHad ? PieceKind::Head
+                                                : PieceKind::Body;
     for (GameObject* o = &gameObject(); o && !enemyHP; o = o->parent()) enemyHP = o->getComponent<EnemyHP>();
 }
 
@@ -58,10 +62,10 @@ void EnemyBodyPartHp::onCollisionEnter(const Collision& collision) {
     power = collision.relativeSpeed;
     if (power <= kMinContactSpeed) return;
     if (!TagChecker(tag)) return;
-    if (_gameObjTag == tags::kEnemyHand) {
+    if (kind == PieceKind::Hand) {
         enemyHP->Damage(power * (tags::isShoulderWeaponBullet(tag) ? kHandShoulderShotFactor : kHandFactor),
                         tag);
-    } else if (_gameObjTag == tags::kEnemyHad) {
+    } else if (kind == PieceKind::Head) {
         enemyHP->Damage(power * kHeadFactor, tag);
         if (collision.other) HitVFX(*collision.other, power);
     } else {

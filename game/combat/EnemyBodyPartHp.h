@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ public:
     bool done = false;
     bool _collisionForce = true;
     std::string _gameObjTag;
+    /// Which kind of piece this is, for its factor. Set by the robot's build: a hand also carries the
+    /// striking tag its robot hits the player with, so its own tag cannot say it is a hand. Unset, the kind
+    /// is read from the object's tag ("EnemyHand", "EnemyHad").
+    enum class PieceKind { Body, Head, Hand };
+    std::optional<PieceKind> kind;
     GameObject* _litlHitVFX = nullptr;
     GameObject* _mediumtHitVFX = nullptr;
     GameObject* _highHitVFX = nullptr;

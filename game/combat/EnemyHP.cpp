@@ -11,6 +11,7 @@
 #include "game/combat/SoundSource.h"
 #include "game/control/AimPunchAnimation.h"
 #include "game/enemies/LvlMaxEnemyCountOptimizator.h"
+#include "game/flow/ProgramWideValues.h"
 #include "game/levels/UIController.h"
 #include "game/levels/ViktoryController.h"
 
@@ -129,9 +130,15 @@ void EnemyHP::pushScrolls() {
 void EnemyHP::DamageByTag(const std::string& tag, float punhcPower) {
     if (_comboController) _comboController->AddCombo();
     const float weight = punhcPower * ComboController::damageFactor(ComboController::levelOf(engine()));
-    if (auto damage = damagePerWeight(tag, maxHP))
+    if (auto damage = damagePerWeight(tag, maxHP)) {
+        const float taken = std::min(weight * *damage, std::max(hp, 0.0f));
         hp -= weight * *damage;
-    else
+        if (taken > 0) {
+            auto& stats = engine().values().get<FightStats>();
+            ++stats.hitsDealt;
+            stats.damageDealt += taken;
+        }
+    } else
         log().info("Hz");
 }
 

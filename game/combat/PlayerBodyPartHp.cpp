@@ -111,9 +111,13 @@ void PlayerBodyPartHp::CalculateLegsHP() {
 
 void PlayerBodyPartHp::onTriggerEnter(const TriggerContact& contact) {
     if (contact.otherTag != tags::kEnemyHand || !_playerHP) return;
+    if (engine().values().get<FightTotals>().isWon) return;  // a won fight hurts no more
     log().info("Is hart");
     // This path never starts the defeat: the next damage call does.
     _playerHP->_playerCurrentHP -= kTriggerDamage;
+    auto& stats = engine().values().get<FightStats>();
+    ++stats.hitsTaken;
+    stats.damageTaken += kTriggerDamage;
     _playerHP->UpdateHPScrollCountUI();
 }
 

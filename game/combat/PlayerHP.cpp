@@ -57,6 +57,11 @@ void show(GameObject* object, bool shown) {
     if (object) object->setActive(shown);
 }
 
+/// Once the last enemy is destroyed the fight is won: nothing hurts the robot any more.
+bool fightWon(Engine& engine) {
+    return engine.values().get<FightTotals>().isWon;
+}
+
 }  // namespace
 
 // --- shared state ---
@@ -159,7 +164,7 @@ void PlayerHP::CalculateBattarieLoadData() {
 
 void PlayerHP::fixedUpdate() {
     auto& shared = engine().values().get<PlayerHPShared>();
-    if (shared.energyCoef > -5 && !shared._isBroken) {
+    if (shared.energyCoef > -5 && !shared._isBroken && !fightWon(engine())) {
         // Clamped at 0: the last step of a battery sets springs of 0, never negative ones.
         _playerCurrentEnergy =
             std::max(0.0f, _playerCurrentEnergy - _energyPowerSpeed * time().fixedDeltaTime());
@@ -215,7 +220,7 @@ void PlayerHP::UpdateEnergyScrollCountUi() {
         shared.energyCoef = playerMaxEnergy > 0 ? _playerCurrentEnergy / playerMaxEnergy : 0.0f;
         if (_energyScroll) _energyScroll->setFillAmount(shared.energyCoef);
         SetPelvisJointEnergy(jointPositionSpringCount * shared.energyCoef);
-    } else {
+    } else if (!fightWon(engine())) {
         // Declared empty on the update after the one that first found no charge left.
         if (_uiController) _uiController->PlayerNoEnergy();
         playPanel("WarningPanelFinish");
@@ -238,6 +243,7 @@ void PlayerHP::SetPelvisJointEnergy(float energyCount) {
 // --- hits ---
 
 void PlayerHP::Damage(const std::string& tag, float powerPunch) {
+    if (fightWon(engine())) return;
     if (!isNoEnergy() && !isBroken()) {
         if (powerPunch < kMediumHitSpeed) {
             GetDamage(tag, 1);
@@ -264,10 +270,19 @@ void PlayerHP::GetDamage(const std::string& tag, int punchPower) {
         }
     }
     const float weight = weightOf(punchPower);
-    if (auto damage = damagePerWeight(tag, playerFullHP())) _playerCurrentHP -= weight * *damage;
+    if (auto damage = damagePerWeight(tag, playerFullHP())) {
+        const float taken = std::min(weight * *damage, std::max(_playerCurrentHP, 0.0f));
+        _playerCurrentHP -= weight * *damage;
+        if (taken > 0) {
+            auto& stats = engine().values().get<FightStats>();
+            ++stats.hitsTaken;
+            stats.damageTaken += taken;
+        }
+    }
 }
 
 void PlayerHP::Defeat() {
+    if (fightWon(engine())) return;
     log().info("Defeat");
     for (ConfigurableJoint* joint : _joints)
         if (joint) joint->setSpring(0);

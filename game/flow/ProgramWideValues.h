@@ -22,6 +22,10 @@ namespace gb::game {
 /// The fight's enemy total, shared by the whole program; every way out of an arena sets it back to 0.
 struct FightTotals {
     float enemiesCount = 0;
+    /// Set the moment the last enemy is destroyed: the fight is won, and from then on the player's robot
+    /// takes no harm, so no defeat can open over the victory panel that follows. Cleared when a fight
+    /// starts and on every way out of an arena.
+    bool isWon = false;
 };
 
 /// Whether a fight was started in this run; set on the way into a fight and never cleared.
@@ -79,6 +83,16 @@ struct PlayerHPShared {
     float energyCoef = 1;
     bool _isBroken = false;
     bool _isNoEnergy = false;
+};
+
+/// What happened in the running fight, for the result a bot or a tool reads: hits that took health on
+/// either side and the health they took (health units), and the longest combo. Reset when an arena loads.
+struct FightStats {
+    int maxCombo = 0;
+    int hitsDealt = 0;
+    int hitsTaken = 0;
+    float damageDealt = 0;
+    float damageTaken = 0;
 };
 
 /// The combo level 0 … 3 of the running fight.

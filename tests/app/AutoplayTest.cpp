@@ -14,6 +14,7 @@ struct FightResult {
     int stars = 0;
     int coins = 0;
     double seconds = 0;
+    gb::game::FightStats stats;
 };
 
 FightResult playLevel(int level, std::uint32_t seed) {
@@ -37,6 +38,7 @@ FightResult playLevel(int level, std::uint32_t seed) {
     r.stars = app.engine().store().getInt(gb::keys::kStarsCount);
     r.coins = app.engine().store().getInt(gb::keys::kFightCoinsCount);
     r.seconds = app.engine().time().time();
+    r.stats = app.engine().values().get<gb::game::FightStats>();
     return r;
 }
 
@@ -53,6 +55,19 @@ TEST(AutoplayTest, TheBotWinsLevelOneWithTheStartingRobot) {
         EXPECT_LT(r.seconds, 120);
     }
     EXPECT_GE(wins, 2);
+}
+
+// The player's own landed punches must not count as hits taken: with the starting robot on level 2 the
+// bot's punches build the combo to its first level (5 hits without a hard hit taken) in most fights.
+TEST(AutoplayTest, TheCombosFirstLevelIsReachedOnLevelTwoInMostFights) {
+    int built = 0;
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        const FightResult r = playLevel(2, seed);
+        EXPECT_GT(r.stats.hitsDealt, 0) << "seed " << seed;
+        EXPECT_GT(r.stats.damageDealt, 0.0f) << "seed " << seed;
+        if (r.stats.maxCombo >= 5) ++built;
+    }
+    EXPECT_GE(built, 3);
 }
 
 }  // namespace

@@ -62,3 +62,58 @@ INSTANTIATE_TEST_SUITE_P(Bands, PhysicalHitTest,
                                            HitCase{"NotAStrikingTag", 36, 0}));
 
 }  // namespace
+
+#include "engine/core/Scene.h"
+#include "game/combat/SceneLookup.h"
+#include "game/flow/SceneIndex.h"
+#include "game/flow/StoreKeys.h"
+#include "game/robot/RobotBody.h"
+
+namespace {
+
+struct PieceCase {
+    const char* piece;
+    float expectedLoss;  // "PlayerHand1" deals 8 per weight
+};
+
+// The real enemy template spawned in arena 1: its hands carry the tag they strike the player with, yet a
+// fist landing on one still takes the hand's factor (25 × 0.5 is below every band), while the same blow on
+// the chest (25 × 1.5 = 37.5, weight 0.5) and the head (25 × 2 = 50, weight 1.5) counts.
+class EnemyPieceFactor : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(EnemyPieceFactor, AFistOnTheRealTemplateTakesThePiecesFactor) {
+    const PieceCase c = GetParam();
+    gb::test::GameHarness h;
+    h.registerScenes(gb::test::testContent());
+    h.store->setInt(gb::keys::kArenaLvlNum, 1);
+    h.engine.loadScene(gb::game::scene::arena(1));
+    h.seconds(2.5);  // past the new parts' lock
+    gb::Scene& scene = *h.engine.currentScene();
+    gb::game::EnemyHP* hp = nullptr;
+    for (gb::GameObject* o : scene.objects())
+        if (o->name() == "Enemy" && o->activeInHierarchy()) hp = o->getComponent<gb::game::EnemyHP>();
+    ASSERT_NE(hp, nullptr);
+    auto* body = hp->gameObject().getComponent<gb::game::RobotBody>();
+    ASSERT_NE(body, nullptr);
+    gb::Rigidbody* piece = body->piece(c.piece);
+    ASSERT_NE(piece, nullptr);
+    auto* filter = piece->gameObject().getComponent<gb::game::EnemyBodyPartHp>();
+    ASSERT_NE(filter, nullptr);
+    gb::GameObject* fist = scene.find("PlayerRobot");
+    gb::Collision hit;
+    hit.other = fist;
+    hit.otherTag = "PlayerHand1";
+    hit.relativeSpeed = 25;
+    const float before = hp->hp;
+    filter->onCollisionEnter(hit);
+    EXPECT_NEAR(before - hp->hp, c.expectedLoss, 0.01f) << c.piece;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, EnemyPieceFactor,
+                         ::testing::Values(PieceCase{"handR", 0}, PieceCase{"handL", 0},
+                                           PieceCase{"spine2", 4}, PieceCase{"head", 12}),
+                         [](const ::testing::TestParamInfo<PieceCase>& info) {
+                             return std::string(info.param.piece);
+                         });
+
+}  // namespace

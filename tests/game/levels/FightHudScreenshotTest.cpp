@@ -16,6 +16,9 @@
 #include "scenes/FightHud.h"
 #include "tests/support/TestSupport.h"
 
+#include "game/combat/SceneLookup.h"
+#include "game/tutorials/ArenaEntry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -138,6 +141,10 @@ TEST(FightHudOnScreen, TheFightScreenReadsInEachStateAtBothSizes) {
         int code = -1;
         ASSERT_TRUE(app.init(code)) << "no window could be opened";
         for (int i = 0; i < 3; ++i) app.runFrame();
+        // The arena's opening hides the fight screen; the player skips it.
+        if (auto* entry = gb::game::findInScene<gb::game::ArenaEntry>(*app.engine().currentScene()))
+            entry->FinishAnimation();
+        app.runFrame();
         shot.setup(app);
         app.runFrame();
         // The interface's tweens (panels opening, stars popping in) run to their end at once.

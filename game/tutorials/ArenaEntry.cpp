@@ -1,0 +1,124 @@
+#include "game/tutorials/ArenaEntry.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/MathUtil.h"
+#include "engine/input/Input.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/Element.h"
+#include "engine/ui/Text.h"
+#include "game/flow/ProgramWideValues.h"
+#include "game/flow/StoreKeys.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+namespace gb::game {
+
+namespace {
+
+float smoothStep(float t) {
+    t = math::clamp01(t);
+    return t * t * (3 - 2 * t);
+}
+
+/// A tap, a click or any key but the back keys, which keep their own meaning.
+bool skipPressed(const Input& input) {
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+        const auto key = static_cast<Key>(k);
+        if (key != Key::Escape && input.getKeyDown(key)) return true;
+    }
+    for (int b = 0; b < static_cast<int>(MouseButton::Count); ++b)
+        if (input.getMouseButtonDown(static_cast<MouseButton>(b))) return true;
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
+        const auto button = static_cast<PadButton>(b);
+        if (button != PadButton::B && button != PadButton::Back && input.getPadDown(button)) return true;
+    }
+    for (const Touch& touch : input.touches())
+        if (touch.phase == Touch::Phase::Began) return true;
+    return false;
+}
+
+}  // namespace
+
+void ArenaEntry::awake() {
+    for (GameObject* screen : interfaceScreens)
+        if (screen) screen->setActive(false);
+    if (levelText) {
+        const int level = engine().hasStore() ? engine().store().getInt(keys::kArenaLvlNum) : 0;
+        levelText->setText(level > 0 ? "LEVEL " + std::to_string(level) : "FIGHT");
+    }
+}
+
+void ArenaEntry::update() {
+    // The fight camera eases from where the camera is, so give it back its own pose before it moves.
+    if (!overridden_ || !cameraObject) return;
+    cameraObject->transform().setPosition(fightPosition_);
+    cameraObject->transform().setRotation(fightRotation_);
+    overridden_ = false;
+}
+
+void ArenaEntry::lateUpdate() {
+    if (finished_) return;
+    // Unscaled: the entry is the player's wait, whatever slows the fight's clock.
+    elapsed_ += time().unscaledDeltaTime();
+    if (elapsed_ >= seconds || (engine().hasInput() && skipPressed(engine().input()))) {
+        FinishAnimation();
+        return;
+    }
+    const float t = static_cast<float>(elapsed_ / std::max(seconds, 0.01f));
+    if (levelText) {
+        // In quickly, out over the last part, so the number is read before the camera settles.
+        ui::Element* element = levelText->gameObject().getComponent<ui::Element>();
+        if (element) {
+            element->opacity = std::min(math::clamp01(t / 0.12f), math::clamp01((1 - t) / 0.25f));
+            element->scale = 1.25f - 0.25f * smoothStep(t / 0.2f);
+        }
+    }
+    if (!cameraObject || !focus) return;
+    // The fight camera has placed itself for this frame; start wide and high and close in on that pose.
+    Transform& camera = cameraObject->transform();
+    const glm::vec3 centre = focus->transform().position();
+    const glm::vec3 fightPosition = camera.position();
+    fightPosition_ = fightPosition;
+    fightRotation_ = camera.rotation();
+    overridden_ = true;
+    const float k = 1 - smoothStep(t);
+    const glm::quat sweep = math::angleAxis(sweepDegrees * k, math::kUp);
+    const glm::vec3 away = sweep * (fightPosition - centre);
+    glm::vec3 flat{away.x, 0, away.z};
+    if (glm::dot(flat, flat) < 1e-6f) flat = -math::kForward;
+    const glm::vec3 position =
+        centre + away + glm::normalize(flat) * (extraDistance * k) + math::kUp * (extraHeight * k);
+    const glm::vec3 look = centre - position;
+    if (glm::dot(look, look) < 1e-6f) return;
+    const glm::quat wide = math::lookRotation(glm::normalize(look));
+    camera.setPosition(position);
+    camera.setRotation(math::nlerp(camera.rotation(), wide, k));
+}
+
+void ArenaEntry::FinishAnimation() {
+    if (finished_) return;
+    finished_ = true;
+    update();
+    for (GameObject* screen : interfaceScreens)
+        if (screen) screen->setActive(true);
+    engine().values().get<EnemyFightFlags>().isFightBegin = true;
+    if (overlay) scene().destroy(*overlay);
+    scene().destroy(gameObject());
+}
+
+void ArenaEntry::remapReferences(const CloneMap& map) {
+    map.remapAll(interfaceScreens);
+    map.remap(overlay);
+    map.remap(levelText);
+    map.remap(cameraObject);
+    map.remap(focus);
+}
+
+const OperationTable* ArenaEntry::operations() const {
+    static const OperationTable table = OperationTable().add("FinishAnimation", &ArenaEntry::FinishAnimation);
+    return &table;
+}
+
+}  // namespace gb::game
