@@ -167,7 +167,12 @@ bool GameApp::openDisplay(int& exitCode) {
             headless_ = true;
         }
     }
-    if (!display_) display_ = Display::headless();
+    if (!display_) {
+        display_ = Display::headless();
+        // The interface lays out on the asked size even with no picture, so a headless run sees the same
+        // screen (and places the same touches) as a window of that size.
+        display_->renderer().resize(options_.width, options_.height);
+    }
     return true;
 }
 

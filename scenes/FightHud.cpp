@@ -133,6 +133,8 @@ StatusRow statusRow(GameObject& panel, std::string name, float y, UiIcon icon, g
     if (icon == UiIcon::Battery) {
         ic.fillMode = FillMode::Horizontal;
         look.mirrorIcon = &ic;
+    } else {
+        look.tintIcon = &ic;
     }
     return {&bar, &ic, &row.gameObject()};
 }

@@ -20,12 +20,14 @@ void StatusBarLook::lateUpdate() {
         shown_ >= 0.3f ? midColor + (fullColor - midColor) * upper : lowColor + (midColor - lowColor) * lower;
     if (valueText) valueText->setText(fmt::format("{}%", static_cast<int>(std::lround(shown_ * 100))));
     if (mirrorIcon) mirrorIcon->setFillAmount(shown_);
+    if (tintIcon) tintIcon->color = bar->color;
 }
 
 void StatusBarLook::remapReferences(const CloneMap& map) {
     map.remap(bar);
     map.remap(valueText);
     map.remap(mirrorIcon);
+    map.remap(tintIcon);
 }
 
 }  // namespace gb::game

@@ -22,6 +22,8 @@ public:
     glm::vec4 lowColor{0.95f, 0.25f, 0.2f, 1.0f};
     ui::Text* valueText = nullptr;
     ui::Image* mirrorIcon = nullptr;
+    /// An icon that takes the bar's colour (the heart turns amber, then red).
+    ui::Image* tintIcon = nullptr;
 
     void lateUpdate() override;
     void remapReferences(const CloneMap& map) override;

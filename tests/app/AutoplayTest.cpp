@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct FightResult {
@@ -17,7 +19,7 @@ struct FightResult {
     gb::game::FightStats stats;
 };
 
-FightResult playLevel(int level, std::uint32_t seed) {
+FightResult playLevel(int level, std::uint32_t seed, int width = 1280, int height = 720) {
     gb::test::TempDir dir;
     gb::app::Options o;
     o.headless = true;
@@ -27,6 +29,8 @@ FightResult playLevel(int level, std::uint32_t seed) {
     o.level = level;
     o.seed = seed;
     o.seconds = 240;
+    o.width = width;
+    o.height = height;
     gb::app::GameApp app(o);
     int code = -1;
     if (!app.init(code)) return {};
@@ -55,6 +59,19 @@ TEST(AutoplayTest, TheBotWinsLevelOneWithTheStartingRobot) {
         EXPECT_LT(r.seconds, 120);
     }
     EXPECT_GE(wins, 2);
+}
+
+// The bot plans its camera drags in interface units, so the same seed plays the same fight whatever the
+// window's size or shape.
+TEST(AutoplayTest, TheSameSeedPlaysTheSameFightAtEveryWindowSize) {
+    const FightResult small = playLevel(3, 2, 1280, 720);
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1600, 1200}}) {
+        const FightResult other = playLevel(3, 2, w, h);
+        EXPECT_EQ(other.seconds, small.seconds) << w << "x" << h;
+        EXPECT_EQ(other.stats.hitsDealt, small.stats.hitsDealt) << w << "x" << h;
+        EXPECT_EQ(other.stats.hitsTaken, small.stats.hitsTaken) << w << "x" << h;
+        EXPECT_EQ(other.stats.damageTaken, small.stats.damageTaken) << w << "x" << h;
+    }
 }
 
 // The player's own landed punches must not count as hits taken: with the starting robot on level 2 the

@@ -166,6 +166,8 @@ TEST(FightHudOnScreen, TheFightScreenReadsInEachStateAtBothSizes) {
                 << name << ": not the second";
             const glm::vec3 health = colourAt(app, rgba, w, "HealthScroll", {0.2f, 0.5f});
             EXPECT_GT(health.r, health.g) << name << ": a low health bar turns red";
+            const glm::vec3 heart = colourAt(app, rgba, w, "HealthIcon", {0.5f, 0.55f});
+            EXPECT_GT(heart.r, heart.g) << name << ": the heart turns with the bar";
         }
         if (name.rfind("victory", 0) == 0) {
             EXPECT_TRUE(gold(colourAt(app, rgba, w, "ViktoryPanelStar2", {0.5f, 0.45f}))) << name;

@@ -65,6 +65,20 @@ TEST(LevelData, TheShippedArenasLoadWithoutAnError) {
     }
 }
 
+// Enemy guns do not fire yet: a gun robot would stand off and never hurt the player, so no shipped level
+// arms one until they do.
+TEST(LevelData, EveryShippedEnemyCanHurtThePlayer) {
+    gb::Log log(gb::LogLevel::Off);
+    for (int arena = 1; arena <= 5; ++arena) {
+        const ArenaLevelData data = gb::game::loadArenaLevels(gb::game::arenaLevelFile(arena), arena, log);
+        for (const auto& level : data.levels)
+            for (const auto& e : level.enemies) {
+                EXPECT_NE(e.armament, gb::game::EnemyArmament::Gun) << "level " << level.level;
+                EXPECT_LT(e.weaponsNum, 8) << "level " << level.level;
+            }
+    }
+}
+
 TEST(LevelData, AFixedRobotFillsUnsetNumbersFromItsModelsRow) {
     const ArenaLevelData data = parseWith(levelThree());
     ASSERT_TRUE(data.errors.empty()) << data.errors.front();
