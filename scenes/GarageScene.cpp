@@ -36,6 +36,7 @@
 #include "game/levels/LVLButtonController.h"
 #include "game/levels/UnlockLVLPanel.h"
 #include "game/robot/RobotModels.h"
+#include "game/robot/StatTables.h"
 #include "scenes/Decor.h"
 #include "scenes/SettingsPanel.h"
 
@@ -188,6 +189,7 @@ public:
           content_(content),
           engine_(scene.engine()),
           economy_(game::Economy::shared(engine_)),
+          stats_(game::StatTables::shared(engine_)),
           models_(game::RobotModelLibrary::shared(engine_)) {}
 
     void build() {
@@ -918,12 +920,14 @@ private:
         if (!offer.upgrades.empty()) {
             const auto& first = offer.upgrades.front();
             const StatLook look = statLook(first.stat);
+            const auto values = game::Economy::shownValues(stats_, category, model, first.stat);
             auto& stat = Build::group(card.gameObject(), "Stat",
                                       Place::at(anchor::kTop, {0, -116}, {170, 44}, {0.5f, 1}));
             Build::icon(stat.gameObject(), "Icon", Place::at(anchor::kLeft, {4, 0}, {38, 38}, {0, 0.5f}),
                         look.icon, look.colour);
             label(stat.gameObject(), "Value", Place::at(anchor::kLeft, {48, 0}, {120, 44}, {0, 0.5f}),
-                  std::to_string(first.start) + " " + look.unit, 30, true, palette::kText, TextAlign::Left);
+                  std::to_string(values ? values->front() : 0) + " " + look.unit, 30, true, palette::kText,
+                  TextAlign::Left);
         }
 
         game::ShopItem& item = makeItem(card.gameObject(), category);
@@ -999,19 +1003,23 @@ private:
             t.wrap = true;
         }
         for (int r = 0; r < rows; ++r)
-            buildUpgradeRow(card.gameObject(), offer.upgrades[r], {0, height * 0.5f - 200 - r * 170});
+            buildUpgradeRow(card.gameObject(), category, model, offer.upgrades[r],
+                            {0, height * 0.5f - 200 - r * 170});
         dim.gameObject().setActive(false);
         return dim.gameObject();
     }
 
-    void buildUpgradeRow(GameObject& card, const game::UpgradeRowSpec& spec, glm::vec2 at) {
+    void buildUpgradeRow(GameObject& card, int category, int model, const game::UpgradeRowSpec& spec,
+                         glm::vec2 at) {
         const StatLook look = statLook(spec.stat);
         auto& row = Build::panel(card, spec.key, Place::at(anchor::kCentre, {0, at.y - 40}, {1260, 150}),
                                  palette::kPanelLight, 24);
         auto& c = row.gameObject().addComponent<game::UpgradeItemController>();
         c._itemID = spec.key;
-        c._startItemValue = spec.start;
-        c._upgradeCoefficient = spec.factor;
+        if (const auto values = game::Economy::shownValues(stats_, category, model, spec.stat)) {
+            c._levelValues.assign(values->begin(), values->end());
+            c._startItemValue = values->front();
+        }
         c._startPrice = spec.price;
         c._priceCoefficient = spec.priceFactor;
         c._bonusRewardPanel = rewardPanel_;
@@ -1117,6 +1125,7 @@ private:
     const SceneContent& content_;
     Engine& engine_;
     const game::Economy& economy_;
+    const game::StatTables& stats_;
     const game::RobotModelLibrary& models_;
     GameObject* screen_ = nullptr;
     GameObject* baza_ = nullptr;

@@ -7,47 +7,13 @@
 #include "game/combat/SceneLookup.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
-
-#include <algorithm>
+#include "game/robot/StatTables.h"
 
 namespace gb::game {
 
 namespace {
 
-constexpr int kTypes = 12;
-/// Health by type 1 … 12 and health level 1 … 5 (level 0, an absent key, reads as 1).
-using HealthTable = int[kTypes][5];
-
-constexpr HealthTable kHeadHealth = {{3, 4, 5, 6, 7},      {7, 8, 10, 12, 14},   {10, 12, 14, 17, 20},
-                                     {9, 11, 13, 16, 19},  {14, 17, 20, 24, 28}, {15, 18, 22, 26, 31},
-                                     {18, 22, 26, 31, 37}, {21, 25, 30, 36, 43}, {28, 34, 41, 49, 59},
-                                     {30, 36, 43, 52, 62}, {38, 46, 55, 65, 78}, {45, 56, 67, 80, 96}};
-constexpr HealthTable kBodyHealth = {{5, 6, 7, 8, 10},     {9, 11, 13, 16, 19},  {12, 14, 17, 20, 24},
-                                     {11, 13, 16, 19, 23}, {18, 22, 26, 31, 37}, {17, 20, 24, 29, 35},
-                                     {22, 26, 31, 37, 44}, {23, 28, 34, 41, 49}, {32, 38, 46, 55, 66},
-                                     {34, 41, 49, 59, 71}, {44, 53, 64, 77, 92}, {55, 64, 77, 92, 111}};
-constexpr HealthTable kHandsHealth = {{3, 4, 5, 6, 7},      {5, 6, 7, 8, 10},     {8, 10, 12, 14, 17},
-                                      {7, 8, 10, 12, 14},   {10, 12, 14, 17, 20}, {10, 12, 14, 17, 20},
-                                      {15, 18, 22, 26, 31}, {17, 20, 24, 29, 35}, {18, 22, 26, 31, 37},
-                                      {22, 26, 31, 37, 44}, {29, 35, 42, 50, 60}, {35, 42, 50, 60, 72}};
-constexpr HealthTable kLegsHealth = {{3, 4, 5, 6, 7},      {5, 6, 7, 8, 10},     {8, 10, 12, 14, 17},
-                                     {7, 8, 10, 12, 14},   {11, 13, 16, 19, 23}, {10, 12, 14, 17, 20},
-                                     {15, 18, 22, 26, 31}, {17, 20, 24, 29, 35}, {20, 24, 29, 35, 42},
-                                     {22, 26, 31, 37, 44}, {29, 35, 42, 50, 60}, {35, 42, 50, 60, 72}};
-
-const HealthTable& tableOf(PlayerBodyPartHp::Category category) {
-    switch (category) {
-        case PlayerBodyPartHp::Category::Head:
-            return kHeadHealth;
-        case PlayerBodyPartHp::Category::Body:
-            return kBodyHealth;
-        case PlayerBodyPartHp::Category::Hands:
-            return kHandsHealth;
-        case PlayerBodyPartHp::Category::Legs:
-            break;
-    }
-    return kLegsHealth;
-}
+constexpr int kTypes = StatTables::kPartModels;
 
 std::string_view keyPrefixOf(PlayerBodyPartHp::Category category) {
     switch (category) {
@@ -68,9 +34,9 @@ constexpr float kTriggerDamage = 0.5f;
 
 }  // namespace
 
-std::optional<int> PlayerBodyPartHp::tableHealth(Category category, int typeNum, int level) {
-    if (typeNum < 1 || typeNum > kTypes || level < 0 || level > 5) return std::nullopt;
-    return tableOf(category)[typeNum - 1][std::max(level, 1) - 1];
+std::optional<int> PlayerBodyPartHp::tableHealth(const StatTables& tables, Category category, int typeNum,
+                                                 int level) {
+    return StatTables::cell(tables.health[static_cast<std::size_t>(category)], typeNum - 1, level);
 }
 
 void PlayerBodyPartHp::awake() {
@@ -93,7 +59,8 @@ void PlayerBodyPartHp::awake() {
 void PlayerBodyPartHp::calculate(Category category) {
     if (_bodyPartTypeNum < 1 || _bodyPartTypeNum > kTypes || !engine().hasStore()) return;
     lvl = engine().store().getInt(keys::numbered(keyPrefixOf(category), _bodyPartTypeNum));
-    if (auto hp = tableHealth(category, _bodyPartTypeNum, lvl)) _bodyPartHP = *hp;
+    if (auto hp = tableHealth(StatTables::shared(engine()), category, _bodyPartTypeNum, lvl))
+        _bodyPartHP = *hp;
 }
 
 void PlayerBodyPartHp::CalculateHeadHP() {

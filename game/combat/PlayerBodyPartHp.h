@@ -7,6 +7,7 @@
 namespace gb::game {
 
 class PlayerHP;
+struct StatTables;
 
 /// The health one part model of the player's robot adds to the robot's full health: read from the part
 /// table by category, type number and health upgrade level when the model is shown.
@@ -35,8 +36,10 @@ public:
     void CalculateHandsHP();
     void CalculateLegsHP();
 
-    /// The table health of a part, or nothing for a type outside 1 … 12 or a level outside 0 … 5.
-    static std::optional<int> tableHealth(Category category, int typeNum, int level);
+    /// The table health of a part, or nothing for a type outside 1 … 12 or a level outside 0 … 5 (level 0,
+    /// an absent key, reads as 1).
+    static std::optional<int> tableHealth(const StatTables& tables, Category category, int typeNum,
+                                          int level);
 
     void remapReferences(const CloneMap& map) override;
 

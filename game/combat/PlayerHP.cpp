@@ -13,6 +13,7 @@
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "game/levels/UIController.h"
+#include "game/robot/StatTables.h"
 
 #include <algorithm>
 
@@ -29,13 +30,7 @@ constexpr float kBareEnemyHandDamage = 0.5f;
 constexpr float kDrobBulletDamage = 1.5f;
 constexpr float kAxeEnemyDamage = 5;
 
-/// Battery capacity by model 0 … 4 and charge level 1 … 5 (level 0, an absent key, reads as 1).
-constexpr float kBatteryCapacity[5][5] = {{80, 96, 115, 138, 165},
-                                          {120, 180, 216, 258, 310},
-                                          {180, 216, 258, 310, 372},
-                                          {230, 276, 333, 400, 480},
-                                          {300, 360, 432, 518, 621}};
-constexpr int kBatteryModels = 5;
+constexpr int kBatteryModels = StatTables::kBatteries;
 
 /// Contact speeds that split the hits on the player into light, medium and strong.
 constexpr float kMediumHitSpeed = 20;
@@ -107,9 +102,10 @@ std::optional<float> PlayerHP::damagePerWeight(std::string_view tag, float fullH
     return std::nullopt;
 }
 
-std::optional<float> PlayerHP::batteryCapacity(int model, int level) {
-    if (model < 0 || model >= kBatteryModels || level < 0 || level > 5) return std::nullopt;
-    return kBatteryCapacity[model][std::max(level, 1) - 1];
+std::optional<float> PlayerHP::batteryCapacity(const StatTables& tables, int model, int level) {
+    if (const auto capacity = StatTables::cell(tables.batteryCapacity, model, level))
+        return static_cast<float>(*capacity);
+    return std::nullopt;
 }
 
 float PlayerHP::weightOf(int punchPower) {
@@ -159,7 +155,8 @@ void PlayerHP::CalculateBattarieLoadData() {
     const int model = store.getInt(keys::kBattaryAktivePrefs);
     if (model < 0 || model >= kBatteryModels) return;
     const int level = store.getInt(keys::numbered(keys::kBattaryEnergyType, model + 1));
-    if (auto capacity = batteryCapacity(model, level)) playerMaxEnergy = *capacity;
+    if (auto capacity = batteryCapacity(StatTables::shared(engine()), model, level))
+        playerMaxEnergy = *capacity;
 }
 
 void PlayerHP::fixedUpdate() {

@@ -21,6 +21,7 @@ namespace gb::game {
 
 class ComboController;
 class SoundSource;
+struct StatTables;
 class UIController;
 
 /// The player robot's health pool and battery. The battery drains every physics step and its charge sets
@@ -104,7 +105,7 @@ public:
     /// "MolotA4" takes a twentieth of `fullHP`.
     static std::optional<float> damagePerWeight(std::string_view tag, float fullHP);
     /// Battery capacity of a model 0 … 4 at charge level 0 … 5; nothing outside the table.
-    static std::optional<float> batteryCapacity(int model, int level);
+    static std::optional<float> batteryCapacity(const StatTables& tables, int model, int level);
     /// Hit weight of a weight class: 0.5, 1, 1.5, and 0 for any other number.
     static float weightOf(int punchPower);
 

@@ -7,45 +7,12 @@
 #include "engine/store/ProgressStore.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
+#include "game/robot/StatTables.h"
 
 #include <algorithm>
 
 namespace gb::game {
 namespace {
-
-// Rows by model; the columns are the upgrade levels 1 … 5.
-constexpr RunSpeed kRunTable[12][5] = {
-    {{120, 1.5f}, {128, 1.6f}, {140, 1.7f}, {150, 1.8f}, {160, 1.9f}},
-    {{140, 1.8f}, {150, 1.9f}, {160, 2.0f}, {170, 2.1f}, {180, 2.2f}},
-    {{128, 1.6f}, {140, 1.7f}, {150, 1.8f}, {160, 1.9f}, {170, 2.0f}},
-    {{140, 1.8f}, {160, 2.0f}, {178, 2.2f}, {188, 2.4f}, {200, 2.6f}},
-    {{140, 1.8f}, {160, 2.0f}, {178, 2.2f}, {188, 2.4f}, {200, 2.6f}},
-    {{140, 1.8f}, {160, 2.0f}, {178, 2.2f}, {188, 2.4f}, {200, 2.6f}},
-    {{120, 1.6f}, {140, 1.8f}, {160, 2.0f}, {180, 2.2f}, {200, 2.4f}},
-    {{160, 2.0f}, {180, 2.2f}, {200, 2.4f}, {212, 2.6f}, {230, 2.8f}},
-    {{140, 1.8f}, {160, 2.0f}, {178, 2.2f}, {188, 2.4f}, {200, 2.6f}},
-    {{210, 2.2f}, {220, 2.4f}, {230, 2.6f}, {240, 2.8f}, {250, 3.0f}},
-    {{160, 2.0f}, {165, 2.1f}, {170, 2.2f}, {180, 2.3f}, {190, 2.4f}},
-    {{160, 1.8f}, {170, 2.0f}, {180, 2.2f}, {190, 2.4f}, {200, 2.6f}},
-};
-
-constexpr float kPunchTable[12][5] = {
-    {1.5f, 1.8f, 2.1f, 2.4f, 2.7f}, {1.6f, 1.9f, 2.2f, 2.5f, 2.8f}, {1.7f, 2.0f, 2.3f, 2.6f, 2.9f},
-    {1.8f, 2.1f, 2.4f, 2.7f, 3.0f}, {1.7f, 2.1f, 2.5f, 2.9f, 3.3f}, {1.8f, 2.2f, 2.6f, 3.0f, 3.4f},
-    {2.0f, 2.3f, 2.6f, 2.9f, 3.2f}, {2.4f, 2.7f, 3.0f, 3.4f, 3.7f}, {2.0f, 2.3f, 2.6f, 2.9f, 3.2f},
-    {2.4f, 2.8f, 3.2f, 3.6f, 4.0f}, {2.2f, 2.6f, 3.0f, 3.4f, 3.8f}, {2.0f, 2.4f, 2.8f, 3.2f, 3.6f},
-};
-
-// Guns 7 … 13.
-constexpr float kGunTable[7][5] = {
-    {1.0f, 1.4f, 1.6f, 1.8f, 2.0f},  {1.2f, 1.6f, 2.0f, 2.4f, 2.8f}, {1.2f, 1.6f, 2.0f, 2.4f, 2.8f},
-    {1.5f, 2.0f, 2.5f, 3.0f, 3.5f},  {2.4f, 3.1f, 3.8f, 4.5f, 5.2f}, {2.0f, 2.5f, 3.0f, 3.5f, 4.0f},
-    {5.0f, 6.0f, 7.0f, 8.0f, 10.0f},
-};
-
-int column(int level) {
-    return std::max(level, 1) - 1;
-}
 
 void show(GameObject* object, bool visible) {
     if (object) object->setActive(visible);
@@ -53,19 +20,20 @@ void show(GameObject* object, bool visible) {
 
 }  // namespace
 
-std::optional<RunSpeed> Move::runSpeed(int legsModel, int level) {
-    if (legsModel < 0 || legsModel > 11 || level < 0 || level > 5) return std::nullopt;
-    return kRunTable[legsModel][column(level)];
+std::optional<RunSpeed> Move::runSpeed(const StatTables& tables, int legsModel, int level) {
+    const auto top = StatTables::cell(tables.runSpeed, legsModel, level);
+    const auto legs = StatTables::cell(tables.runAnimation, legsModel, level);
+    if (!top || !legs) return std::nullopt;
+    return RunSpeed{*top, *legs};
 }
 
-std::optional<float> Move::punchSpeed(int handsModel, int level) {
-    if (handsModel < 0 || handsModel > 11 || level < 0 || level > 5) return std::nullopt;
-    return kPunchTable[handsModel][column(level)];
+std::optional<float> Move::punchSpeed(const StatTables& tables, int handsModel, int level) {
+    return StatTables::cell(tables.punchSpeed, handsModel, level);
 }
 
-std::optional<float> Move::shootSpeed(int gunModel, int level) {
-    if (gunModel < 7 || gunModel > 13 || level < 0 || level > 5) return std::nullopt;
-    return kGunTable[gunModel - 7][column(level)];
+std::optional<float> Move::shootSpeed(const StatTables& tables, int gunModel, int level) {
+    if (gunModel < StatTables::kFirstGun) return std::nullopt;
+    return StatTables::cell(tables.fireRate, gunModel - StatTables::kFirstGun, level);
 }
 
 float Move::driveFactor(float energyCoef) {
@@ -93,7 +61,8 @@ void Move::CalculateRunSpeed() {
     const ProgressStore& store = engine().store();
     const int m = store.hasKey(keys::kPelvisAktivePrefs) ? store.getInt(keys::kPelvisAktivePrefs) : 0;
     if (m < 0 || m > 11) return;
-    if (const auto cell = runSpeed(m, store.getInt(keys::numbered(keys::kLegsSpeedType, m + 1)))) {
+    if (const auto cell = runSpeed(StatTables::shared(engine()), m,
+                                   store.getInt(keys::numbered(keys::kLegsSpeedType, m + 1)))) {
         maxMoveSpeed = cell->maxMoveSpeed;
         animatorRunSpeed = cell->animatorRunSpeed;
     }
@@ -104,7 +73,8 @@ void Move::CalculateHandsSpeed() {
     const ProgressStore& store = engine().store();
     const int m = store.hasKey(keys::kHandsAktivePrefs) ? store.getInt(keys::kHandsAktivePrefs) : 0;
     if (m < 0 || m > 11) return;
-    if (const auto cell = punchSpeed(m, store.getInt(keys::numbered(keys::kHandsSpeedType, m + 1))))
+    if (const auto cell = punchSpeed(StatTables::shared(engine()), m,
+                                     store.getInt(keys::numbered(keys::kHandsSpeedType, m + 1))))
         animatorPunchSpeed = *cell;
 }
 
@@ -115,7 +85,8 @@ void Move::CalculateShootSpeed() {
     const int g = store.getInt(keys::kWeaponsAktivePrefs);
     log().infof("WeaponsAktivePrefs = {}", g);
     if (g < 7 || g > 13) return;
-    if (const auto cell = shootSpeed(g, store.getInt(keys::numbered(keys::kGunSpeedType, g - 6))))
+    if (const auto cell = shootSpeed(StatTables::shared(engine()), g,
+                                     store.getInt(keys::numbered(keys::kGunSpeedType, g - 6))))
         animatorShootSpeed = *cell;
 }
 

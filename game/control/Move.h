@@ -14,6 +14,8 @@ class Rigidbody;
 
 namespace gb::game {
 
+struct StatTables;
+
 /// Top drive value and legs animator speed of one cell of the run table.
 struct RunSpeed {
     int maxMoveSpeed = 0;
@@ -24,7 +26,7 @@ struct RunSpeed {
 /// The player's drive, every physics step: while a direction is held it pushes the pelvis along its own
 /// forward direction with a push that ramps up to the legs' top value and runs the legs animation; while the
 /// attack is held it plays the body's attack at the speed of the hands or of the gun; and it swells and
-/// fades the motor hum. Speeds come from the active models and their upgrade levels through fixed tables,
+/// fades the motor hum. Speeds come from the active models and their upgrade levels through the stat tables,
 /// read once when the robot is created.
 class Move : public ComponentOf<Move> {
 public:
@@ -65,11 +67,11 @@ public:
     void CalculateShootSpeed();
 
     /// The run table: legs model 0 … 11 at level 0 … 5 (0 counts as 1); nothing outside it.
-    static std::optional<RunSpeed> runSpeed(int legsModel, int level);
+    static std::optional<RunSpeed> runSpeed(const StatTables& tables, int legsModel, int level);
     /// The punch table: hands model 0 … 11 at level 0 … 5.
-    static std::optional<float> punchSpeed(int handsModel, int level);
+    static std::optional<float> punchSpeed(const StatTables& tables, int handsModel, int level);
     /// The gun table: gun model 7 … 13 at level 0 … 5.
-    static std::optional<float> shootSpeed(int gunModel, int level);
+    static std::optional<float> shootSpeed(const StatTables& tables, int gunModel, int level);
     /// The charge factor the push is scaled by: the battery's sentinel values above 1 count as 1, and an
     /// empty battery's negative marker as 0.
     static float driveFactor(float energyCoef);

@@ -2,7 +2,9 @@
 
 #include "engine/core/ContentFile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "game/flow/StoreKeys.h"
+#include "game/robot/StatTables.h"
 
 #include <memory>
 #include <optional>
@@ -20,24 +22,81 @@ std::optional<StatKind> statByName(std::string_view name) {
     return std::nullopt;
 }
 
-/// The store-key prefixes the fight reads for a category, so a row naming another key is caught on load.
-bool keyBelongs(int category, std::string_view key) {
-    static const std::array<std::vector<std::string_view>, 8> kPrefixes = {{
-        {keys::kHeadHealthType},
-        {keys::kBodyHealthType},
-        {keys::kHandsHealthType, keys::kHandsSpeedType},
-        {keys::kLegsHealthType, keys::kLegsSpeedType},
-        {keys::kGunSpeedType, keys::kGunMagazineSizeType},
-        {keys::kShoulderWeaponReload},
-        {keys::kBattaryEnergyType},
-        {keys::kShieldEnabledTimeType1, keys::kShieldRechargeType1},
-    }};
-    for (std::string_view p : kPrefixes[category])
-        if (key.rfind(p, 0) == 0) return true;
-    return false;
+/// A stat's cells in the row's whole-number unit; cells are the fight's own values, so a scale of 1 shows
+/// them as they are.
+template <class T>
+std::array<int, 5> shown(const LevelRow<T>& row, float scale) {
+    std::array<int, 5> out{};
+    for (std::size_t l = 0; l < out.size(); ++l)
+        out[l] = roundToInt(static_cast<double>(row[l]) * static_cast<double>(scale));
+    return out;
+}
+template <class T>
+std::optional<std::array<int, 5>> shown(const std::vector<LevelRow<T>>& table, int index, float scale) {
+    if (index < 0 || index >= static_cast<int>(table.size())) return std::nullopt;
+    return shown(table[index], scale);
 }
 
 }  // namespace
+
+std::string Economy::upgradeKey(int category, int model, StatKind stat) {
+    static constexpr std::array<std::string_view, 4> kHealth = {
+        keys::kHeadHealthType, keys::kBodyHealthType, keys::kHandsHealthType, keys::kLegsHealthType};
+    if (category < 0 || category >= static_cast<int>(kModelCounts.size()) || model < 0 ||
+        model >= kModelCounts[category])
+        return {};
+    const int gun = model - StatTables::kFirstGun + 1;
+    switch (stat) {
+        case StatKind::Health:
+            return category < 4 ? keys::numbered(kHealth[category], model + 1) : std::string();
+        case StatKind::PunchSpeed:
+            return category == 2 ? keys::numbered(keys::kHandsSpeedType, model + 1) : std::string();
+        case StatKind::RunSpeed:
+            return category == 3 ? keys::numbered(keys::kLegsSpeedType, model + 1) : std::string();
+        case StatKind::FireRate:
+            return category == 4 && gun >= 1 ? keys::numbered(keys::kGunSpeedType, gun) : std::string();
+        case StatKind::Magazine:
+            return category == 4 && gun >= 1 ? keys::numbered(keys::kGunMagazineSizeType, gun)
+                                             : std::string();
+        case StatKind::Recharge:
+            return category == 5 ? keys::numbered(keys::kShoulderWeaponReload, model + 1) : std::string();
+        case StatKind::Battery:
+            return category == 6 ? keys::numbered(keys::kBattaryEnergyType, model + 1) : std::string();
+        case StatKind::ShieldTime:
+            return category == 7 ? std::string(keys::kShieldEnabledTimeType1) : std::string();
+        case StatKind::ShieldRecharge:
+            return category == 7 ? std::string(keys::kShieldRechargeType1) : std::string();
+    }
+    return {};
+}
+
+std::optional<std::array<int, 5>> Economy::shownValues(const StatTables& t, int category, int model,
+                                                       StatKind stat) {
+    if (upgradeKey(category, model, stat).empty()) return std::nullopt;
+    switch (stat) {
+        case StatKind::Health:
+            return shown(t.health[category], model, 1);
+        case StatKind::RunSpeed:
+            return shown(t.runSpeed, model, 1);
+        case StatKind::PunchSpeed:
+            return shown(t.punchSpeed, model, 100);
+        case StatKind::FireRate:
+            return shown(t.fireRate, model - StatTables::kFirstGun, 100);
+        case StatKind::Magazine:
+            return shown(t.magazine, model - StatTables::kFirstGun, 1);
+        case StatKind::Recharge:
+            // Model 0 charges at 0.3 … 0.7 a second and the others at 0.04 … 0.1: thousandths keep both
+            // apart.
+            return shown(t.plasmaRecharge, model, 1000);
+        case StatKind::Battery:
+            return shown(t.batteryCapacity, model, 1);
+        case StatKind::ShieldTime:
+            return shown(t.shieldTime, 1);
+        case StatKind::ShieldRecharge:
+            return shown(t.shieldRecharge, 100);
+    }
+    return std::nullopt;
+}
 
 std::string_view Economy::statName(StatKind kind) {
     switch (kind) {
@@ -97,15 +156,17 @@ Economy Economy::load(const std::filesystem::path& file) {
                 const ContentReader row = rows.at(r);
                 UpgradeRowSpec spec;
                 spec.key = row.string("key");
-                if (!keyBelongs(static_cast<int>(c), spec.key))
-                    row.fail("key",
-                             "\"" + spec.key + "\" is not an upgrade key the fight reads for this part");
                 const std::string stat = row.string("stat");
                 const auto kind = statByName(stat);
                 if (!kind) row.fail("stat", "\"" + stat + "\" is not a known stat");
                 spec.stat = *kind;
-                spec.start = row.integer("start", 1, 1'000'000);
-                spec.factor = row.number("factor", 1.0f, 4.0f);
+                // The row's level must be the one the fight reads for this model, or a purchase would
+                // upgrade another model's stat.
+                const std::string expected = upgradeKey(static_cast<int>(c), static_cast<int>(m), spec.stat);
+                if (expected.empty()) row.fail("stat", "this model has no " + stat + " to upgrade");
+                if (spec.key != expected)
+                    row.fail("key", "\"" + spec.key + "\" is not the key the fight reads for this model's " +
+                                        stat + " (\"" + expected + "\")");
                 spec.price = row.integer("price", 1, 10'000'000);
                 spec.priceFactor = row.number("priceFactor", 1.0f, 4.0f);
                 offer.upgrades.push_back(std::move(spec));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@ class Log;
 }  // namespace gb
 
 namespace gb::game {
+
+struct StatTables;
 
 /// What an upgrade row's number means, for its label, icon and unit.
 enum class StatKind {
@@ -26,12 +29,11 @@ enum class StatKind {
     ShieldRecharge
 };
 
-/// One upgrade row: the store key of its level and how its shown value and price grow per level.
+/// One upgrade row: the store key of its level, its stat, and how its price grows per level. The values it
+/// shows come from the stat tables (Economy::shownValues).
 struct UpgradeRowSpec {
     std::string key;
     StatKind stat = StatKind::Health;
-    int start = 1;
-    float factor = 1.0f;
     int price = 0;
     float priceFactor = 1.0f;
 };
@@ -66,6 +68,14 @@ struct Economy {
 
     /// The stat names used in the file.
     static std::string_view statName(StatKind kind);
+    /// The store key the fight reads for `stat` of model `model` in `category`, or empty when that model
+    /// has no such stat (a club's magazine, a head's speed).
+    static std::string upgradeKey(int category, int model, StatKind stat);
+    /// What the row of `stat` of that model shows at levels 1 … 5: the fight's own cells, whole numbers in
+    /// the row's unit (animator speeds and fire rate in hundredths, plasma recharge in thousandths and shield
+    /// recharge in hundredths per second). Nothing when the tables have no such cell.
+    static std::optional<std::array<int, 5>> shownValues(const StatTables& tables, int category, int model,
+                                                         StatKind stat);
 };
 
 }  // namespace gb::game

@@ -10,6 +10,8 @@
 #include "game/garage/CoinsController.h"
 #include "game/garage/StartButt.h"
 
+#include <algorithm>
+
 namespace gb::game {
 
 int UpgradeItemController::scaleRound(int x, float factor) {
@@ -49,8 +51,15 @@ void UpgradeItemController::CheckUpgradeLvl() {
 
 void UpgradeItemController::Calculate() {
     const int steps = _lvlOfUpgrade - 1;
-    _calculatedItemValue = scaledTimes(_startItemValue, _upgradeCoefficient, steps);
-    _futureValue = scaleRound(_calculatedItemValue, _upgradeCoefficient) - _calculatedItemValue;
+    if (static_cast<int>(_levelValues.size()) >= kTopLevel) {
+        // A stored level outside 1 … 5 shows the nearest level rather than reading past the table.
+        const int level = std::clamp(_lvlOfUpgrade, 1, kTopLevel);
+        _calculatedItemValue = _levelValues[level - 1];
+        _futureValue = level < kTopLevel ? _levelValues[level] - _calculatedItemValue : 0;
+    } else {
+        _calculatedItemValue = scaledTimes(_startItemValue, _upgradeCoefficient, steps);
+        _futureValue = scaleRound(_calculatedItemValue, _upgradeCoefficient) - _calculatedItemValue;
+    }
     _futurePrice = scaledTimes(_startPrice, _priceCoefficient, steps);
 }
 

@@ -24,6 +24,9 @@ public:
     std::string _itemID;
     int _startItemValue = 0;
     float _upgradeCoefficient = 1.0f;
+    /// The stat's shown value at levels 1 … 5, the fight's own numbers; when it does not hold five values
+    /// the shown value grows from `_startItemValue` by `_upgradeCoefficient` instead.
+    std::vector<int> _levelValues;
     int _startPrice = 0;
     float _priceCoefficient = 1.0f;
     int _lvlOfUpgrade = 1;

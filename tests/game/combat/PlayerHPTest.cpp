@@ -1,3 +1,4 @@
+#include "engine/core/ContentFile.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Animator.h"
@@ -11,6 +12,7 @@
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "game/levels/UIController.h"
+#include "game/robot/StatTables.h"
 #include "tests/game/combat/FightFixture.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,7 @@ struct PlayerHPTest : ::testing::Test {
 };
 
 TEST(PlayerHealthTables, PartHealthByCategoryTypeAndLevel) {
+    const auto tables = gb::game::StatTables::load(gb::contentDir() / "robots" / "stats.json");
     using C = PlayerBodyPartHp::Category;
     struct Case {
         C category;
@@ -165,16 +168,17 @@ TEST(PlayerHealthTables, PartHealthByCategoryTypeAndLevel) {
         {C::Head, 0, 1, {}},  {C::Head, 13, 1, {}},  {C::Body, 4, 6, {}},  {C::Legs, 4, -1, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PlayerBodyPartHp::tableHealth(c.category, c.type, c.level), c.hp)
+        EXPECT_EQ(PlayerBodyPartHp::tableHealth(tables, c.category, c.type, c.level), c.hp)
             << "type " << c.type << " level " << c.level;
 }
 
 TEST(PlayerHealthTables, BatteryCapacityAndDamageTakenByTag) {
-    EXPECT_EQ(PlayerHP::batteryCapacity(1, 2), 180.0f);
-    EXPECT_EQ(PlayerHP::batteryCapacity(0, 0), 80.0f);
-    EXPECT_EQ(PlayerHP::batteryCapacity(4, 5), 621.0f);
-    EXPECT_EQ(PlayerHP::batteryCapacity(5, 1), std::nullopt);
-    EXPECT_EQ(PlayerHP::batteryCapacity(2, 6), std::nullopt);
+    const auto tables = gb::game::StatTables::load(gb::contentDir() / "robots" / "stats.json");
+    EXPECT_EQ(PlayerHP::batteryCapacity(tables, 1, 2), 180.0f);
+    EXPECT_EQ(PlayerHP::batteryCapacity(tables, 0, 0), 80.0f);
+    EXPECT_EQ(PlayerHP::batteryCapacity(tables, 4, 5), 621.0f);
+    EXPECT_EQ(PlayerHP::batteryCapacity(tables, 5, 1), std::nullopt);
+    EXPECT_EQ(PlayerHP::batteryCapacity(tables, 2, 6), std::nullopt);
 
     struct Case {
         const char* tag;

@@ -1,12 +1,14 @@
 // The drive: the speed tables, the push's ramp and charge factor, the attack and the motor hum.
 
 #include "engine/animation/AnimatorComponent.h"
+#include "engine/core/ContentFile.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ScenePhysics.h"
 #include "game/control/Move.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
+#include "game/robot/StatTables.h"
 #include "tests/game/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@ using gb::game::Move;
 using gb::game::RunSpeed;
 
 TEST(MoveTablesTest, CellsOfTheThreeTables) {
+    const auto tables = gb::game::StatTables::load(gb::contentDir() / "robots" / "stats.json");
     struct RunCell {
         int model, level;
         RunSpeed expected;
@@ -29,7 +32,7 @@ TEST(MoveTablesTest, CellsOfTheThreeTables) {
         {9, 5, {250, 3.0f}}, {10, 2, {165, 2.1f}}, {11, 1, {160, 1.8f}}, {11, 5, {200, 2.6f}},
     };
     for (const auto& c : runs) {
-        const auto got = Move::runSpeed(c.model, c.level);
+        const auto got = Move::runSpeed(tables, c.model, c.level);
         ASSERT_TRUE(got) << c.model << "/" << c.level;
         EXPECT_EQ(got->maxMoveSpeed, c.expected.maxMoveSpeed) << c.model << "/" << c.level;
         EXPECT_FLOAT_EQ(got->animatorRunSpeed, c.expected.animatorRunSpeed) << c.model << "/" << c.level;
@@ -40,21 +43,24 @@ TEST(MoveTablesTest, CellsOfTheThreeTables) {
     };
     const Cell punches[] = {{0, 1, 1.5f}, {0, 0, 1.5f}, {0, 5, 2.7f}, {4, 5, 3.3f}, {6, 2, 2.3f},
                             {8, 2, 2.3f}, {7, 4, 3.4f}, {9, 5, 4.0f}, {11, 3, 2.8f}};
-    for (const auto& c : punches) EXPECT_FLOAT_EQ(*Move::punchSpeed(c.model, c.level), c.expected) << c.model;
+    for (const auto& c : punches)
+        EXPECT_FLOAT_EQ(*Move::punchSpeed(tables, c.model, c.level), c.expected) << c.model;
     const Cell guns[] = {{7, 1, 1.0f},  {8, 3, 2.0f},   {9, 3, 2.0f},
                          {11, 2, 3.1f}, {13, 5, 10.0f}, {13, 0, 5.0f}};
-    for (const auto& c : guns) EXPECT_FLOAT_EQ(*Move::shootSpeed(c.model, c.level), c.expected) << c.model;
+    for (const auto& c : guns)
+        EXPECT_FLOAT_EQ(*Move::shootSpeed(tables, c.model, c.level), c.expected) << c.model;
 }
 
 TEST(MoveTablesTest, OutsideTheTablesIsNothing) {
-    EXPECT_FALSE(Move::runSpeed(12, 1));
-    EXPECT_FALSE(Move::runSpeed(-1, 1));
-    EXPECT_FALSE(Move::runSpeed(0, 6));
-    EXPECT_FALSE(Move::runSpeed(0, -1));
-    EXPECT_FALSE(Move::punchSpeed(12, 1));
-    EXPECT_FALSE(Move::shootSpeed(6, 1)) << "clubs have no shooting speed";
-    EXPECT_FALSE(Move::shootSpeed(14, 1));
-    EXPECT_FALSE(Move::shootSpeed(7, 6));
+    const auto tables = gb::game::StatTables::load(gb::contentDir() / "robots" / "stats.json");
+    EXPECT_FALSE(Move::runSpeed(tables, 12, 1));
+    EXPECT_FALSE(Move::runSpeed(tables, -1, 1));
+    EXPECT_FALSE(Move::runSpeed(tables, 0, 6));
+    EXPECT_FALSE(Move::runSpeed(tables, 0, -1));
+    EXPECT_FALSE(Move::punchSpeed(tables, 12, 1));
+    EXPECT_FALSE(Move::shootSpeed(tables, 6, 1)) << "clubs have no shooting speed";
+    EXPECT_FALSE(Move::shootSpeed(tables, 14, 1));
+    EXPECT_FALSE(Move::shootSpeed(tables, 7, 6));
 }
 
 TEST(MoveTablesTest, TheSentinelChargeNeverMultipliesThePush) {

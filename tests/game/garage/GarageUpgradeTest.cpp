@@ -1,16 +1,25 @@
 #include "engine/core/ContentFile.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/combat/PlayerBodyPartHp.h"
+#include "game/combat/PlayerHP.h"
+#include "game/control/Move.h"
+#include "game/flow/SceneIndex.h"
+#include "game/flow/StoreKeys.h"
 #include "game/garage/CloseUpgradePanels.h"
 #include "game/garage/Economy.h"
 #include "game/garage/UpgradeItemController.h"
+#include "game/robot/StatTables.h"
 #include "tests/game/garage/GarageTestScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
-#include <map>
+#include <set>
 
 namespace gb::test {
 namespace {
@@ -146,53 +155,127 @@ TEST(GarageUpgradeTest, ClosingASetOfPanelsHidesEachOne) {
     for (auto* p : panels) EXPECT_FALSE(p->activeSelf());
 }
 
-// The fight turns each upgrade level into its stat through tables of its own; the shop's rows must show the
-// same numbers. Rows of tables that grow geometrically match exactly; rows that grow by equal steps cannot
-// come from one factor and stay within a few percent.
-TEST(GarageUpgradeTest, TheShippedRowsShowTheFightsOwnStatTables) {
-    const game::Economy e = game::Economy::load(contentDir() / "economy" / "economy.json");
-    const std::map<std::string, std::vector<double>> exact = {
-        {"HeadHealthType1", {3, 4, 5, 6, 7}},
-        {"HeadHealthType10", {30, 36, 43, 52, 62}},
-        {"BodyHealthType1", {5, 6, 7, 8, 10}},
-        {"BodyHealthType11", {44, 53, 64, 77, 92}},
-        {"HandsHealthType12", {35, 42, 50, 60, 72}},
-        {"LegsHealthType5", {11, 13, 16, 19, 23}},
-        {"BattaryEnergyType1", {80, 96, 115, 138, 165}},
-        {"BattaryEnergyType5", {300, 360, 432, 518, 621}},
-        {"GunMagazineSizeType7", {120, 144, 173, 208, 250}},
-        {"GunMagazineSizeType1", {20, 24, 29, 35, 42}},
-        {"ShieldEnabledTimeType1", {4, 5, 6, 7, 8}},
-        {"ShieldRechargeType1", {5, 6, 7, 8, 10}}};
-    // Shown in the units the rows use: run speed as is, punch and fire rate in hundredths, recharge in
-    // thousandths.
-    const std::map<std::string, std::vector<double>> close = {
-        {"LegsSpeedType1", {120, 128, 140, 150, 160}},
-        {"LegsSpeedType8", {160, 180, 200, 212, 230}},
-        {"HandsSpeedType1", {150, 180, 210, 240, 270}},
-        {"GunSpeedType1", {100, 140, 160, 180, 200}},
-        {"ShoulderWeaponReload1", {300, 400, 500, 600, 700}},
-        {"ShoulderWeaponReload4", {60, 70, 80, 90, 100}}};
-    std::map<std::string, game::UpgradeRowSpec> rows;
-    for (const auto& category : e.categories)
-        for (const auto& model : category)
-            for (const auto& row : model.upgrades) rows[row.key] = row;
-    for (const auto& [key, table] : exact) {
-        ASSERT_TRUE(rows.count(key)) << key;
-        for (int l = 0; l < 5; ++l)
-            EXPECT_EQ(UpgradeItemController::scaledTimes(rows[key].start, rows[key].factor, l), table[l])
-                << key << " level " << l + 1;
+/// The number the fight uses for the stat of a garage row, in the row's unit, taken by the fight's own
+/// components from the store as the row left it: the active model's key names the model, the row's key
+/// holds the level.
+struct FightProbe {
+    ProgressStore& store;
+    game::Move& move;
+    game::PlayerHP& hp;
+    game::PlayerBodyPartHp& part;
+    const game::StatTables& tables;
+
+    int use(int category, int model, game::StatKind stat) {
+        using game::StatKind;
+        switch (stat) {
+            case StatKind::Health: {
+                // The arena gives model m of each part the type number m + 1.
+                part._isHad = category == 0;
+                part._isBody = category == 1;
+                part._isHand = category == 2;
+                part._isLegs = category == 3;
+                part._bodyPartTypeNum = model + 1;
+                part._bodyPartHP = -1;
+                if (category == 0) part.CalculateHeadHP();
+                if (category == 1) part.CalculateBodyHP();
+                if (category == 2) part.CalculateHandsHP();
+                if (category == 3) part.CalculateLegsHP();
+                return part._bodyPartHP;
+            }
+            case StatKind::RunSpeed:
+                store.setInt(keys::kPelvisAktivePrefs, model);
+                move.maxMoveSpeed = -1;
+                move.CalculateRunSpeed();
+                return move.maxMoveSpeed;
+            case StatKind::PunchSpeed:
+                store.setInt(keys::kHandsAktivePrefs, model);
+                move.animatorPunchSpeed = -1;
+                move.CalculateHandsSpeed();
+                return roundToInt(move.animatorPunchSpeed * 100.0);
+            case StatKind::FireRate:
+                store.setInt(keys::kWeaponsAktivePrefs, model);
+                move.animatorShootSpeed = -1;
+                move.CalculateShootSpeed();
+                return roundToInt(move.animatorShootSpeed * 100.0);
+            case StatKind::Battery:
+                store.setInt(keys::kBattaryAktivePrefs, model);
+                hp.playerMaxEnergy = -1;
+                hp.CalculateBattarieLoadData();
+                return roundToInt(hp.playerMaxEnergy);
+            // The gun's magazine, the plasma's and the shield's recharge are read by fight components of
+            // their own; until then the tables they will read stand in, at the level under the fight's key.
+            case StatKind::Magazine:
+                return *game::StatTables::cell(
+                    tables.magazine, model - 7,
+                    store.getInt(keys::numbered(keys::kGunMagazineSizeType, model - 6)));
+            case StatKind::Recharge:
+                return roundToInt(*game::StatTables::cell(
+                                      tables.plasmaRecharge, model,
+                                      store.getInt(keys::numbered(keys::kShoulderWeaponReload, model + 1))) *
+                                  1000.0);
+            case StatKind::ShieldTime:
+                return roundToInt(
+                    *game::StatTables::cell(tables.shieldTime, store.getInt(keys::kShieldEnabledTimeType1)));
+            case StatKind::ShieldRecharge:
+                return roundToInt(
+                    *game::StatTables::cell(tables.shieldRecharge, store.getInt(keys::kShieldRechargeType1)) *
+                    100.0);
+        }
+        return -1;
     }
-    for (const auto& [key, table] : close) {
-        ASSERT_TRUE(rows.count(key)) << key;
-        for (int l = 0; l < 5; ++l)
-            EXPECT_NEAR(UpgradeItemController::scaledTimes(rows[key].start, rows[key].factor, l), table[l],
-                        table[l] * 0.13)
-                << key << " level " << l + 1;
+};
+
+// Every upgrade row of the garage, at every level, shows the number the next fight uses for that model and
+// level, and "+" what the next level adds to it.
+TEST(GarageUpgradeTest, EveryRowOfTheGarageShowsWhatTheFightUses) {
+    GameHarness h;
+    h.registerScenes(testContent());
+    h.engine.loadScene(game::scene::kGarage);
+    h.frame();
+    Scene& garage = *h.engine.currentScene();
+    // Hidden, so the fight components only compute what they are asked to.
+    GameObject& probeObject = garage.createObject("FightProbe");
+    probeObject.setActive(false);
+    FightProbe fight{*h.store, probeObject.addComponent<game::Move>(),
+                     probeObject.addComponent<game::PlayerHP>(),
+                     probeObject.addComponent<game::PlayerBodyPartHp>(), game::StatTables::shared(h.engine)};
+    const game::Economy& economy = game::Economy::shared(h.engine);
+
+    std::set<std::string> keysShown;
+    std::vector<UpgradeItemController*> rows;
+    for (GameObject* o : garage.objects())
+        if (auto* row = o->getComponent<UpgradeItemController>()) rows.push_back(row);
+    for (UpgradeItemController* row : rows) {
+        // Each row sits on the card of its model's panel, "Upgrades<category>_<model>".
+        const std::string panel = row->gameObject().parent()->parent()->name();
+        int category = -1, model = -1;
+        ASSERT_EQ(std::sscanf(panel.c_str(), "Upgrades%d_%d", &category, &model), 2) << panel;
+        const auto& specs = economy.offer(category, model).upgrades;
+        const auto spec = std::find_if(specs.begin(), specs.end(),
+                                       [&](const game::UpgradeRowSpec& s) { return s.key == row->_itemID; });
+        ASSERT_NE(spec, specs.end()) << row->_itemID << " on " << panel;
+        keysShown.insert(row->_itemID);
+        int used[5];
+        for (int level = 1; level <= 5; ++level) {
+            h.store->setInt(row->_itemID, level);
+            used[level - 1] = fight.use(category, model, spec->stat);
+        }
+        for (int level = 1; level <= 5; ++level) {
+            h.store->setInt(row->_itemID, level);
+            row->CheckUpgradeLvl();
+            const std::string where = panel + " " + row->_itemID + " level " + std::to_string(level);
+            EXPECT_EQ(row->_currentValueText->text, std::to_string(used[level - 1])) << where;
+            if (level < 5) {
+                std::string plus = "+";
+                plus += std::to_string(used[level] - used[level - 1]);
+                EXPECT_EQ(row->_futureValueText->text, plus) << where;
+            }
+        }
     }
     // Every stat the fight reads has its row: 12 models × health for four parts, speeds for arms and legs,
     // two rows per gun, one per shoulder weapon and battery, two for the shield.
-    EXPECT_EQ(rows.size(), 12u * 4 + 12 * 2 + 7 * 2 + 5 + 5 + 2);
+    EXPECT_EQ(keysShown.size(), 12u * 4 + 12 * 2 + 7 * 2 + 5 + 5 + 2);
+    EXPECT_EQ(keysShown.size(), rows.size()) << "one row per key";
 }
 
 TEST(GarageUpgradeTest, ABrokenEconomyFileNamesTheFieldAndTheGameFallsBack) {
@@ -213,6 +296,49 @@ TEST(GarageUpgradeTest, ABrokenEconomyFileNamesTheFieldAndTheGameFallsBack) {
     const game::Economy fallback = game::Economy::fallback();
     for (std::size_t c = 0; c < 8; ++c)
         EXPECT_EQ(static_cast<int>(fallback.categories[c].size()), game::Economy::kModelCounts[c]);
+}
+
+// A row must raise the level the fight reads for its own model and stat, or a purchase would upgrade
+// something else.
+TEST(GarageUpgradeTest, ARowTheFightDoesNotReadForItsModelIsRejected) {
+    struct Case {
+        const char* category;
+        int model;
+        nlohmann::json row;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"legs",
+         1,
+         {{"key", "LegsSpeedType3"}, {"stat", "runSpeed"}, {"price", 80}, {"priceFactor", 1.5}},
+         "\"LegsSpeedType3\" is not the key the fight reads for this model's runSpeed (\"LegsSpeedType2\")"},
+        {"handWeapons",
+         7,
+         {{"key", "GunSpeedType8"}, {"stat", "fireRate"}, {"price", 80}, {"priceFactor", 1.5}},
+         "(\"GunSpeedType1\")"},
+        {"head",
+         0,
+         {{"key", "HeadHealthType1"}, {"stat", "runSpeed"}, {"price", 40}, {"priceFactor", 1.5}},
+         "field 'categories.head[0].upgrades[0].stat': this model has no runSpeed to upgrade"},
+        {"handWeapons",
+         2,
+         {{"key", "GunMagazineSizeType1"}, {"stat", "magazine"}, {"price", 60}, {"priceFactor", 1.5}},
+         "this model has no magazine to upgrade"},
+    };
+    TempDir dir;
+    const auto file = dir.path() / "economy.json";
+    for (const Case& c : cases) {
+        std::ifstream in(contentDir() / "economy" / "economy.json");
+        nlohmann::json j = nlohmann::json::parse(in);
+        j["categories"][c.category][c.model]["upgrades"][0] = c.row;
+        std::ofstream(file) << j.dump(1);
+        try {
+            game::Economy::load(file);
+            ADD_FAILURE() << c.category << " " << c.model << " accepted " << c.row.dump();
+        } catch (const ContentError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
 }
 
 }  // namespace
