@@ -13,6 +13,7 @@
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "game/levels/UIController.h"
+#include "game/robot/ActiveModels.h"
 #include "game/robot/StatTables.h"
 
 #include <algorithm>
@@ -29,8 +30,6 @@ constexpr float kEnemyBulletDamage[tags::kEnemyBulletCount] = {1.5f, 2, 2.5f, 3.
 constexpr float kBareEnemyHandDamage = 0.5f;
 constexpr float kDrobBulletDamage = 1.5f;
 constexpr float kAxeEnemyDamage = 5;
-
-constexpr int kBatteryModels = StatTables::kBatteries;
 
 /// Contact speeds that split the hits on the player into light, medium and strong.
 constexpr float kMediumHitSpeed = 20;
@@ -152,8 +151,7 @@ void PlayerHP::start() {
 void PlayerHP::CalculateBattarieLoadData() {
     if (!engine().hasStore()) return;
     const ProgressStore& store = engine().store();
-    const int model = store.getInt(keys::kBattaryAktivePrefs);
-    if (model < 0 || model >= kBatteryModels) return;
+    const int model = activeModel(engine(), PartCategory::Battery).value_or(0);
     const int level = store.getInt(keys::numbered(keys::kBattaryEnergyType, model + 1));
     if (auto capacity = batteryCapacity(StatTables::shared(engine()), model, level))
         playerMaxEnergy = *capacity;

@@ -6,6 +6,7 @@
 #include "engine/store/ProgressStore.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
+#include "game/robot/ActiveModels.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ void CameraRotation::awake() {
     Transform& cam = cameraObject->transform();
     cam.setRotation(orbitState.rotation);
     cam.setPosition(followPosition(target->transform().position(), cam.rotation()));
-    const bool gun = engine().hasStore() && engine().store().getInt(keys::kWeaponsAktivePrefs) > 6;
+    const bool gun = activeModel(engine(), PartCategory::HandWeapon) > 6;
     if (gun)
         SetWeaponUsing();
     else

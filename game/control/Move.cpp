@@ -7,6 +7,7 @@
 #include "engine/store/ProgressStore.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
+#include "game/robot/ActiveModels.h"
 #include "game/robot/StatTables.h"
 
 #include <algorithm>
@@ -59,8 +60,7 @@ void Move::awake() {
 void Move::CalculateRunSpeed() {
     if (!engine().hasStore()) return;
     const ProgressStore& store = engine().store();
-    const int m = store.hasKey(keys::kPelvisAktivePrefs) ? store.getInt(keys::kPelvisAktivePrefs) : 0;
-    if (m < 0 || m > 11) return;
+    const int m = activeModel(engine(), PartCategory::Legs).value_or(0);
     if (const auto cell = runSpeed(StatTables::shared(engine()), m,
                                    store.getInt(keys::numbered(keys::kLegsSpeedType, m + 1)))) {
         maxMoveSpeed = cell->maxMoveSpeed;
@@ -71,8 +71,7 @@ void Move::CalculateRunSpeed() {
 void Move::CalculateHandsSpeed() {
     if (!engine().hasStore()) return;
     const ProgressStore& store = engine().store();
-    const int m = store.hasKey(keys::kHandsAktivePrefs) ? store.getInt(keys::kHandsAktivePrefs) : 0;
-    if (m < 0 || m > 11) return;
+    const int m = activeModel(engine(), PartCategory::Hands).value_or(0);
     if (const auto cell = punchSpeed(StatTables::shared(engine()), m,
                                      store.getInt(keys::numbered(keys::kHandsSpeedType, m + 1))))
         animatorPunchSpeed = *cell;
@@ -81,8 +80,9 @@ void Move::CalculateHandsSpeed() {
 void Move::CalculateShootSpeed() {
     if (!engine().hasStore()) return;
     const ProgressStore& store = engine().store();
-    if (!store.hasKey(keys::kWeaponsAktivePrefs)) return;
-    const int g = store.getInt(keys::kWeaponsAktivePrefs);
+    const std::optional<int> weapon = activeModel(engine(), PartCategory::HandWeapon);
+    if (!weapon) return;
+    const int g = *weapon;
     log().infof("WeaponsAktivePrefs = {}", g);
     if (g < 7 || g > 13) return;
     if (const auto cell = shootSpeed(StatTables::shared(engine()), g,
@@ -110,9 +110,9 @@ void Move::start() {
         }
         return;
     }
-    const bool hasStore = engine().hasStore();
-    const bool fitted = hasStore && engine().store().hasKey(keys::kWeaponsAktivePrefs);
-    if (fitted && engine().store().getInt(keys::kWeaponsAktivePrefs) > 6) {
+    const std::optional<int> weapon = activeModel(engine(), PartCategory::HandWeapon);
+    const bool fitted = weapon.has_value();
+    if (fitted && *weapon > 6) {
         log().info("Is weapon aktive!");
         setBodyBool("WeaponIdle", true);
         if (Component* sw = engine().values().get<WeaponSwitchInstance>().changeWeaponButton)
@@ -170,8 +170,7 @@ void Move::fixedUpdate() {
     } else {
         if (_animBody) _animBody->setBool(bodyHash, true);
         if (volume < 1) volume += 2 * dt;
-        const bool gun = engine().hasStore() && engine().store().hasKey(keys::kWeaponsAktivePrefs) &&
-                         engine().store().getInt(keys::kWeaponsAktivePrefs) > 6 && weapons.isWeaponAktive;
+        const bool gun = weapons.isWeaponAktive && activeModel(engine(), PartCategory::HandWeapon) > 6;
         if (_animBody) _animBody->setSpeed(gun ? animatorShootSpeed : animatorPunchSpeed);
     }
 

@@ -3,8 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
 #include "game/flow/StoreKeys.h"
-
-#include <algorithm>
+#include "game/robot/ActiveModels.h"
 
 namespace gb::game {
 
@@ -42,14 +41,14 @@ void ArenaRobotBodyPartsLoadController::showEntry(std::vector<GameObject*>& list
     list[std::size_t(entry)]->setActive(true);
 }
 
-int ArenaRobotBodyPartsLoadController::storedModel(std::string_view key) const {
-    return engine().hasStore() ? std::max(0, engine().store().getInt(key)) : 0;
+int ArenaRobotBodyPartsLoadController::storedModel(PartCategory category) const {
+    return activeModel(engine(), category).value_or(0);
 }
 
 void ArenaRobotBodyPartsLoadController::LoadHead() {
     hideAll(_heads);
     hideAll(_necks);
-    const int m = isTesting ? headNum : storedModel(keys::kHeadAktivePrefs);
+    const int m = isTesting ? headNum : storedModel(PartCategory::Head);
     showEntry(_heads, m, "_heads");
     showEntry(_necks, m, "_necks");
 }
@@ -57,7 +56,7 @@ void ArenaRobotBodyPartsLoadController::LoadHead() {
 void ArenaRobotBodyPartsLoadController::LoadBody() {
     hideAll(_spine1);
     hideAll(_spine2);
-    const int m = isTesting ? spineNum : storedModel(keys::kBodyAktivePrefs);
+    const int m = isTesting ? spineNum : storedModel(PartCategory::Body);
     showEntry(_spine1, m, "_spine1");
     showEntry(_spine2, m, "_spine2");
 }
@@ -76,11 +75,9 @@ void ArenaRobotBodyPartsLoadController::LoadHands() {
         showArms(handsNum);
         return;
     }
-    const int h = engine().hasStore() ? engine().store().getInt(keys::kHandsAktivePrefs) : 0;
-    std::optional<int> w;
-    if (engine().hasStore() && engine().store().hasKey(keys::kWeaponsAktivePrefs))
-        w = engine().store().getInt(keys::kWeaponsAktivePrefs);
-    showArms(std::max(h, 0));  // a stored value below 1 shows model 0
+    const int h = storedModel(PartCategory::Hands);
+    const std::optional<int> w = activeModel(engine(), PartCategory::HandWeapon);
+    showArms(h);
     const HandTags tags = handTags(h, w);
     if (tags.right && rightPunchHand) rightPunchHand->setTag(*tags.right);
     if (tags.left && leftPunchHand) leftPunchHand->setTag(*tags.left);
@@ -88,7 +85,7 @@ void ArenaRobotBodyPartsLoadController::LoadHands() {
 
 void ArenaRobotBodyPartsLoadController::LoadLegs() {
     for (auto* list : {&_ll, &_lf, &_lfd, &_rl, &_rf, &_rfd, &_pelvis}) hideAll(*list);
-    const int m = isTesting ? legsNum : storedModel(keys::kPelvisAktivePrefs);
+    const int m = isTesting ? legsNum : storedModel(PartCategory::Legs);
     showEntry(_ll, m, "_ll");
     showEntry(_lf, m, "_lf");
     showEntry(_lfd, m, "_lfd");
@@ -104,11 +101,13 @@ void ArenaRobotBodyPartsLoadController::LoadWeapons() {
         showEntry(_weapons, weaponsNum, "_weapons");
         return;
     }
-    if (!engine().hasStore() || !engine().store().hasKey(keys::kWeaponsAktivePrefs)) {
-        log().info("No Weapons PlayerPefs data!");
+    const std::optional<int> weapon = activeModel(engine(), PartCategory::HandWeapon);
+    if (!weapon) {
+        if (!engine().hasStore() || !engine().store().hasKey(keys::kWeaponsAktivePrefs))
+            log().info("No Weapons PlayerPefs data!");
         return;
     }
-    const int m = engine().store().getInt(keys::kWeaponsAktivePrefs);
+    const int m = *weapon;
     showEntry(_weapons, m, "_weapons");
     log().infof("WeaponsAktivePrefs = {}", m);
     if (m >= 7) showEntry(_pelvisWeapons, m - 7, "_pelvisWeapons");
@@ -121,13 +120,14 @@ void ArenaRobotBodyPartsLoadController::LoadShoulderWeapons() {
         if (_shoulderWeaponButton) _shoulderWeaponButton->setActive(true);
         return;
     }
-    if (!engine().hasStore() || !engine().store().hasKey(keys::kShoulderWeaponsAktivePrefs)) {
+    const std::optional<int> weapon = activeModel(engine(), PartCategory::ShoulderWeapon);
+    if (!weapon) {
         if (_shoulderWeaponButton) _shoulderWeaponButton->setActive(false);
-        log().info("No ShoulderWeapons PlayerPefs data!");
+        if (!engine().hasStore() || !engine().store().hasKey(keys::kShoulderWeaponsAktivePrefs))
+            log().info("No ShoulderWeapons PlayerPefs data!");
         return;
     }
-    showEntry(_shoulderWeapons, engine().store().getInt(keys::kShoulderWeaponsAktivePrefs),
-              "_shoulderWeapons");
+    showEntry(_shoulderWeapons, *weapon, "_shoulderWeapons");
     if (_shoulderWeaponButton) _shoulderWeaponButton->setActive(true);
 }
 

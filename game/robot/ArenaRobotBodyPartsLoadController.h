@@ -2,12 +2,15 @@
 
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace gb::game {
+
+enum class PartCategory : std::uint8_t;
 
 /// The collision tags of the two punching hands for a fitted set of models; an empty value leaves that
 /// hand's tag as the scene set it.
@@ -19,8 +22,9 @@ struct HandTags {
 
 /// Dresses the player's robot in the arena: every model of every part hangs on the robot, hidden, and this
 /// shows exactly the active model of each part as the store names it, and tags the punching hands with
-/// what they strike as (fists by hands model, or the club in the right hand). A stored model number outside
-/// a list shows nothing for that list, is logged, and the other lists go on.
+/// what they strike as (fists by hands model, or the club in the right hand). A stored model number that is
+/// not one of the category's models means the category's default (activeModel); a list that is shorter
+/// than its category shows nothing for a missing entry, is logged, and the other lists go on.
 class ArenaRobotBodyPartsLoadController : public ComponentOf<ArenaRobotBodyPartsLoadController> {
 public:
     std::vector<GameObject*> _heads, _necks;
@@ -53,7 +57,7 @@ public:
 private:
     void hideAll(std::vector<GameObject*>& list);
     void showEntry(std::vector<GameObject*>& list, int entry, std::string_view listName);
-    int storedModel(std::string_view key) const;
+    int storedModel(PartCategory category) const;
 };
 
 }  // namespace gb::game

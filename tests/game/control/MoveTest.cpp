@@ -118,12 +118,13 @@ TEST_F(MoveFixture, StoredModelsAndLevelsPickTheirCells) {
     h.store->setInt(gb::keys::kWeaponsAktivePrefs, 13);
     h.store->setInt(gb::keys::numbered(gb::keys::kGunSpeedType, 7), 5);
     h.store->setInt(gb::keys::kHandsAktivePrefs, 12);
+    h.store->setInt(gb::keys::numbered(gb::keys::kHandsSpeedType, 1), 5);
     setUp = [](Move& m) { m.animatorPunchSpeed = 0.9f; };
     build();
     EXPECT_EQ(move->maxMoveSpeed, 212);
     EXPECT_FLOAT_EQ(move->animatorRunSpeed, 2.6f);
     EXPECT_FLOAT_EQ(move->animatorShootSpeed, 10.0f);
-    EXPECT_FLOAT_EQ(move->animatorPunchSpeed, 0.9f) << "hands model 12 is outside the table";
+    EXPECT_FLOAT_EQ(move->animatorPunchSpeed, 2.7f) << "hands 12 is not one of the 12 models: model 0's cell";
     EXPECT_TRUE(h.engine.log().contains("WeaponsAktivePrefs = 13"));
 }
 

@@ -161,24 +161,54 @@ TEST(AssemblyTest, TestModeIgnoresTheStoreAndTheTags) {
     EXPECT_EQ(d.left(), "SceneLeft");
 }
 
-TEST(AssemblyTest, AModelOutsideAListShowsNothingThereAndTheRestGoesOn) {
+// A number the store should never hold (an old or hand-edited store) means the category's default, so
+// the robot never fights with unshown parts or untagged fists.
+TEST(AssemblyTest, AStoredNumberOutsideTheCategoryMeansItsDefaultAndIsToldOnce) {
     Dressing d;
     d.h.store->setInt(gb::keys::kHeadAktivePrefs, 40);
     d.h.store->setInt(gb::keys::kHandsAktivePrefs, 12);
     d.h.store->setInt(gb::keys::kWeaponsAktivePrefs, 20);
-    d.h.store->setInt(gb::keys::kShoulderWeaponsAktivePrefs, 3);
+    d.h.store->setInt(gb::keys::kShoulderWeaponsAktivePrefs, 5);
     d.h.store->setInt(gb::keys::kBodyAktivePrefs, -2);
+    d.h.store->setInt(gb::keys::kPelvisAktivePrefs, 4);
     d.build();
-    EXPECT_EQ(Dressing::shown(d.a->_heads), V{});
-    EXPECT_EQ(Dressing::shown(d.a->_necks), V{});
-    EXPECT_EQ(Dressing::shown(d.a->_rh), V{}) << "hands 12 is past the 12 entries";
-    EXPECT_EQ(d.right(), "SceneRight") << "hands above 11 keep the scene's tags";
-    EXPECT_EQ(Dressing::shown(d.a->_weapons), V{});
+    EXPECT_EQ(Dressing::shown(d.a->_heads), V{0});
+    EXPECT_EQ(Dressing::shown(d.a->_necks), V{0});
+    EXPECT_EQ(Dressing::shown(d.a->_rh), V{0}) << "hands 12 is past the 12 models";
+    EXPECT_EQ(Dressing::shown(d.a->_lh), V{0});
+    EXPECT_EQ(d.right(), "PlayerHand1") << "model 0's fists, with no weapon";
+    EXPECT_EQ(d.left(), "PlayerHand1");
+    EXPECT_EQ(Dressing::shown(d.a->_weapons), V{}) << "weapon 20 is none";
     EXPECT_EQ(Dressing::shown(d.a->_pelvisWeapons), V{});
+    EXPECT_EQ(Dressing::shown(d.a->_shoulderWeapons), V{}) << "shoulder weapon 5 is none";
+    EXPECT_FALSE(d.button->activeSelf());
     EXPECT_EQ(Dressing::shown(d.a->_spine1), V{0}) << "a stored value below 0 shows model 0";
-    EXPECT_EQ(Dressing::shown(d.a->_shoulderWeapons), V{3});
-    EXPECT_TRUE(d.button->activeSelf());
-    EXPECT_TRUE(d.h.engine.log().contains("_heads: model 40 is not in the list of 12; nothing shown for it"));
+    EXPECT_EQ(Dressing::shown(d.a->_pelvis), V{4}) << "the good numbers are kept";
+    const auto& log = d.h.engine.log();
+    EXPECT_EQ(log.count("HeadAktivePrefs holds 40, which is not one of its 12 models; using model 0"), 1);
+    // Hands and weapon are read by two operations each, and still told once.
+    EXPECT_EQ(log.count("HandsAktivePrefs holds 12, which is not one of its 12 models; using model 0"), 1);
+    EXPECT_EQ(log.count("WeaponsAktivePrefs holds 20, which is not one of its 14 models; using none"), 1);
+    EXPECT_EQ(log.count("ShoulderWeaponsAktivePrefs holds 5, which is not one of its 5 models; using none"), 1);
+    EXPECT_EQ(log.count("BodyAktivePrefs holds -2, which is not one of its 12 models; using model 0"), 0)
+        << "0 or less is model 0 by rule, not a fault";
+}
+
+TEST(AssemblyTest, AListShorterThanItsCategoryShowsNothingThereAndTheRestGoesOn) {
+    Dressing d;
+    d.h.store->setInt(gb::keys::kHeadAktivePrefs, 11);
+    d.h.store->setInt(gb::keys::kHandsAktivePrefs, 11);
+    d.setUp = [](ArenaRobotBodyPartsLoadController& a) {
+        a._necks.pop_back();
+        a._rh.pop_back();
+    };
+    d.build();
+    EXPECT_EQ(Dressing::shown(d.a->_heads), V{11});
+    EXPECT_EQ(Dressing::shown(d.a->_necks), V{});
+    EXPECT_EQ(Dressing::shown(d.a->_rh), V{});
+    EXPECT_EQ(Dressing::shown(d.a->_lh), V{11});
+    EXPECT_EQ(d.right(), "PlayerHand12");
+    EXPECT_TRUE(d.h.engine.log().contains("_necks: model 11 is not in the list of 11; nothing shown for it"));
 }
 
 TEST(AssemblyTest, ActiveBodyPartControllerShowsOneSetWithoutHidingAny) {
