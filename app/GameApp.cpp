@@ -6,6 +6,7 @@
 #include "app/Demos.h"
 #include "game/combat/PlayerHP.h"
 #include "game/combat/SceneLookup.h"
+#include "game/flow/FightKeys.h"
 #include "game/flow/LevelTable.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
@@ -231,9 +232,7 @@ void GameApp::prepareAutoplay() {
     // The robot is whatever the store holds (the starting robot on a fresh store).
     ProgressStore& store = *store_;
     store.setInt(keys::kArenaLvlNum, options_.level);
-    store.deleteKey(keys::kFightCoinsCount);
-    store.deleteKey(keys::kFightCristalsCount);
-    store.deleteKey(keys::kStarsCount);
+    game::clearFightKeys(store);
     engine_->values().get<game::GarageRunFlags>().isFiting = true;
 }
 

@@ -7,7 +7,7 @@ namespace gb::game {
 
 void leaveArena(Engine& engine, int buildIndex) {
     engine.loadScene(buildIndex);
-    engine.values().get<FightTotals>().enemiesCount = 0;
+    engine.values().get<FightTotals>() = FightTotals{};
     engine.time().resetScale();
     engine.values().get<ShoulderWeaponFlags>().isShoulderWeapon = false;
 }

@@ -6,6 +6,8 @@
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 namespace gb::game {
@@ -36,6 +38,21 @@ void CoinsController::SaveCoins(Engine& engine) {
     const WalletTotals& wallet = engine.values().get<WalletTotals>();
     engine.store().setInt(keys::kGlobalCoinsCount, wallet.coinsCount);
     engine.store().setInt(keys::kGlobalCrystalsCount, wallet.crystalsCount);
+}
+
+std::int32_t CoinsController::saturated(std::int32_t total, std::int64_t amount) {
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
+    // Clamped before the sum as well, so even the widest amount cannot overflow the 64-bit sum.
+    const std::int64_t sum = static_cast<std::int64_t>(total) + std::clamp(amount, 2 * kLowest, 2 * kHighest);
+    return static_cast<std::int32_t>(std::clamp(sum, kLowest, kHighest));
+}
+
+void CoinsController::AddToWallet(Engine& engine, std::int64_t coins, std::int64_t crystals) {
+    WalletTotals& wallet = engine.values().get<WalletTotals>();
+    wallet.coinsCount = saturated(wallet.coinsCount, coins);
+    wallet.crystalsCount = saturated(wallet.crystalsCount, crystals);
+    SaveCoins(engine);
 }
 
 void CoinsController::update() {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 
+#include <cstdint>
+
 namespace gb {
 class Engine;
 }
@@ -30,6 +32,11 @@ public:
     void SetLvlsCompletedForTest();
     /// Writes both shared totals to the store.
     static void SaveCoins(Engine& engine);
+    /// `total` changed by `amount`, held at the limits of a 32-bit total instead of wrapping around: a
+    /// wallet near the top stays full, and nothing takes it below the lowest value.
+    static std::int32_t saturated(std::int32_t total, std::int64_t amount);
+    /// Pays `coins` and `crystals` into the shared totals (a negative amount takes), saturating, and saves.
+    static void AddToWallet(Engine& engine, std::int64_t coins, std::int64_t crystals);
 
     void remapReferences(const CloneMap& map) override;
 };

@@ -101,7 +101,7 @@ void ShopItem::BuyButton() {
         log().info(isCrystal ? "No crystals" : "No coins!");
     } else {
         engine().store().setInt(stateKey(), kOwned);
-        total -= _price;
+        total = CoinsController::saturated(total, -static_cast<std::int64_t>(_price));
         CoinsController::SaveCoins(engine());
         ActivateButton();
     }

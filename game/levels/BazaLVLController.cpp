@@ -80,8 +80,8 @@ void BazaLVLController::UpdateUI() {
 void BazaLVLController::X2Button() {
     if (doubled_ || collected_) return;
     doubled_ = true;
-    _fightCoinsCount *= 2;
-    _fightCrystalsCount *= 2;
+    _fightCoinsCount = CoinsController::saturated(_fightCoinsCount, _fightCoinsCount);
+    _fightCrystalsCount = CoinsController::saturated(_fightCrystalsCount, _fightCrystalsCount);
     for (std::size_t i = 0; i < _x2Buttons.size(); ++i) {
         if (_x2Buttons[i]) _x2Buttons[i]->setActive(false);
         if (i < _x2ButtonsComletedIMG.size() && _x2ButtonsComletedIMG[i])
@@ -95,10 +95,7 @@ void BazaLVLController::X2Button() {
 void BazaLVLController::CollectButton() {
     if (collected_) return;
     collected_ = true;
-    WalletTotals& wallet = engine().values().get<WalletTotals>();
-    wallet.coinsCount += _fightCoinsCount;
-    wallet.crystalsCount += _fightCrystalsCount;
-    CoinsController::SaveCoins(engine());
+    CoinsController::AddToWallet(engine(), _fightCoinsCount, _fightCrystalsCount);
     for (ui::Button* b : _collectButtons)
         if (b) b->setInteractable(false);
     for (GameObject* panel : {_viktoryPanel, _notFinishedPanel, _failedPanel})
@@ -116,7 +113,7 @@ void BazaLVLController::CollectButton() {
     }
     if (level < static_cast<int>(_lvlsButtonsControllers.size()))
         if (LVLButtonController* next = _lvlsButtonsControllers[level])
-            next->invoke("LockIMGAnimation", 0.3f * static_cast<float>(stars + 1));
+            next->OpenAfterCollect(0.3f * static_cast<float>(stars + 1));
 }
 
 const OperationTable* BazaLVLController::operations() const {

@@ -6,6 +6,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/flow/FightKeys.h"
 #include "game/flow/LevelTable.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
@@ -64,6 +65,19 @@ void LVLButtonController::start() {
     } else {
         LoadSimpleStarsCount();
     }
+
+    started_ = true;
+    // Collected while this button's arena was closed: the level before has its star, so it opens now.
+    if (openPending_) LockIMGAnimation();
+}
+
+void LVLButtonController::onEnable() {
+    if (started_ && openPending_) LockIMGAnimation();
+}
+
+void LVLButtonController::OpenAfterCollect(float delaySeconds) {
+    openPending_ = true;
+    if (gameObject().activeInHierarchy()) invoke("LockIMGAnimation", delaySeconds);
 }
 
 void LVLButtonController::LoadSimpleStarsCount() {
@@ -88,6 +102,7 @@ void LVLButtonController::LoadAnimatedStar3() {
 }
 
 void LVLButtonController::LockIMGAnimation() {
+    openPending_ = false;
     if (_lockIMG)
         if (auto* animator = _lockIMG->getComponent<ui::Animator>()) animator->play(_lockClip);
     setClickable(true);
@@ -105,9 +120,7 @@ void LVLButtonController::StartLVL() {
     const int n = _buttonLvlNum;
     ProgressStore& store = engine().store();
     store.setInt(keys::kArenaLvlNum, n);
-    store.deleteKey(keys::kFightCoinsCount);
-    store.deleteKey(keys::kFightCristalsCount);
-    store.deleteKey(keys::kStarsCount);
+    clearFightKeys(store);
     if (_energyController) _energyController->SaveEneargyCountData();
     engine().analytics().progressionStart(progressionName(n), "Lvl_" + std::to_string(n));
     // The garage that opens after this fight shows its result.

@@ -42,6 +42,11 @@ public:
     void LoadAnimatedStar3();
     void LockIMGAnimation();
     void DisableLockImage();
+    /// The collect of the level before opens this one after `delaySeconds`. A button whose panel is hidden
+    /// (its arena still closed) runs no delayed call, so it keeps the opening until it shows.
+    void OpenAfterCollect(float delaySeconds);
+    /// Shown again with an opening still due (its delayed call was dropped while hidden): opens now.
+    void onEnable() override;
 
     const OperationTable* operations() const override;
     void remapReferences(const CloneMap& map) override;
@@ -50,6 +55,8 @@ private:
     int result(int level) const;
     void setClickable(bool value);
     void showAnimatedStar(int index);
+    bool openPending_ = false;
+    bool started_ = false;
 };
 
 }  // namespace gb::game

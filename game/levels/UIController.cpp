@@ -7,9 +7,11 @@
 #include "engine/ui/Text.h"
 #include "game/combat/SoundSource.h"
 #include "game/flow/ArenaExit.h"
+#include "game/flow/FightKeys.h"
 #include "game/flow/LevelTable.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StoreKeys.h"
+#include "game/garage/CoinsController.h"
 
 #include <fmt/format.h>
 
@@ -50,6 +52,8 @@ int UIController::restartSceneIndex() const {
 }
 
 void UIController::Restart() {
+    // Another attempt at the same level: what the abandoned one gathered is not paid.
+    clearFightKeys(engine().store());
     leaveArena(engine(), restartSceneIndex());
 }
 
@@ -69,7 +73,7 @@ int UIController::maxCrystals(int level) {
 }
 
 void UIController::AddCoins(int coinsCount) {
-    _currentCoinsCount += coinsCount;
+    _currentCoinsCount = CoinsController::saturated(_currentCoinsCount, coinsCount);
     if (_coinsCountText) _coinsCountText->setText(fmt::format("+{}", _currentCoinsCount));
     ProgressStore& store = engine().store();
     store.setInt(keys::kFightCoinsCount, _currentCoinsCount);

@@ -42,6 +42,7 @@ std::string ViktoryController::counterText(int kills, float total) {
 }
 
 void ViktoryController::start() {
+    engine().values().get<FightTotals>().isWon = false;
     scrollCount = 0;
     viktoryCount = shareOfOneKill(enemiesCount());
     UpdateUI();
@@ -53,7 +54,11 @@ void ViktoryController::KillPlus() {
     scrollCount += viktoryCount;
     SetStars();
     UpdateUI();
-    if (enemiesCount() == static_cast<float>(killsCount)) invoke("Viktory", kViktoryDelay);
+    if (enemiesCount() == static_cast<float>(killsCount)) {
+        // Won now, not when the panel opens: a hit or an empty battery in the pause must not lose it.
+        engine().values().get<FightTotals>().isWon = true;
+        invoke("Viktory", kViktoryDelay);
+    }
 }
 
 void ViktoryController::showStar(GameObject* star, int order) {

@@ -1,4 +1,7 @@
+#include "engine/core/Log.h"
 #include "engine/store/InstanceLock.h"
+#include "engine/store/ProgressStore.h"
+#include "game/flow/StoreKeys.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -124,6 +128,25 @@ TEST(CommandLineTest, TheBotPlaysTheCoreLoopThroughTheGarage) {
     const auto r2 = nlohmann::json::parse(second.output.substr(second.output.rfind('{')));
     EXPECT_EQ(r2["energy"], 8);
     EXPECT_GE(r2["wallet_coins"].get<int>(), r["wallet_coins"].get<int>());
+}
+
+// A wallet at the top of its range takes the fight's pay without wrapping round to a debt.
+TEST(CommandLineTest, AFullWalletStaysFullThroughAFightsPay) {
+    gb::test::TempDir dir;
+    {
+        gb::Log log(gb::LogLevel::Off);
+        auto store = gb::ProgressStore::open(dir.path(), log, [] { return std::string("20260101-120000"); });
+        store->setInt(gb::keys::kGlobalCoinsCount, std::numeric_limits<std::int32_t>::max());
+        ASSERT_TRUE(store->flush());
+    }
+    const GameRun run = runGame(
+        "--headless --autoplay --via-garage --level 1 --seed 3 --json --log off "
+        "--data-dir " +
+        dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.output;
+    const auto r = nlohmann::json::parse(run.output.substr(run.output.rfind('{')));
+    ASSERT_GT(r["coins"].get<int>(), 0) << "the fight paid something";
+    EXPECT_EQ(r["wallet_coins"].get<std::int64_t>(), 2147483647);
 }
 
 TEST(CommandLineTest, ASecondCopyOnTheSameDataDirectoryIsRefused) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace gb::test {
 namespace {
 
@@ -71,6 +74,22 @@ TEST(GarageWalletTest, TheTestSwitchesForceTotalsAndFillResultsFromLevelZero) {
         EXPECT_EQ(h.coins(), "10");
         EXPECT_FALSE(h.keys().hasKey(keys::numbered(keys::kArenaLvlNum, 0)));
     }
+}
+
+TEST(GarageWalletTest, TotalsStopAtTheLimitsOfTheirRangeInsteadOfWrapping) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int64_t total, amount, expected;
+    };
+    const Case cases[] = {
+        {kMost - 3, 10, kMost}, {kMost, 1, kMost},        {kMost, kMost, kMost},
+        {100, -30, 70},         {kLeast + 2, -5, kLeast}, {kLeast, kLeast, kLeast},
+        {0, INT64_MAX, kMost},  {0, INT64_MIN, kLeast},   {kMost, -kMost, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game::CoinsController::saturated(static_cast<std::int32_t>(c.total), c.amount), c.expected)
+            << c.total << " + " << c.amount;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <set>
 
 namespace {
@@ -50,6 +52,18 @@ TEST_F(UIControllerTest, CoinsShowAsAPlusCountAndGoToTheStore) {
     EXPECT_EQ(ui()._coinsCountText->text, "+25");
     EXPECT_EQ(f.store->getInt(keys::kFightCoinsCount), 25);
     EXPECT_EQ(f.plays("coin"), 2);
+}
+
+TEST_F(UIControllerTest, TheFightsCoinsStopAtTheTopOfTheirRange) {
+    constexpr int kMost = std::numeric_limits<std::int32_t>::max();
+    enterArena(1);
+    ui()._currentCoinsCount = kMost - 5;
+    ui().AddCoins(40);
+    EXPECT_EQ(ui()._currentCoinsCount, kMost);
+    EXPECT_EQ(f.store->getInt(keys::kFightCoinsCount), kMost);
+    EXPECT_EQ(ui()._coinsCountText->text, "+2147483647");
+    ui().AddCoins(kMost);
+    EXPECT_EQ(f.store->getInt(keys::kFightCoinsCount), kMost) << "never round to a debt";
 }
 
 TEST_F(UIControllerTest, CrystalsAreDrawnAfreshByTheLevelsBand) {

@@ -1,0 +1,179 @@
+// The real garage scene settling a fight's result: the level it opens on the map and the pay into the
+// wallet, tapped through the interface as a player does it.
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AnalyticsService.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Element.h"
+#include "engine/ui/System.h"
+#include "engine/ui/Text.h"
+#include "game/combat/SceneLookup.h"
+#include "game/flow/ProgramWideValues.h"
+#include "game/flow/SceneIndex.h"
+#include "game/flow/StoreKeys.h"
+#include "game/levels/BazaLVLController.h"
+#include "scenes/GameScenes.h"
+#include "tests/game/GameHarness.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace gb::test {
+namespace {
+
+constexpr glm::vec2 kViewport{1920, 1080};
+constexpr int kMost = std::numeric_limits<std::int32_t>::max();
+
+/// One run of the program on a data folder, with the real garage and stand-in arenas.
+struct Garage {
+    Engine engine{1, LogLevel::Off};
+    std::unique_ptr<ProgressStore> store;
+    Input input;
+    ManualDeviceServices device;
+    LocalAnalytics analytics;
+    ui::System ui;
+
+    explicit Garage(const std::filesystem::path& dir) {
+        engine.log().startCapture();
+        store = ProgressStore::open(dir, engine.log(), [] { return std::string("20260101-120000"); });
+        engine.setStore(store.get());
+        engine.setInput(&input);
+        engine.setDevice(&device);
+        engine.setAnalytics(&analytics);
+        scenes::registerGameScenes(engine, testContent());
+        for (int a = 1; a <= 5; ++a)
+            engine.registerScene(game::scene::arena(a), "arena" + std::to_string(a),
+                                 [](Scene& s) { s.createObject("StandInArena"); });
+    }
+    /// Opens the garage as it opens after a fight on `level` that left these keys.
+    void returnFrom(int level, int stars, int coins, int crystals) {
+        store->setInt(keys::kArenaLvlNum, level);
+        store->setInt(keys::kStarsCount, stars);
+        store->setInt(keys::kFightCoinsCount, coins);
+        store->setInt(keys::kFightCristalsCount, crystals);
+        engine.values().get<game::GarageRunFlags>().isFiting = true;
+        engine.loadScene(game::scene::kGarage);
+        seconds(0.5);
+    }
+    void frame() {
+        ui.update(engine, kViewport);
+        engine.frame(1.0f / 60);
+        input.beginFrame();
+    }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) frame();
+    }
+    GameObject* find(const std::string& name) const { return engine.currentScene()->find(name); }
+    GameObject* find(const std::string& name, const std::string& path) const {
+        GameObject* o = find(name);
+        return o ? o->findChild(path) : nullptr;
+    }
+    void tap(GameObject* object) {
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->activeInHierarchy()) << object->name() << " is not on screen";
+        ui.update(engine, kViewport);
+        const glm::vec2 at = object->getComponent<ui::Element>()->pixelRect().centre();
+        GameObject* top = ui.hitTest(engine, at, kViewport);
+        ASSERT_EQ(top, object) << object->name() << " is covered by " << (top ? top->name() : "nothing");
+        input.touchEvent(7, at, true, false);
+        frame();
+        input.touchEvent(7, at, false, true);
+        frame();
+    }
+    bool open(int level) const {
+        GameObject* button = find("Level" + std::to_string(level));
+        return button->getComponent<ui::Button>()->interactable && !button->findChild("Lock")->activeSelf();
+    }
+    std::string text(const std::string& name, const std::string& path) const {
+        GameObject* o = find(name, path);
+        return o ? o->getComponent<ui::Text>()->text : "(missing)";
+    }
+};
+
+// Levels 1 … 4 with three stars each: with level 9's three the total reaches arena 2's 15.
+void earlierResults(ProgressStore& store) {
+    for (int level = 1; level <= 4; ++level) store.setInt(keys::numbered(keys::kArenaLvlNum, level), 3);
+    for (int level = 5; level <= 8; ++level) store.setInt(keys::numbered(keys::kArenaLvlNum, level), 0);
+}
+
+// Level 10 sits behind arena 2's gate. Collecting level 9's result opens it, whether the player unlocks
+// arena 2 only after the collect (the result panel covers the map until then) or had unlocked it on an
+// earlier visit; it stays open when the map is opened again and in the next run.
+TEST(GarageResultOnTheMapTest, TheFirstLevelOfTheNextArenaOpensWithTheCollectBeforeOrAfterTheUnlock) {
+    for (const bool unlockedBefore : {false, true}) {
+        SCOPED_TRACE(unlockedBefore ? "arena 2 unlocked on an earlier visit" : "collect, then unlock");
+        TempDir dir;
+        {
+            Garage g(dir.path());
+            earlierResults(*g.store);
+            if (unlockedBefore) g.store->setInt(keys::numbered(keys::kUnlockArena, 2), 1);
+            g.returnFrom(9, 3, 40, 5);
+            ASSERT_TRUE(g.find("ViktoryPanel")->activeSelf());
+            g.tap(g.find("ViktoryPanel", "Card/Collect"));
+            g.seconds(2.0);
+            if (!unlockedBefore) {
+                EXPECT_FALSE(g.find("Level10")->activeInHierarchy()) << "behind the gate";
+                g.tap(g.find("Gate2", "Unlock"));
+                g.seconds(1.5);
+                ASSERT_EQ(g.store->getInt(keys::numbered(keys::kUnlockArena, 2)), 1);
+            }
+            g.seconds(1.2);  // the lock's own animation
+            EXPECT_TRUE(g.find("Level10")->activeInHierarchy());
+            EXPECT_TRUE(g.open(10)) << "level 9 has three stars";
+            EXPECT_FALSE(g.open(11));
+
+            // Back to the menu and onto the map again.
+            g.tap(g.find("HomeButton"));
+            g.seconds(0.5);
+            g.tap(g.find("FightButton"));
+            g.seconds(0.6);
+            EXPECT_TRUE(g.open(10)) << "after reopening the map";
+        }
+        {
+            Garage g(dir.path());
+            g.engine.loadScene(game::scene::kGarage);
+            g.seconds(0.5);
+            EXPECT_TRUE(g.open(10)) << "in the next run";
+            EXPECT_FALSE(g.open(11));
+        }
+    }
+}
+
+// A wallet at the top of its range stays there: the fight's pay neither wraps it around nor is lost
+// below the top.
+TEST(GarageResultOnTheMapTest, APayIntoAFullWalletStopsAtTheTop) {
+    TempDir dir;
+    Garage g(dir.path());
+    g.store->setInt(keys::kGlobalCoinsCount, kMost - 10);
+    g.store->setInt(keys::kGlobalCrystalsCount, kMost);
+    g.returnFrom(1, 3, 250, 7);
+    g.tap(g.find("ViktoryPanel", "Card/Collect"));
+    g.seconds(0.3);
+    EXPECT_EQ(g.store->getInt(keys::kGlobalCoinsCount), kMost);
+    EXPECT_EQ(g.store->getInt(keys::kGlobalCrystalsCount), kMost);
+    EXPECT_EQ(g.text("CoinsPanel", "Coins/Value"), "2147483647");
+    EXPECT_EQ(g.text("CoinsPanel", "Crystals/Value"), "2147483647");
+}
+
+TEST(GarageResultOnTheMapTest, DoublingAHugeResultStopsAtTheTop) {
+    TempDir dir;
+    Garage g(dir.path());
+    g.returnFrom(2, 1, kMost - 1, kMost / 2 + 1);
+    auto* result = game::findInScene<game::BazaLVLController>(*g.engine.currentScene());
+    ASSERT_NE(result, nullptr);
+    result->X2Button();  // the rewarded advert has been watched
+    EXPECT_EQ(result->_fightCoinsCount, kMost);
+    EXPECT_EQ(result->_fightCrystalsCount, kMost);
+    EXPECT_EQ(g.text("NotFinishedPanel", "Card/Rewards/Coins/Value"), "2147483647");
+    g.tap(g.find("NotFinishedPanel", "Card/Collect"));
+    EXPECT_EQ(g.store->getInt(keys::kGlobalCoinsCount), kMost);
+}
+
+}  // namespace
+}  // namespace gb::test
