@@ -17,6 +17,8 @@ namespace gb {
 
 class GameObject;
 class Scene;
+template <class T>
+class Ref;
 
 /// A reference to a scene object that stays safe after the object is removed: resolving it then gives null.
 struct ObjectHandle {
@@ -185,9 +187,12 @@ public:
     void remap(T*& ref) const {
         if (auto* to = find(static_cast<const Component*>(ref))) ref = static_cast<T*>(to);
     }
+    /// Re-points a Ref the same way (defined in engine/core/Ref.h).
     template <class T>
-    void remapAll(std::vector<T*>& refs) const {
-        for (auto*& r : refs) remap(r);
+    void remap(Ref<T>& ref) const;
+    template <class T>
+    void remapAll(std::vector<T>& refs) const {
+        for (auto& r : refs) remap(r);
     }
 
 private:

@@ -111,12 +111,6 @@ void Scene::destroy(GameObject& object, float delaySeconds) {
     }
 }
 
-GameObject* Scene::resolve(ObjectHandle handle) const {
-    if (handle.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
-}
-
 GameObject* Scene::find(std::string_view name) const {
     for (auto* o : order_)
         if (o->name_ == name) return o;

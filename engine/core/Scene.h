@@ -38,7 +38,13 @@ public:
                             GameObject* parent = nullptr);
     /// Removes an object and its children at the end of this frame, or after `delaySeconds` of scaled time.
     void destroy(GameObject& object, float delaySeconds = 0);
-    GameObject* resolve(ObjectHandle handle) const;
+    /// The live object a handle names, or null once that object has been removed. Inline: every Ref
+    /// resolves through it.
+    GameObject* resolve(ObjectHandle handle) const {
+        if (handle.index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
 
     /// The first root-level or nested object with this name (active or not).
     GameObject* find(std::string_view name) const;
