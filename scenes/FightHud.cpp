@@ -510,6 +510,8 @@ GameObject& buildExplosion(Scene& scene, GameObject* parent) {
     burst.endScale = 2.6f;
     burst.pushForce = 40.0f;
     burst.pushRadius = 3.5f;
+    // The blast scatters the wreck it belongs to; the player's robot and other enemies stand their ground.
+    burst.pushOnlyUnder = parent;
     blast.setActive(false);
     return blast;
 }

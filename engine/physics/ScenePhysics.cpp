@@ -103,6 +103,21 @@ std::vector<Rigidbody*> ScenePhysics::overlapSphere(glm::vec3 center, float radi
     return out;
 }
 
+std::vector<Rigidbody*> ScenePhysics::explode(glm::vec3 center, float force, float radius,
+                                              float upwardsModifier, ForceMode mode,
+                                              const GameObject* within) {
+    std::vector<Rigidbody*> pushed;
+    for (BodyId id : world_.overlapSphere(center, radius, false)) {
+        auto* body = static_cast<Rigidbody*>(world_.userPointer(id));
+        if (!body || body->isStatic || world_.isKinematic(id)) continue;
+        const GameObject& object = body->gameObject();
+        if (within && &object != within && !object.isDescendantOf(*within)) continue;
+        world_.addExplosionForce(id, force, center, radius, upwardsModifier, mode);
+        pushed.push_back(body);
+    }
+    return pushed;
+}
+
 void ScenePhysics::ignoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore) {
     world_.ignoreCollision(a.body(), b.body(), ignore);
 }

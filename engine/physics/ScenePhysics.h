@@ -35,6 +35,13 @@ public:
 
     /// The Rigidbody components whose colliders touch or overlap the sphere.
     std::vector<Rigidbody*> overlapSphere(glm::vec3 center, float radius, bool includeTriggers = true) const;
+    /// A blast at `center`: every moving (not static, not kinematic) body whose colliders overlap the
+    /// sphere, triggers left out, gets an explosion force of `force` falling off with its distance (see
+    /// PhysicsWorld::addExplosionForce). With `within`, only bodies on that object or under it are
+    /// pushed, so a blast can scatter one robot's pieces and leave everything else where it is. Returns
+    /// the bodies it reached (one whose centre of mass lies beyond the radius gets nothing).
+    std::vector<Rigidbody*> explode(glm::vec3 center, float force, float radius, float upwardsModifier = 0,
+                                    ForceMode mode = ForceMode::Impulse, const GameObject* within = nullptr);
     /// Makes two bodies pass through each other (or collide again).
     void ignoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore = true);
     /// A fresh number for Rigidbody::collisionGroup, for one ragdoll's pieces.

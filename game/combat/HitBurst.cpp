@@ -19,12 +19,11 @@ void HitBurst::onEnable() {
     age_ = 0;
     apply(0);
     if (pushForce <= 0) return;
-    if (ScenePhysics* physics = ScenePhysics::of(scene())) {
-        const glm::vec3 centre = gameObject().transform().position();
-        for (Rigidbody* body : physics->overlapSphere(centre, pushRadius, false))
-            if (body && !body->isStatic && !body->isKinematic)
-                body->addExplosionForce(pushForce, centre, pushRadius, pushUpwards, ForceMode::Impulse);
-    }
+    const GameObject* within = pushOnlyUnder.get();
+    if (pushOnlyUnder.wasSet() && !within) return;
+    if (ScenePhysics* physics = ScenePhysics::of(scene()))
+        physics->explode(gameObject().transform().position(), pushForce, pushRadius, pushUpwards,
+                         ForceMode::Impulse, within);
 }
 
 void HitBurst::update() {
@@ -36,6 +35,10 @@ void HitBurst::update() {
         age_ = 0;
     else if (hideAtEnd)
         gameObject().setActive(false);
+}
+
+void HitBurst::remapReferences(const CloneMap& map) {
+    map.remap(pushOnlyUnder);
 }
 
 void HitBurst::apply(float t) {

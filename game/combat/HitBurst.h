@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <glm/vec3.hpp>
 
@@ -24,10 +25,15 @@ public:
     float pushForce = 0;
     float pushRadius = 3;
     float pushUpwards = 0.5f;
+    /// When set, the blast pushes only the bodies on this object or under it: a wreck's blast scatters
+    /// its own pieces, not the player's robot or another enemy standing by. Once that object is gone
+    /// the blast pushes nothing.
+    Ref<GameObject> pushOnlyUnder;
 
     void awake() override;
     void onEnable() override;
     void update() override;
+    void remapReferences(const CloneMap& map) override;
 
     /// Seconds since the burst was last shown.
     float age() const { return age_; }

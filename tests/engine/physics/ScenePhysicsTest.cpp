@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -261,6 +263,51 @@ TEST(ScenePhysics, OverlapSphereNamesTheComponents) {
     const auto found = ScenePhysics::of(w.scene())->overlapSphere({0, 1.5f, 0}, 0.6f);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(&found[0]->gameObject(), &w.get("Near"));
+}
+
+// A blast pushes the moving bodies in its reach away from its centre; given a tree, only the bodies in that
+// tree, so one robot's wreck can fly apart while whoever stands beside it stays put.
+TEST(ScenePhysics, ABlastPushesTheMovingBodiesInReachOrOnlyThoseOfOneTree) {
+    struct Case {
+        const char* within;  // nullptr: every body
+        std::vector<std::string> pushed;
+    };
+    for (const Case& c : {Case{nullptr, {"Piece", "Bystander"}}, Case{"Wreck", {"Piece"}}}) {
+        World w([](Scene& s) {
+            GameObject& wreck = s.createObject("Wreck");
+            const auto body = [&](const char* name, glm::vec3 at, GameObject* parent) -> Rigidbody& {
+                GameObject& o = s.createObject(name, parent);
+                o.transform().setPosition(at);
+                auto& rb = o.addComponent<Rigidbody>();
+                rb.useGravity = false;
+                rb.colliders.push_back(ColliderSettings::sphere(0.3f));
+                return rb;
+            };
+            body("Piece", {1, 0, 0}, &wreck);
+            body("Held", {0, 0, 1}, &wreck).isKinematic = true;
+            body("Wall", {0, 0, -1}, &wreck).isStatic = true;
+            body("Distant", {6, 0, 0}, &wreck);
+            body("Bystander", {-1, 0, 0}, nullptr);
+        });
+        w.run(1);
+        const GameObject* within = c.within ? &w.get(c.within) : nullptr;
+        const auto reached =
+            ScenePhysics::of(w.scene())->explode({0, 0, 0}, 10, 3, 0, ForceMode::Impulse, within);
+        std::vector<std::string> names;
+        for (const Rigidbody* rb : reached) names.push_back(rb->gameObject().name());
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+                  std::set<std::string>(c.pushed.begin(), c.pushed.end()))
+            << (c.within ? c.within : "every body");
+        for (const char* name : {"Piece", "Held", "Distant", "Bystander"}) {
+            const bool expected = std::find(c.pushed.begin(), c.pushed.end(), name) != c.pushed.end();
+            auto* rb = w.get(name).getComponent<Rigidbody>();
+            const glm::vec3 away = glm::normalize(rb->position());
+            if (expected)
+                EXPECT_GT(glm::dot(rb->velocity(), away), 1.0f) << name << " flies away from the blast";
+            else
+                EXPECT_EQ(glm::length(rb->velocity()), 0.0f) << name << " stays put";
+        }
+    }
 }
 
 }  // namespace
