@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/ui/Image.h"
 #include "game/combat/CollisionTags.h"
@@ -14,6 +15,7 @@
 #include "game/flow/ProgramWideValues.h"
 #include "game/levels/UIController.h"
 #include "game/levels/ViktoryController.h"
+#include "game/robot/RobotBody.h"
 
 #include <algorithm>
 
@@ -83,15 +85,20 @@ void EnemyHP::start() {
         while (root->parent()) root = root->parent();
         _generalParentObjectForOptimizator = root;
     }
+    if (!_wreckCentre)
+        if (auto* body = gameObject().getComponent<RobotBody>(); body && body->pelvis())
+            _wreckCentre = &body->pelvis()->gameObject();
 }
 
 void EnemyHP::update() {
-    if (!_laterScrollHP) return;
-    const float front = _scrollHP ? _scrollHP->fillAmount : _currentHPScrollCount;
-    if (_laterScrollHP->fillAmount == front) return;
+    // Both bars go with the bar's object at death; then there is nothing left to ease.
+    ui::Image* later = _laterScrollHP.get();
+    if (!later) return;
+    const ui::Image* front = _scrollHP.get();
+    const float shown = front ? front->fillAmount : _currentHPScrollCount;
+    if (later->fillAmount == shown) return;
     const float step = std::clamp(2 * time().deltaTime(), 0.0f, 1.0f);
-    _laterScrollHP->setFillAmount(_laterScrollHP->fillAmount +
-                                  (_currentHPScrollCount - _laterScrollHP->fillAmount) * step);
+    later->setFillAmount(later->fillAmount + (_currentHPScrollCount - later->fillAmount) * step);
 }
 
 void EnemyHP::Damage(float punchPower, const std::string& tag) {
@@ -123,7 +130,7 @@ void EnemyHP::Damage(float punchPower, const std::string& tag) {
 
 void EnemyHP::pushScrolls() {
     const float fraction = maxHP > 0 ? hp / maxHP : 0.0f;
-    if (_scrollHP) _scrollHP->setFillAmount(fraction);
+    if (ui::Image* front = _scrollHP.get()) front->setFillAmount(fraction);
     _currentHPScrollCount = fraction;
 }
 
@@ -148,7 +155,7 @@ void EnemyHP::BreakableJoint() {
     if (_laJ) _laJ->setBreakForce(kArmBreakForce * breakForceScale);
     if (_lfJ) _lfJ->setBreakForce(kFootBreakForce * breakForceScale);
     if (_hadJ) _hadJ->setBreakForce(kHeadBreakForce * breakForceScale);
-    for (GameObject* spark : _sparkVfxs) setActive(spark, true);
+    for (const Ref<GameObject>& spark : _sparkVfxs) setActive(spark.get(), true);
     isJointBreakable = true;
 }
 
@@ -162,18 +169,19 @@ void EnemyHP::DestroyEnemy() {
     if (_scrollHP)
         for (ConfigurableJoint* joint : _joints)
             if (joint) joint->setBreakForce(kDeathBreakForce);
-    if (_scrollHPObject) {
-        scene().destroy(*_scrollHPObject);
-        _scrollHPObject = nullptr;
-    }
+    if (GameObject* bar = _scrollHPObject.get()) scene().destroy(*bar);
     isDestroyed = true;
     if (_audioS) _audioS->playRandom(_hlamSounds);
     invoke("SetVibration", kVibrationDelay);
     if (_punchEffectCanvas) _punchEffectCanvas->callOperation("AktivatePunchImage");
-    setActive(_explosionEffect, true);
-    for (GameObject* spark : _sparkVfxs) setActive(spark, false);
-    if (_maxEnemyCountOptimizator && _generalParentObjectForOptimizator)
-        _maxEnemyCountOptimizator->AddNewRobotDataForDelete(*_generalParentObjectForOptimizator);
+    if (GameObject* blast = _explosionEffect.get()) {
+        if (const GameObject* centre = _wreckCentre.get())
+            blast->transform().setPosition(centre->transform().position());
+        blast->setActive(true);
+    }
+    for (const Ref<GameObject>& spark : _sparkVfxs) setActive(spark.get(), false);
+    if (GameObject* root = _generalParentObjectForOptimizator.get(); root && _maxEnemyCountOptimizator)
+        _maxEnemyCountOptimizator->AddNewRobotDataForDelete(*root);
 }
 
 void EnemyHP::AddCoins() {
@@ -213,6 +221,7 @@ void EnemyHP::remapReferences(const CloneMap& map) {
     map.remapAll(_sparkVfxs);
     map.remap(_punchEffectCanvas);
     map.remap(_explosionEffect);
+    map.remap(_wreckCentre);
     map.remap(_comboController);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <optional>
 #include <string>
@@ -36,18 +37,22 @@ public:
     /// Health, written by the spawner before the robot is made.
     float hp = 30;
     float maxHP = 30;
-    ui::Image* _scrollHP = nullptr;
-    ui::Image* _laterScrollHP = nullptr;
+    // What lies outside the robot, and its health bar, which goes at death while the robot stays, are
+    // held by Ref: each resolves to null once its object is removed.
+    Ref<ui::Image> _scrollHP;
+    Ref<ui::Image> _laterScrollHP;
     float _currentHPScrollCount = 1;
-    GameObject* _scrollHPObject = nullptr;
+    Ref<GameObject> _scrollHPObject;
+    /// The joints sit on the robot's own pieces, which go only with the whole robot and this component.
     std::vector<ConfigurableJoint*> _joints;
-    ViktoryController* _viktoryController = nullptr;
-    UIController* _uiController = nullptr;
-    LvlMaxEnemyCountOptimizator* _maxEnemyCountOptimizator = nullptr;
-    GameObject* _generalParentObjectForOptimizator = nullptr;
+    Ref<ViktoryController> _viktoryController;
+    Ref<UIController> _uiController;
+    Ref<LvlMaxEnemyCountOptimizator> _maxEnemyCountOptimizator;
+    /// The robot's root, handed to the wreck limiter, which may remove it.
+    Ref<GameObject> _generalParentObjectForOptimizator;
     /// Base coin reward, written by the spawner; replaced by the rolled reward at death.
     int _coinsWin = 0;
-    SoundSource* _audioS = nullptr;
+    Ref<SoundSource> _audioS;
     std::vector<std::string> _hlamSounds{"explosion"};
     std::vector<std::string> _litlePunchsSounds{"hit_light"};
     std::vector<std::string> _mediumPunchClip{"hit_heavy"};
@@ -57,11 +62,14 @@ public:
     ConfigurableJoint* _laJ = nullptr;
     ConfigurableJoint* _lfJ = nullptr;
     ConfigurableJoint* _hadJ = nullptr;
-    std::vector<GameObject*> _sparkVfxs;
+    std::vector<Ref<GameObject>> _sparkVfxs;
     /// The on-screen punch image; its "AktivatePunchImage" operation is called by name.
-    Component* _punchEffectCanvas = nullptr;
-    GameObject* _explosionEffect = nullptr;
-    ComboController* _comboController = nullptr;
+    Ref<Component> _punchEffectCanvas;
+    Ref<GameObject> _explosionEffect;
+    /// Where the death blast goes off: the wreck's pelvis as it lies at death (the root stays where the
+    /// robot was spawned). At start, the pelvis of the robot body on this object when none was set up.
+    Ref<GameObject> _wreckCentre;
+    Ref<ComboController> _comboController;
     bool isDestroyed = false;
     bool isJointBreakable = false;
     /// Multiplies the break forces: they are given for a light robot, and a heavier build needs more to

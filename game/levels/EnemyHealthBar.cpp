@@ -19,11 +19,13 @@ ui::Screen* screenAbove(GameObject& object) {
 void EnemyHealthBar::lateUpdate() {
     auto* element = gameObject().getComponent<ui::Element>();
     ui::Screen* screen = screenAbove(gameObject());
-    if (!element || !screen || !follow) return;
+    const GameObject* followed = follow.get();
+    if (!element || !screen || !followed) return;
     if (!camera_ || !camera_->isActiveAndEnabled()) camera_ = findInScene<CameraComponent>(scene());
-    if (!camera_) return;
+    const CameraComponent* camera = camera_.get();
+    if (!camera) return;
     const glm::vec2 viewport = screen->viewport();
-    const auto at = camera_->camera().worldToScreen(follow->transform().position() + offset, viewport);
+    const auto at = camera->camera().worldToScreen(followed->transform().position() + offset, viewport);
     element->opacity = at ? 1.0f : 0.0f;
     if (!at) return;
     element->anchorMin = element->anchorMax = {0.0f, 0.0f};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <glm/vec3.hpp>
 
@@ -15,7 +16,8 @@ namespace gb::game {
 /// the scene's camera, and fades out while that point is behind the camera.
 class EnemyHealthBar : public ComponentOf<EnemyHealthBar> {
 public:
-    GameObject* follow = nullptr;
+    /// The robot part the bar rides above; the bar stays put once that part is gone.
+    Ref<GameObject> follow;
     /// World offset above the followed object (m).
     glm::vec3 offset{0.0f, 0.55f, 0.0f};
 
@@ -23,7 +25,7 @@ public:
     void remapReferences(const CloneMap& map) override;
 
 private:
-    CameraComponent* camera_ = nullptr;
+    Ref<CameraComponent> camera_;
 };
 
 }  // namespace gb::game
