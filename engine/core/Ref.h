@@ -15,8 +15,8 @@ namespace gb {
 /// bounds check and one compare. Copies of a template re-point it with CloneMap::remap, as plain pointers.
 ///
 /// A component has no life of its own apart from its object, so a component reference is live exactly
-/// while its object is. Keep references within one scene: the reference knows its scene by address, and
-/// only the scene's own objects outlive it in the same place.
+/// while its object is. Keep references within one scene: a reference knows its scene by address and must
+/// not outlive it.
 template <class T>
 class Ref {
 public:
