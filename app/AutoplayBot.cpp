@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "engine/ui/Screen.h"
 #include "game/combat/EnemyHP.h"
 #include "game/combat/SceneLookup.h"

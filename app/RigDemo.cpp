@@ -4,7 +4,7 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ShapeRenderer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ScenePhysics.h"
 
@@ -17,7 +17,7 @@ constexpr const char* kBoneNames[kRigPartCount] = {
     "handR",  "thighL", "shinL", "footL",     "thighR",    "shinR", "footR"};
 }  // namespace
 
-void RigDemo::awake() {
+void RigDemo::onCreated() {
     ScenePhysics* physics = ScenePhysics::of(scene());
     if (!physics) return;
     PhysicsWorld& world = physics->world();
@@ -40,7 +40,7 @@ void RigDemo::awake() {
     for (std::size_t i = 0; i < kRigPartCount; ++i) {
         GameObject& v = scene().createObject(kBoneNames[i]);
         const ColliderSettings& c = pieces[i].collider;
-        auto& mesh = v.addComponent<MeshRenderer>();
+        auto& mesh = v.addComponent<ShapeRenderer>();
         mesh.offset = c.center;
         mesh.offsetRotation = c.rotation;
         mesh.material =
@@ -67,7 +67,7 @@ void RigDemo::awake() {
     built_ = true;
 }
 
-void RigDemo::fixedUpdate() {
+void RigDemo::onPhysicsStep() {
     if (!built_) return;
     PhysicsWorld& world = ScenePhysics::of(scene())->world();
     const float dt = time().deltaTime();
@@ -86,7 +86,7 @@ void RigDemo::fixedUpdate() {
             std::max(maxHandSpeed_, glm::length(world.linearVelocity(rig_.body(hand)) - pelvisVelocity));
 }
 
-void RigDemo::lateUpdate() {
+void RigDemo::onAfterFrame() {
     if (!built_) return;
     const PhysicsWorld& world = ScenePhysics::of(scene())->world();
     for (std::size_t i = 0; i < kRigPartCount; ++i) {

@@ -16,9 +16,9 @@ public:
     float phaseSeconds = 3.0f;
     float spring = 20000.0f, damper = 1000.0f;
 
-    void awake() override;
-    void fixedUpdate() override;
-    void lateUpdate() override;
+    void onCreated() override;
+    void onPhysicsStep() override;
+    void onAfterFrame() override;
     /// The rig's state now, as the demo report gives it.
     float pelvisHeight() const;
     float tiltDegrees() const;

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "game/combat/PlayerHP.h"
 #include "game/control/ButtonsMovePunch.h"
 #include "game/control/CameraRotation.h"
@@ -53,7 +53,7 @@ void buildRobotDemo(Scene& scene, RobotDemoMode mode) {
     demo.addComponent<RobotDemo>().mode = mode;
 }
 
-void RobotDemo::start() {
+void RobotDemo::onFirstUpdate() {
     robot_ = scene().find("PlayerRobot");
     game::RobotBody* body = bodyOf(robot_);
     if (!body || !body->pelvis()) {
@@ -84,7 +84,7 @@ void RobotDemo::start() {
         if (auto* punch = robot_->getComponent<game::ButtonsMovePunch>()) punch->OnPunch(true);
 }
 
-void RobotDemo::fixedUpdate() {
+void RobotDemo::onPhysicsStep() {
     game::RobotBody* body = bodyOf(robot_);
     if (!body || !body->pelvis()) return;
     // The robot first settles into its stance from the rest pose it is built in; then the hands are timed,
@@ -93,7 +93,7 @@ void RobotDemo::fixedUpdate() {
     if (mode == RobotDemoMode::Limp) body->setAllSprings(0);
     const glm::vec3 pelvisVelocity = body->pelvis()->velocity();
     for (const char* hand : {"handL", "handR"})
-        if (Rigidbody* h = body->piece(hand))
+        if (Body* h = body->piece(hand))
             maxHandSpeed_ = std::max(maxHandSpeed_, glm::length(h->velocity() - pelvisVelocity));
 }
 
@@ -115,7 +115,7 @@ float RobotDemo::distance() const {
     return glm::length(glm::vec2(p.x - start_.x, p.z - start_.z));
 }
 
-void RobotDemo::lateUpdate() {
+void RobotDemo::onAfterFrame() {
     if (auto* report = gameObject().getComponent<DemoReport>()) {
         report->values["pelvis_height"] = pelvisHeight();
         report->values["tilt_deg"] = tiltDegrees();

@@ -22,9 +22,9 @@ class RobotDemo : public ComponentOf<RobotDemo> {
 public:
     RobotDemoMode mode = RobotDemoMode::Stand;
 
-    void start() override;
-    void fixedUpdate() override;
-    void lateUpdate() override;
+    void onFirstUpdate() override;
+    void onPhysicsStep() override;
+    void onAfterFrame() override;
 
     /// The demo's report now: pelvis height above the floor, tilt from upright (degrees), horizontal
     /// distance from the start, and the fastest hand seen (relative to the pelvis).

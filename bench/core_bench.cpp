@@ -6,7 +6,7 @@ namespace {
 
 struct EmptyUpdate : gb::ComponentOf<EmptyUpdate> {
     int frames = 0;
-    void update() override { ++frames; }
+    void onFrame() override { ++frames; }
 };
 
 struct Ping : gb::ComponentOf<Ping> {

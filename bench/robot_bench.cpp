@@ -7,8 +7,8 @@
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/ScenePhysics.h"
 #include "engine/store/ProgressStore.h"
 #include "game/flow/ProgramWideValues.h"
@@ -39,7 +39,7 @@ glm::vec3 robotPosition(int i) {
 class Brawler : public gb::ComponentOf<Brawler> {
 public:
     gb::game::RobotBody* body = nullptr;
-    void fixedUpdate() override {
+    void onPhysicsStep() override {
         if (!body) return;
         body->legsAnimator->setBool(kRun, false);
         body->legsAnimator->setSpeed(1.5f);

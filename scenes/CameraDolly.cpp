@@ -8,12 +8,12 @@
 
 namespace gb::scenes {
 
-void CameraDolly::start() {
+void CameraDolly::onFirstUpdate() {
     elapsed_ = 0;
-    lateUpdate();
+    onAfterFrame();
 }
 
-void CameraDolly::lateUpdate() {
+void CameraDolly::onAfterFrame() {
     elapsed_ += time().deltaTime();
     const float t = std::clamp(static_cast<float>(elapsed_ / std::max(0.01f, seconds)), 0.0f, 1.0f);
     const float eased = t * t * (3.0f - 2.0f * t);

@@ -12,8 +12,8 @@ class CameraDolly : public ComponentOf<CameraDolly> {
 public:
     glm::vec3 from{0}, to{0}, lookAt{0};
     float seconds = 6.0f;
-    void start() override;
-    void lateUpdate() override;
+    void onFirstUpdate() override;
+    void onAfterFrame() override;
 
 private:
     double elapsed_ = 0;

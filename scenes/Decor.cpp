@@ -16,7 +16,7 @@ GameObject& addShape(Scene& scene, GameObject* parent, std::string name, const S
                      glm::vec3 position, glm::vec3 scale, const Material& material) {
     GameObject& object = scene.createObject(std::move(name), parent);
     object.transform().setLocalPosition(position);
-    auto& mesh = object.addComponent<MeshRenderer>();
+    auto& mesh = object.addComponent<ShapeRenderer>();
     mesh.shape = shape;
     mesh.scale = scale;
     mesh.material = material;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ShapeRenderer.h"
 #include "scenes/SceneContent.h"
 
 #include <glm/glm.hpp>

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/combat/CollisionTags.h"
 #include "game/combat/EnemyBodyPartHp.h"
 #include "game/combat/EnemyHP.h"
@@ -64,7 +64,7 @@ game::EnemySpawnHooks buildEnemyTemplate(Scene& scene, GameObject& arenaRoot, ga
 
     const std::vector<std::string> accepted = playerPunchTags();
     std::vector<game::EnemyBodyPartHp*> parts;
-    for (Rigidbody* piece : body->pieces) {
+    for (Body* piece : body->pieces) {
         if (!piece) continue;
         auto& part = piece->gameObject().addComponent<game::EnemyBodyPartHp>();
         part.enemyHP = &hp;
@@ -75,7 +75,7 @@ game::EnemySpawnHooks buildEnemyTemplate(Scene& scene, GameObject& arenaRoot, ga
     GameObject* head = body->piece("head") ? &body->piece("head")->gameObject() : nullptr;
     if (head) head->setTag(std::string(tags::kEnemyHad));
     using PieceKind = game::EnemyBodyPartHp::PieceKind;
-    const Rigidbody* hands[] = {body->piece("handR"), body->piece("handL")};
+    const Body* hands[] = {body->piece("handR"), body->piece("handL")};
     for (game::EnemyBodyPartHp* part : parts)
         part->kind = part->rb == hands[0] || part->rb == hands[1] ? PieceKind::Hand
                      : part->rb == body->piece("head")            ? PieceKind::Head
@@ -94,7 +94,7 @@ game::EnemySpawnHooks buildEnemyTemplate(Scene& scene, GameObject& arenaRoot, ga
         if (hand) hand->setTag(dress._handsTags.front());
 
     auto& enemy = root.addComponent<game::Enemy>();
-    Rigidbody* pelvis = body->pelvis();
+    Body* pelvis = body->pelvis();
     enemy._joint = body->pelvisJoint();
     enemy._pelvisTransform = pelvis ? &pelvis->gameObject() : nullptr;
     enemy._pelvisRB = pelvis;

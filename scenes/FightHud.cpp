@@ -1,7 +1,7 @@
 #include "scenes/FightHud.h"
 
 #include "engine/core/Scene.h"
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ShapeRenderer.h"
 #include "engine/ui/Build.h"
 #include "game/combat/ComboController.h"
 #include "game/combat/EnemyBodyPartHp.h"
@@ -464,9 +464,9 @@ SparkLook sparkLook(HitSparkKind kind) {
     return {{1.0f, 0.3f, 0.55f}, 0.85f, 10, 0.45f};
 }
 
-MeshRenderer& glowingSphere(GameObject& object, glm::vec3 color, float strength, float size,
-                            glm::vec3 offset) {
-    auto& mesh = object.addComponent<MeshRenderer>();
+ShapeRenderer& glowingSphere(GameObject& object, glm::vec3 color, float strength, float size,
+                             glm::vec3 offset) {
+    auto& mesh = object.addComponent<ShapeRenderer>();
     mesh.shape = ShapeDesc::sphere();
     mesh.material = Material::glow(color, strength);
     mesh.material.castsShadow = false;

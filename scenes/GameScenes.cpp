@@ -43,20 +43,20 @@ GameObject& addGear(Scene& scene, GameObject& parent, glm::vec3 at, float radius
     gear.transform().setLocalRotation(math::euler(90, 0, 0));
     auto& spin = gear.addComponent<Spin>();
     spin.degreesPerSecond = speed;
-    auto& disc = gear.addComponent<MeshRenderer>();
+    auto& disc = gear.addComponent<ShapeRenderer>();
     disc.shape = ShapeDesc::cylinder();
     disc.scale = {radius * 2, 0.3f, radius * 2};
     disc.material = material;
     for (int i = 0; i < teeth; ++i) {
         const float a = 6.2831853f * i / teeth;
-        auto& tooth = gear.addComponent<MeshRenderer>();
+        auto& tooth = gear.addComponent<ShapeRenderer>();
         tooth.shape = ShapeDesc::roundedBox({1, 1, 1}, 0.15f);
         tooth.offset = {std::sin(a) * radius, 0, std::cos(a) * radius};
         tooth.offsetRotation = math::euler(0, a * 57.29578f, 0);
         tooth.scale = {radius * 0.28f, 0.3f, radius * 0.32f};
         tooth.material = material;
     }
-    auto& hub = gear.addComponent<MeshRenderer>();
+    auto& hub = gear.addComponent<ShapeRenderer>();
     hub.shape = ShapeDesc::cylinder();
     hub.scale = {radius * 0.5f, 0.42f, radius * 0.5f};
     hub.material = Material::metal({0.75f, 0.72f, 0.68f}, 0.3f);

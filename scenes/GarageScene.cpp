@@ -174,7 +174,7 @@ ui::Clip unlockClip(const std::string& name) {
 }
 
 void showModelAlpha(GameObject& object, float alpha) {
-    for (auto* mesh : object.getComponents<MeshRenderer>()) {
+    for (auto* mesh : object.getComponents<ShapeRenderer>()) {
         mesh->material.baseColour.a = alpha;
         mesh->material.castsShadow = false;
     }
@@ -330,7 +330,7 @@ private:
         const glm::vec3 casing =
             mix(glm::vec3(0.2f, 0.22f, 0.26f), glm::vec3(0.85f, 0.7f, 0.2f), model / 4.0f);
         auto add = [&](ShapeDesc shape, glm::vec3 at, glm::vec3 scale, Material m) {
-            auto& mesh = o.addComponent<MeshRenderer>();
+            auto& mesh = o.addComponent<ShapeRenderer>();
             mesh.shape = shape;
             mesh.offset = at;
             mesh.scale = scale;
@@ -355,7 +355,7 @@ private:
         o.transform().setLocalPosition({-0.16f, -0.15f, 0.05f});
         o.transform().setLocalRotation(math::euler(0, 0, 90));
         auto add = [&](ShapeDesc shape, glm::vec3 at, glm::vec3 scale, Material m) {
-            auto& mesh = o.addComponent<MeshRenderer>();
+            auto& mesh = o.addComponent<ShapeRenderer>();
             mesh.shape = shape;
             mesh.offset = at;
             mesh.scale = scale;

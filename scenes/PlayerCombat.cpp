@@ -1,7 +1,7 @@
 #include "scenes/PlayerCombat.h"
 
 #include "engine/core/Scene.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "game/combat/PlayerBodyPartHp.h"
 #include "game/combat/PlayerBodyPunch.h"
 #include "game/combat/PlayerHP.h"
@@ -49,9 +49,9 @@ void attachPlayerCombat(Scene& scene, const PlayerRobotParts& player, const Figh
     std::vector<game::PlayerBodyPunch*> sensors;
     // The fists (and the hand weapon they hold) and the forearms behind them strike: the arm landing a punch
     // is not a hit taken.
-    const Rigidbody* strikers[] = {body.piece("handR"), body.piece("handL"), body.piece("foreArmR"),
-                                   body.piece("foreArmL")};
-    for (Rigidbody* piece : body.pieces) {
+    const Body* strikers[] = {body.piece("handR"), body.piece("handL"), body.piece("foreArmR"),
+                              body.piece("foreArmL")};
+    for (Body* piece : body.pieces) {
         if (!piece || std::find(std::begin(strikers), std::end(strikers), piece) != std::end(strikers))
             continue;
         auto& punch = piece->gameObject().addComponent<game::PlayerBodyPunch>();

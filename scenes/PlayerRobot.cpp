@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "engine/ui/Build.h"
 #include "game/control/ButtonsMovePunch.h"
 #include "game/control/CameraRotation.h"
@@ -96,7 +96,7 @@ void addArenaColliders(Scene& scene, GameObject& parent, float halfSize) {
     auto addStatic = [&](const char* name, glm::vec3 centre, glm::vec3 half) {
         GameObject& o = scene.createObject(name, &colliders);
         o.transform().setPosition(centre);
-        auto& rb = o.addComponent<Rigidbody>();
+        auto& rb = o.addComponent<Body>();
         rb.isStatic = true;
         rb.colliders.push_back(ColliderSettings::box(half));
         rb.material = {0.9f, 0.0f};
@@ -113,7 +113,7 @@ GameObject& attachPlayerDrive(Scene& scene, game::RobotBody& body, const game::R
                               GameObject* camera, ui::Element* joystickHandle, game::Move** moveOut,
                               game::RotatePelvis** steeringOut) {
     GameObject& root = body.gameObject();
-    Rigidbody* pelvis = body.pelvis();
+    Body* pelvis = body.pelvis();
     auto& move = root.addComponent<game::Move>();
     move._animLegs = body.legsAnimator;
     move._animBody = body.bodyAnimator;
@@ -209,7 +209,7 @@ PlayerRobotParts buildPlayerRobot(Scene& scene, GameObject& arenaRoot, float hal
 
     // The camera orbits a point that rides on the pelvis.
     GameObject& orbitPoint = scene.createObject("CameraTarget", &arenaRoot);
-    if (Rigidbody* pelvis = body->pelvis()) {
+    if (Body* pelvis = body->pelvis()) {
         orbitPoint.transform().setPosition(pelvis->gameObject().transform().position());
         orbitPoint.addComponent<game::FollowPosition>()._target = &pelvis->gameObject();
     }

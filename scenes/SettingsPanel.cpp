@@ -10,7 +10,7 @@
 
 namespace gb::scenes {
 
-void SettingsPanel::start() {
+void SettingsPanel::onFirstUpdate() {
     if (_panel) _panel->setActive(false);
     Refresh();
 }

@@ -20,7 +20,7 @@ public:
     /// Volume change per press.
     float step = 0.1f;
 
-    void start() override;
+    void onFirstUpdate() override;
     void Open();
     void Close();
     void MasterDown();

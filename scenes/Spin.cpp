@@ -6,7 +6,7 @@
 
 namespace gb::scenes {
 
-void Spin::update() {
+void Spin::onFrame() {
     auto& t = gameObject().transform();
     t.setLocalRotation(t.localRotation() * math::angleAxis(degreesPerSecond * time().deltaTime(), axis));
 }

@@ -11,7 +11,7 @@ class Spin : public ComponentOf<Spin> {
 public:
     glm::vec3 axis{0, 1, 0};
     float degreesPerSecond = 30.0f;
-    void update() override;
+    void onFrame() override;
 };
 
 }  // namespace gb::scenes

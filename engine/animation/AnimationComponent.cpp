@@ -80,10 +80,10 @@ void AnimationComponent::setSpeed(float speed) {
     if (player_) player_->setSpeed(speed_);
 }
 
-void AnimationComponent::start() {
+void AnimationComponent::onFirstUpdate() {
     ensurePlayer();
     if (playAutomatically && !defaultClip.empty() && !player_->isPlaying()) play(defaultClip);
-    PoseDriver::start();
+    PoseDriver::onFirstUpdate();
 }
 
 void AnimationComponent::advancePlayer(float dt) {

@@ -39,7 +39,7 @@ public:
     /// The player, built on first use.
     ClipPlayer& player();
 
-    void start() override;
+    void onFirstUpdate() override;
 
 protected:
     void ensurePlayer() override;

@@ -73,16 +73,16 @@ void PoseDriver::step(float dt) {
     apply();
 }
 
-void PoseDriver::start() {
+void PoseDriver::onFirstUpdate() {
     if (!bound_) bind();
     apply();
 }
 
-void PoseDriver::update() {
+void PoseDriver::onFrame() {
     if (!updateInPhysicsStep) step(time().deltaTime());
 }
 
-void PoseDriver::fixedUpdate() {
+void PoseDriver::onPhysicsStep() {
     if (updateInPhysicsStep) step(time().deltaTime());
 }
 

@@ -45,9 +45,9 @@ public:
     /// physics piece that copies an animated bone reads the bone's angular velocity.
     static const BonePose* drivenPose(const GameObject& bone);
 
-    void start() override;
-    void update() override;
-    void fixedUpdate() override;
+    void onFirstUpdate() override;
+    void onFrame() override;
+    void onPhysicsStep() override;
     void remapReferences(const CloneMap& map) override;
 
 protected:

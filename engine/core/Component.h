@@ -70,12 +70,12 @@ struct RoutineId {
     std::uint64_t value = 0;
 };
 
-/// A behaviour attached to a scene object. The engine calls, in this order: `awake` (once, when the object
-/// is first active), `onEnable` (each time it becomes active and enabled), `start` (once, just before its
-/// first update or physics step), then `fixedUpdate` every physics step, `update` every frame, `lateUpdate`
-/// after every frame, `onDisable` when deactivated or disabled, and `onDestroy` when removed. Inactive
-/// objects and disabled components get no updates. Contacts and triggers arrive after the physics step that
-/// found them.
+/// A behaviour attached to a scene object. The engine calls, in this order: `onCreated` (once, when the
+/// object is first active), `onActivated` (each time it becomes active and enabled), `onFirstUpdate` (once,
+/// just before its first update or physics step), then `onPhysicsStep` every physics step, `onFrame` every
+/// frame, `onAfterFrame` after every frame, `onDeactivated` when deactivated or disabled, and `onRemoved`
+/// when removed. Inactive objects and disabled components get no updates. Contacts and triggers arrive after
+/// the physics step that found them.
 class Component {
 public:
     Component() = default;
@@ -94,14 +94,14 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
-    virtual void awake() {}
-    virtual void onEnable() {}
-    virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void onDisable() {}
-    virtual void onDestroy() {}
+    virtual void onCreated() {}
+    virtual void onActivated() {}
+    virtual void onFirstUpdate() {}
+    virtual void onPhysicsStep() {}
+    virtual void onFrame() {}
+    virtual void onAfterFrame() {}
+    virtual void onDeactivated() {}
+    virtual void onRemoved() {}
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
     virtual void onTriggerEnter(const TriggerContact&) {}

@@ -66,27 +66,27 @@ void Engine::frame(float unscaledDelta) {
 
     Scene* scene = scene_.get();
     if (scene) {
-        scene->runStarts();
+        scene->runFirstUpdates();
         time_.time_ += time_.deltaTime_;
         // Physics steps catch up with the scaled time that this frame added.
         time_.accumulator_ += time_.deltaTime_;
         while (time_.accumulator_ >= time_.fixedDeltaTime_ && lastFrameSteps_ < maxStepsPerFrame) {
             time_.accumulator_ -= time_.fixedDeltaTime_;
             time_.inFixedStep_ = true;
-            scene->fixedUpdate();
+            scene->runPhysicsStep();
             if (auto* physics = scene->physics()) physics->step(time_.fixedDeltaTime_);
             time_.inFixedStep_ = false;
             scene->afterPhysicsStep();
             ++time_.fixedStepCount_;
             ++lastFrameSteps_;
-            scene->runStarts();
+            scene->runFirstUpdates();
         }
         if (lastFrameSteps_ == maxStepsPerFrame)
             time_.accumulator_ = std::min(time_.accumulator_, static_cast<double>(time_.fixedDeltaTime_));
-        scene->runStarts();
-        scene->update();
+        scene->runFirstUpdates();
+        scene->runFrame();
         scene->runScheduled();
-        scene->lateUpdate();
+        scene->runAfterFrame();
         scene->endOfFrame();
     } else {
         time_.time_ += time_.deltaTime_;

@@ -85,7 +85,7 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    /// Shows or hides the object and its children; components get onEnable/onDisable accordingly.
+    /// Shows or hides the object and its children; components get onActivated/onDeactivated accordingly.
     void setActive(bool active);
 
     Transform& transform() { return transform_; }

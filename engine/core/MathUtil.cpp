@@ -103,7 +103,8 @@ quat rotateTowards(quat current, quat to, float maxDeg) {
     return slerp(current, to, std::min(1.0f, maxDeg / angle));
 }
 
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed) {
+float criticallyDamped(float current, float target, float& velocity, float smoothTime, float dt,
+                       float maxSpeed) {
     // Critically damped spring, integrated with the usual rational approximation of exp(−ω·dt).
     smoothTime = std::max(0.0001f, smoothTime);
     if (dt <= 0) return current;
@@ -124,10 +125,10 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
     return result;
 }
 
-vec3 smoothDamp(vec3 current, vec3 target, vec3& velocity, float smoothTime, float dt, float maxSpeed) {
+vec3 criticallyDamped(vec3 current, vec3 target, vec3& velocity, float smoothTime, float dt, float maxSpeed) {
     vec3 out;
     for (int i = 0; i < 3; ++i)
-        out[i] = smoothDamp(current[i], target[i], velocity[i], smoothTime, dt, maxSpeed);
+        out[i] = criticallyDamped(current[i], target[i], velocity[i], smoothTime, dt, maxSpeed);
     return out;
 }
 
@@ -137,10 +138,10 @@ float deltaAngle(float fromDeg, float toDeg) {
     return d;
 }
 
-float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt,
-                      float maxSpeed) {
+float criticallyDampedAngle(float current, float target, float& velocity, float smoothTime, float dt,
+                            float maxSpeed) {
     target = current + deltaAngle(current, target);
-    return smoothDamp(current, target, velocity, smoothTime, dt, maxSpeed);
+    return criticallyDamped(current, target, velocity, smoothTime, dt, maxSpeed);
 }
 
 float moveTowards(float current, float target, float maxDelta) {

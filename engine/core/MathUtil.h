@@ -43,13 +43,13 @@ quat rotateTowards(quat current, quat to, float maxDeg);
 
 /// Critically damped smoothing toward `target`, reaching it in about `smoothTime` seconds without overshoot.
 /// `velocity` carries the motion between calls; `maxSpeed` caps it.
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
-                 float maxSpeed = 1e30f);
-vec3 smoothDamp(vec3 current, vec3 target, vec3& velocity, float smoothTime, float dt,
-                float maxSpeed = 1e30f);
-/// Like smoothDamp for angles in degrees: takes the shorter way round.
-float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt,
+float criticallyDamped(float current, float target, float& velocity, float smoothTime, float dt,
+                       float maxSpeed = 1e30f);
+vec3 criticallyDamped(vec3 current, vec3 target, vec3& velocity, float smoothTime, float dt,
                       float maxSpeed = 1e30f);
+/// Like criticallyDamped for angles in degrees: takes the shorter way round.
+float criticallyDampedAngle(float current, float target, float& velocity, float smoothTime, float dt,
+                            float maxSpeed = 1e30f);
 /// Signed shortest difference `to − from` in degrees, in (−180, 180].
 float deltaAngle(float fromDeg, float toDeg);
 float moveTowards(float current, float target, float maxDelta);

@@ -87,7 +87,7 @@ GameObject& Scene::instantiate(const GameObject& original, GameObject* parent) {
 
 GameObject& Scene::instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
                                GameObject* parent) {
-    // Place the copy before its components wake, so awake already sees where it stands.
+    // Place the copy before its components wake, so onCreated already sees where it stands.
     CloneMap map;
     std::vector<GameObject*> made;
     GameObject& root = copyTree(original, parent, map, made);
@@ -137,7 +137,7 @@ void Scene::componentAdded(GameObject& object, Component& component) {
     if (building_ || unloading_ || !object.activeInHierarchy_) return;
     if (!component.awoken_) {
         component.awoken_ = true;
-        component.awake();
+        component.onCreated();
     }
     if (component.enabled_ && object.activeInHierarchy_ && !component.destroyed_) enableComponent(component);
 }
@@ -149,7 +149,7 @@ void Scene::awakeAndEnable(GameObject& object) {
         if (!object.activeInHierarchy_) return;  // a callback hid the object again
         if (!c.awoken_) {
             c.awoken_ = true;
-            c.awake();
+            c.onCreated();
         }
         if (c.enabled_ && !c.enableCalled_ && object.activeInHierarchy_) enableComponent(c);
     }
@@ -157,13 +157,13 @@ void Scene::awakeAndEnable(GameObject& object) {
 
 void Scene::enableComponent(Component& c) {
     c.enableCalled_ = true;
-    c.onEnable();
+    c.onActivated();
     if (!c.started_) pendingStarts_.push_back(&c);
 }
 
 void Scene::disableComponent(Component& c) {
     c.enableCalled_ = false;
-    c.onDisable();
+    c.onDeactivated();
 }
 
 void Scene::onActivated(GameObject& object) {
@@ -185,7 +185,7 @@ void Scene::componentEnabledChanged(Component& c) {
     if (c.enabled_ && !c.enableCalled_) {
         if (!c.awoken_) {
             c.awoken_ = true;
-            c.awake();
+            c.onCreated();
         }
         enableComponent(c);
     } else if (!c.enabled_ && c.enableCalled_) {
@@ -202,13 +202,13 @@ void Scene::finishBuild() {
     }
 }
 
-void Scene::runStarts() {
+void Scene::runFirstUpdates() {
     // Starts may create objects whose components also need a start before the next update.
     for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i];
         if (!c || c->started_ || c->destroyed_ || !c->enableCalled_) continue;
         c->started_ = true;
-        c->start();
+        c->onFirstUpdate();
     }
     pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
                                         [](Component* c) { return !c || c->started_ || c->destroyed_; }),
@@ -231,20 +231,20 @@ void Scene::forEachLiveComponent(F&& f) {
     }
 }
 
-void Scene::fixedUpdate() {
-    forEachLiveComponent([](Component& c) { c.fixedUpdate(); });
+void Scene::runPhysicsStep() {
+    forEachLiveComponent([](Component& c) { c.onPhysicsStep(); });
 }
 
 void Scene::afterPhysicsStep() {
     resumeRoutines(true);
 }
 
-void Scene::update() {
-    forEachLiveComponent([](Component& c) { c.update(); });
+void Scene::runFrame() {
+    forEachLiveComponent([](Component& c) { c.onFrame(); });
 }
 
-void Scene::lateUpdate() {
-    forEachLiveComponent([](Component& c) { c.lateUpdate(); });
+void Scene::runAfterFrame() {
+    forEachLiveComponent([](Component& c) { c.onAfterFrame(); });
 }
 
 // --- contacts ---
@@ -278,7 +278,7 @@ void Scene::sendTriggerExit(GameObject& target, const TriggerContact& contact) {
 
 void Scene::endOfFrame() {
     const double now = engine_->time().time();
-    // Removal may request more removals (a component's onDestroy); keep going until the queue is quiet.
+    // Removal may request more removals (a component's onRemoved); keep going until the queue is quiet.
     for (int guard = 0; guard < 16; ++guard) {
         std::vector<ObjectHandle> due;
         for (auto& p : pendingDestroys_) {
@@ -301,7 +301,7 @@ void Scene::endOfFrame() {
 
 void Scene::destroyNow(GameObject& object) {
     object.destroyRequested_ = true;
-    // Children go first, so a parent's onDestroy still finds a consistent tree above it.
+    // Children go first, so a parent's onRemoved still finds a consistent tree above it.
     for (auto* child : std::vector<GameObject*>(object.children_)) destroyNow(*child);
     const bool wasActive = object.activeInHierarchy_;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -311,7 +311,7 @@ void Scene::destroyNow(GameObject& object) {
         if (wasActive && c.enableCalled_ && !unloading_) disableComponent(c);
         if (c.awoken_ && !c.destroyed_) {
             c.destroyed_ = true;
-            c.onDestroy();
+            c.onRemoved();
         }
         c.destroyed_ = true;
         // A removed component's own callbacks may have scheduled more; drop those too.
@@ -336,7 +336,7 @@ void Scene::destroyNow(GameObject& object) {
 
 void Scene::unload() {
     if (unloading_) return;
-    // Everything hears onDisable first, then onDestroy, so no component is told about a half-gone scene.
+    // Everything hears onDeactivated first, then onRemoved, so no component is told about a half-gone scene.
     for (auto* object : std::vector<GameObject*>(order_)) {
         if (!object->activeInHierarchy_) continue;
         for (auto& c : object->components_)
@@ -351,7 +351,7 @@ void Scene::unload() {
         for (auto& c : object->components_) {
             if (c->awoken_ && !c->destroyed_) {
                 c->destroyed_ = true;
-                c->onDestroy();
+                c->onRemoved();
             }
             c->destroyed_ = true;
         }

@@ -64,17 +64,17 @@ public:
     void sendTriggerExit(GameObject& target, const TriggerContact& contact);
 
     // --- frame phases, driven by the Engine ---
-    /// Ends the build: objects made so far get awake/onEnable, in creation order.
+    /// Ends the build: objects made so far get onCreated/onActivated, in creation order.
     void finishBuild();
     bool building() const { return building_; }
-    void runStarts();
-    void fixedUpdate();
+    void runFirstUpdates();
+    void runPhysicsStep();
     void afterPhysicsStep();
-    void update();
+    void runFrame();
     void runScheduled();
-    void lateUpdate();
+    void runAfterFrame();
     void endOfFrame();
-    /// Removes everything (onDisable, onDestroy), drops every scheduled call and routine.
+    /// Removes everything (onDeactivated, onRemoved), drops every scheduled call and routine.
     void unload();
 
     // --- scheduler, used through Component ---

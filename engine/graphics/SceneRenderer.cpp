@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/graphics/CameraComponent.h"
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ShapeRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace gb {
@@ -29,7 +29,7 @@ void renderScene(Scene& scene, Renderer& renderer, const std::function<void(UiCa
     for (GameObject* object : scene.objects()) {
         if (!object->activeInHierarchy()) continue;
         for (const auto& component : object->components()) {
-            auto* mesh = dynamic_cast<MeshRenderer*>(component.get());
+            auto* mesh = dynamic_cast<ShapeRenderer*>(component.get());
             if (!mesh || !mesh->enabled()) continue;
             renderer.draw(mesh->meshFor(renderer), mesh->modelMatrix(), mesh->material);
         }

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ScenePhysics.h"
 
 namespace gb {
@@ -26,15 +26,15 @@ void ConfigurableJoint::remapReferences(const CloneMap& map) {
     map.remap(connectedBody);
 }
 
-void ConfigurableJoint::start() {
+void ConfigurableJoint::onFirstUpdate() {
     create();
 }
 
 void ConfigurableJoint::create() {
     if (physics_) return;
-    Rigidbody* own = gameObject().getComponent<Rigidbody>();
+    Body* own = gameObject().getComponent<Body>();
     if (!own || !own->physics()) {
-        log().errorf("ConfigurableJoint on {} has no simulated Rigidbody beside it", gameObject().name());
+        log().errorf("ConfigurableJoint on {} has no simulated Body beside it", gameObject().name());
         return;
     }
     if (connectedBody && !connectedBody->physics()) {
@@ -65,15 +65,15 @@ void ConfigurableJoint::create() {
     physics_->add(*this);
 }
 
-void ConfigurableJoint::onEnable() {
+void ConfigurableJoint::onActivated() {
     if (physics_) physics_->world().setJointEnabled(joint_, true);
 }
 
-void ConfigurableJoint::onDisable() {
+void ConfigurableJoint::onDeactivated() {
     if (physics_) physics_->world().setJointEnabled(joint_, false);
 }
 
-void ConfigurableJoint::onDestroy() {
+void ConfigurableJoint::onRemoved() {
     if (!physics_) return;
     physics_->remove(*this);
     physics_->world().destroyJoint(joint_);

@@ -11,10 +11,10 @@
 
 namespace gb {
 
-class Rigidbody;
+class Body;
 class ScenePhysics;
 
-/// A joint from the Rigidbody on this object to `connectedBody` (or to the world when it is null): a ball
+/// A joint from the Body on this object to `connectedBody` (or to the world when it is null): a ball
 /// joint at the anchors, optional angular limits, and an angular drive toward `targetRotation`. The joint is
 /// made at start, so the poses the scene was built with are its rest pose. The drive's goal relative to
 /// the connected body is rest · inverse(targetRotation); see PhysicsWorld.h for units and the mapping.
@@ -25,7 +25,7 @@ public:
     ConfigurableJoint(const ConfigurableJoint& other);
 
     // --- fields, read when the joint is made ---
-    Rigidbody* connectedBody = nullptr;
+    Body* connectedBody = nullptr;
     /// The pivot in this body's frame.
     glm::vec3 anchor{0.0f};
     /// The pivot in the connected body's frame (world for a world joint), when not computed.
@@ -40,10 +40,10 @@ public:
     /// 0 = the world's count.
     int solverIterations = 0;
 
-    void start() override;
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
+    void onFirstUpdate() override;
+    void onActivated() override;
+    void onDeactivated() override;
+    void onRemoved() override;
     void remapReferences(const CloneMap& map) override;
 
     JointId joint() const { return joint_; }

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
 #include <memory>
@@ -19,11 +19,11 @@ ScenePhysics* ScenePhysics::of(Scene& scene) {
     return dynamic_cast<ScenePhysics*>(scene.physics());
 }
 
-void ScenePhysics::add(Rigidbody& body) {
+void ScenePhysics::add(Body& body) {
     bodies_.push_back(&body);
 }
 
-void ScenePhysics::remove(Rigidbody& body) {
+void ScenePhysics::remove(Body& body) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
 }
 
@@ -48,14 +48,14 @@ void ScenePhysics::step(float dt) {
 }
 
 void ScenePhysics::pushMovedTransforms() {
-    for (Rigidbody* b : bodies_)
+    for (Body* b : bodies_)
         if (b->isActiveAndEnabled()) b->pushTransformIfMoved();
 }
 
 void ScenePhysics::pullPoses() {
     // Registration follows creation, which puts parents before their children, so a child's pose is
     // written against its parent's new pose.
-    for (Rigidbody* b : bodies_)
+    for (Body* b : bodies_)
         if (b->isActiveAndEnabled() && !world_.isStatic(b->body())) b->pullPose();
 }
 
@@ -63,8 +63,8 @@ void ScenePhysics::deliverEvents() {
     // Handlers may move, hide or destroy objects; destruction waits for the end of the frame, and a hidden
     // object no longer hears anything, so the list stays safe to walk.
     for (const ContactEvent& e : world_.events()) {
-        auto* ra = static_cast<Rigidbody*>(world_.userPointer(e.a));
-        auto* rb = static_cast<Rigidbody*>(world_.userPointer(e.b));
+        auto* ra = static_cast<Body*>(world_.userPointer(e.a));
+        auto* rb = static_cast<Body*>(world_.userPointer(e.b));
         if (!ra || !rb) continue;
         GameObject& a = ra->gameObject();
         GameObject& b = rb->gameObject();
@@ -95,20 +95,18 @@ void ScenePhysics::deliverEvents() {
     }
 }
 
-std::vector<Rigidbody*> ScenePhysics::overlapSphere(glm::vec3 center, float radius,
-                                                    bool includeTriggers) const {
-    std::vector<Rigidbody*> out;
+std::vector<Body*> ScenePhysics::overlapSphere(glm::vec3 center, float radius, bool includeTriggers) const {
+    std::vector<Body*> out;
     for (BodyId id : world_.overlapSphere(center, radius, includeTriggers))
-        if (auto* r = static_cast<Rigidbody*>(world_.userPointer(id))) out.push_back(r);
+        if (auto* r = static_cast<Body*>(world_.userPointer(id))) out.push_back(r);
     return out;
 }
 
-std::vector<Rigidbody*> ScenePhysics::explode(glm::vec3 center, float force, float radius,
-                                              float upwardsModifier, ForceMode mode,
-                                              const GameObject* within) {
-    std::vector<Rigidbody*> pushed;
+std::vector<Body*> ScenePhysics::explode(glm::vec3 center, float force, float radius, float upwardsModifier,
+                                         ForceMode mode, const GameObject* within) {
+    std::vector<Body*> pushed;
     for (BodyId id : world_.overlapSphere(center, radius, false)) {
-        auto* body = static_cast<Rigidbody*>(world_.userPointer(id));
+        auto* body = static_cast<Body*>(world_.userPointer(id));
         if (!body || body->isStatic || world_.isKinematic(id)) continue;
         const GameObject& object = body->gameObject();
         if (within && &object != within && !object.isDescendantOf(*within)) continue;
@@ -118,7 +116,7 @@ std::vector<Rigidbody*> ScenePhysics::explode(glm::vec3 center, float force, flo
     return pushed;
 }
 
-void ScenePhysics::ignoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore) {
+void ScenePhysics::ignoreCollision(const Body& a, const Body& b, bool ignore) {
     world_.ignoreCollision(a.body(), b.body(), ignore);
 }
 

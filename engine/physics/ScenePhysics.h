@@ -11,7 +11,7 @@
 namespace gb {
 
 class ConfigurableJoint;
-class Rigidbody;
+class Body;
 class Scene;
 
 /// A scene's physics: one PhysicsWorld stepped by the frame loop. Each step it moves bodies whose objects
@@ -33,23 +33,23 @@ public:
     const PhysicsWorld& world() const { return world_; }
     Scene& scene() const { return *scene_; }
 
-    /// The Rigidbody components whose colliders touch or overlap the sphere.
-    std::vector<Rigidbody*> overlapSphere(glm::vec3 center, float radius, bool includeTriggers = true) const;
+    /// The Body components whose colliders touch or overlap the sphere.
+    std::vector<Body*> overlapSphere(glm::vec3 center, float radius, bool includeTriggers = true) const;
     /// A blast at `center`: every moving (not static, not kinematic) body whose colliders overlap the
     /// sphere, triggers left out, gets an explosion force of `force` falling off with its distance (see
     /// PhysicsWorld::addExplosionForce). With `within`, only bodies on that object or under it are
     /// pushed, so a blast can scatter one robot's pieces and leave everything else where it is. Returns
     /// the bodies it reached (one whose centre of mass lies beyond the radius gets nothing).
-    std::vector<Rigidbody*> explode(glm::vec3 center, float force, float radius, float upwardsModifier = 0,
-                                    ForceMode mode = ForceMode::Impulse, const GameObject* within = nullptr);
+    std::vector<Body*> explode(glm::vec3 center, float force, float radius, float upwardsModifier = 0,
+                               ForceMode mode = ForceMode::Impulse, const GameObject* within = nullptr);
     /// Makes two bodies pass through each other (or collide again).
-    void ignoreCollision(const Rigidbody& a, const Rigidbody& b, bool ignore = true);
-    /// A fresh number for Rigidbody::collisionGroup, for one ragdoll's pieces.
+    void ignoreCollision(const Body& a, const Body& b, bool ignore = true);
+    /// A fresh number for Body::collisionGroup, for one ragdoll's pieces.
     std::uint32_t newCollisionGroup() { return nextGroup_++; }
 
     // --- used by the components ---
-    void add(Rigidbody& body);
-    void remove(Rigidbody& body);
+    void add(Body& body);
+    void remove(Body& body);
     void add(ConfigurableJoint& joint);
     void remove(ConfigurableJoint& joint);
 
@@ -60,7 +60,7 @@ private:
 
     Scene* scene_;
     PhysicsWorld world_;
-    std::vector<Rigidbody*> bodies_;
+    std::vector<Body*> bodies_;
     std::unordered_map<std::uint32_t, ConfigurableJoint*> joints_;  // by joint index
     std::uint32_t nextGroup_ = 1;
 };

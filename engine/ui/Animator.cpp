@@ -96,15 +96,15 @@ void Animator::restore() {
     e->offset = {rest_->offsetX, rest_->offsetY};
 }
 
-void Animator::update() {
+void Animator::onFrame() {
     advance(unscaledTime ? time().unscaledDeltaTime() : time().deltaTime());
 }
 
-void Animator::onEnable() {
+void Animator::onActivated() {
     if (!playOnEnable.empty()) play(playOnEnable);
 }
 
-void Animator::onDisable() {
+void Animator::onDeactivated() {
     stop();
 }
 

@@ -47,9 +47,9 @@ public:
     /// Moves the running clip on by `seconds`.
     void advance(float seconds);
 
-    void update() override;
-    void onEnable() override;
-    void onDisable() override;
+    void onFrame() override;
+    void onActivated() override;
+    void onDeactivated() override;
     void remapReferences(const CloneMap& map) override;
     const OperationTable* operations() const override;
 

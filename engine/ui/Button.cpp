@@ -93,7 +93,7 @@ void Button::frame(const Input& input, bool reachable) {
     refreshLook();
 }
 
-void Button::onDisable() {
+void Button::onDeactivated() {
     // Hidden while held: a touch is cancelled by the interface system on its next frame; a key hold ends
     // now, so a held action (the attack) never outlives its button.
     if (holder_ == kShortcut) release(false);

@@ -21,7 +21,7 @@ public:
     bool pointerDown(const PointerEvent& event) override;
     void pointerMove(const PointerEvent& event) override;
     void pointerUp(const PointerEvent& event, bool cancelled) override;
-    void onDisable() override { drags_ = 0; }
+    void onDeactivated() override { drags_ = 0; }
 
 private:
     template <class F>

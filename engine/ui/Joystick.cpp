@@ -60,7 +60,7 @@ void Joystick::frame(const Input& input, bool) {
     if (!held()) show(readingFor(input));
 }
 
-void Joystick::onDisable() {
+void Joystick::onDeactivated() {
     finger_.reset();
     show({0.0f, 0.0f});
 }

@@ -48,7 +48,7 @@ public:
     void pointerMove(const PointerEvent& event) override;
     void pointerUp(const PointerEvent& event, bool cancelled) override;
     void frame(const Input& input, bool reachable) override;
-    void onDisable() override;
+    void onDeactivated() override;
     void remapReferences(const CloneMap& map) override;
 
 private:

@@ -38,21 +38,21 @@ glm::vec2 Screen::deltaFromPixels(glm::vec2 pixelDelta) const {
     return {pixelDelta.x / s, -pixelDelta.y / s};
 }
 
-void Screen::onEnable() {
+void Screen::onActivated() {
     auto& list = engine().values().get<ScreenList>().screens;
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
     listed_ = true;
 }
 
-void Screen::onDisable() {
+void Screen::onDeactivated() {
     if (!listed_) return;
     auto& list = engine().values().get<ScreenList>().screens;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     listed_ = false;
 }
 
-void Screen::onDestroy() {
-    onDisable();
+void Screen::onRemoved() {
+    onDeactivated();
 }
 
 }  // namespace gb::ui

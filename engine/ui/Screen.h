@@ -44,9 +44,9 @@ public:
     /// A movement in pixels as a movement in interface units (y flipped to point up).
     glm::vec2 deltaFromPixels(glm::vec2 pixelDelta) const;
 
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
+    void onActivated() override;
+    void onDeactivated() override;
+    void onRemoved() override;
 
 private:
     glm::vec2 viewport_{kReferenceWidth, kReferenceHeight};

@@ -22,7 +22,7 @@ Routine holdRoutine(ComboController& combo) {
 }
 }  // namespace
 
-void ComboController::awake() {
+void ComboController::onCreated() {
     setLevel(0);
 }
 

@@ -40,7 +40,7 @@ public:
     std::string _audioC = "warning";
 
     /// Starts the fight at level 0 (the level is shared, but it belongs to one fight).
-    void awake() override;
+    void onCreated() override;
 
     /// One counted hit on an enemy.
     void AddCombo();

@@ -4,7 +4,7 @@
 
 namespace gb::game {
 
-void ComboVFSPosition::awake() {
+void ComboVFSPosition::onCreated() {
     if (_target) gameObject().transform().setLocalPosition(_target->transform().localPosition());
 }
 

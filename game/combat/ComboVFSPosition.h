@@ -10,7 +10,7 @@ class ComboVFSPosition : public ComponentOf<ComboVFSPosition> {
 public:
     GameObject* _target = nullptr;
 
-    void awake() override;
+    void onCreated() override;
     void remapReferences(const CloneMap& map) override;
 };
 

@@ -1,7 +1,7 @@
 #include "game/combat/EnemyBodyPartHp.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "game/combat/CollisionTags.h"
 #include "game/combat/ComboController.h"
 #include "game/combat/EnemyHP.h"
@@ -38,10 +38,10 @@ float EnemyBodyPartHp::pushFactor(int comboLevel) {
     }
 }
 
-void EnemyBodyPartHp::start() {
+void EnemyBodyPartHp::onFirstUpdate() {
     isPanched = true;
     invoke("IsPunched", kSpawnLockSeconds);
-    rb = gameObject().getComponent<Rigidbody>();
+    rb = gameObject().getComponent<Body>();
     _gameObjTag = gameObject().tag();
     if (!kind)
         kind = _gameObjTag == tags::kEnemyHand  ? PieceKind::Hand
@@ -76,7 +76,7 @@ void EnemyBodyPartHp::onCollisionEnter(const Collision& collision) {
     }
 }
 
-void EnemyBodyPartHp::lateUpdate() {
+void EnemyBodyPartHp::onAfterFrame() {
     if (done || !enemyHP || !enemyHP->isDestroyed) return;
     if (rb) rb->setKinematic(false);
     done = true;

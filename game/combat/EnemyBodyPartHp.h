@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace gb {
-class Rigidbody;
+class Body;
 }
 
 namespace gb::game {
@@ -36,7 +36,7 @@ public:
     static constexpr float kHammerPower = 50;
 
     EnemyHP* enemyHP = nullptr;
-    Rigidbody* rb = nullptr;
+    Body* rb = nullptr;
     /// Length of the hit lock, s.
     float _rechargeTime = 0.2f;
     float power = 0;
@@ -60,10 +60,10 @@ public:
 
     /// Locks the part for its first 2 s and takes its body and tag (and its robot's EnemyHP up the tree
     /// when none was set up).
-    void start() override;
+    void onFirstUpdate() override;
     void onCollisionEnter(const Collision& collision) override;
     /// Lets the part fall freely once its robot is destroyed.
-    void lateUpdate() override;
+    void onAfterFrame() override;
 
     void IsPunched();
     /// Whether `tag` counts; the first 24 accepted tags also start the combo push.

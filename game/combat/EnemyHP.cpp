@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/ui/Image.h"
 #include "game/combat/CollisionTags.h"
@@ -70,7 +70,7 @@ std::pair<int, int> EnemyHP::coinRewardRange(int coinsWin) {
     return {coinsWin - roundToInt(c / 1.5), coinsWin + roundToInt(c / 1.2)};
 }
 
-void EnemyHP::start() {
+void EnemyHP::onFirstUpdate() {
     maxHP = hp;
     _currentHPScrollCount = hp > 0 ? 1.0f : 0.0f;
     if (auto* own = gameObject().getComponent<SoundSource>()) _audioS = own;
@@ -90,7 +90,7 @@ void EnemyHP::start() {
             _wreckCentre = &body->pelvis()->gameObject();
 }
 
-void EnemyHP::update() {
+void EnemyHP::onFrame() {
     // Both bars go with the bar's object at death; then there is nothing left to ease.
     ui::Image* later = _laterScrollHP.get();
     if (!later) return;

@@ -80,9 +80,9 @@ public:
 
     /// Takes its full health and sound source, rolls the breakable threshold, and finds the fight's HUD,
     /// outcome, combo meter and wreck limiter when none were set up.
-    void start() override;
+    void onFirstUpdate() override;
     /// Eases the trailing health bar.
-    void update() override;
+    void onFrame() override;
 
     /// The only entry for damage: a hit of `punchPower` (contact speed × the part's factor) by `tag`.
     void Damage(float punchPower, const std::string& tag);

@@ -1,21 +1,21 @@
 #include "game/combat/HitBurst.h"
 
 #include "engine/core/Engine.h"
-#include "engine/graphics/MeshRenderer.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/graphics/ShapeRenderer.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ScenePhysics.h"
 
 #include <algorithm>
 
 namespace gb::game {
 
-void HitBurst::awake() {
+void HitBurst::onCreated() {
     looks_.clear();
-    for (MeshRenderer* mesh : gameObject().getComponents<MeshRenderer>())
+    for (ShapeRenderer* mesh : gameObject().getComponents<ShapeRenderer>())
         looks_.push_back({mesh->scale, mesh->material.baseColour.a, mesh->material.emissiveStrength});
 }
 
-void HitBurst::onEnable() {
+void HitBurst::onActivated() {
     age_ = 0;
     apply(0);
     if (pushForce <= 0) return;
@@ -26,7 +26,7 @@ void HitBurst::onEnable() {
                          ForceMode::Impulse, within);
 }
 
-void HitBurst::update() {
+void HitBurst::onFrame() {
     age_ += time().deltaTime();
     const float t = lifetime > 0 ? std::min(age_ / lifetime, 1.0f) : 1.0f;
     apply(t);
@@ -46,7 +46,7 @@ void HitBurst::apply(float t) {
     const float grow = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
     const float scale = startScale + (endScale - startScale) * grow;
     const float fade = 1.0f - t * t;
-    const auto meshes = gameObject().getComponents<MeshRenderer>();
+    const auto meshes = gameObject().getComponents<ShapeRenderer>();
     for (std::size_t i = 0; i < meshes.size() && i < looks_.size(); ++i) {
         meshes[i]->scale = looks_[i].scale * scale;
         meshes[i]->material.baseColour.a = looks_[i].alpha * fade;

@@ -30,9 +30,9 @@ public:
     /// the blast pushes nothing.
     Ref<GameObject> pushOnlyUnder;
 
-    void awake() override;
-    void onEnable() override;
-    void update() override;
+    void onCreated() override;
+    void onActivated() override;
+    void onFrame() override;
     void remapReferences(const CloneMap& map) override;
 
     /// Seconds since the burst was last shown.

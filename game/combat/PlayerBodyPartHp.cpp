@@ -39,7 +39,7 @@ std::optional<int> PlayerBodyPartHp::tableHealth(const StatTables& tables, Categ
     return StatTables::cell(tables.health[static_cast<std::size_t>(category)], typeNum - 1, level);
 }
 
-void PlayerBodyPartHp::awake() {
+void PlayerBodyPartHp::onCreated() {
     // The first part of a new scene starts the sum afresh, so a second fight never doubles full health.
     auto& shared = engine().values().get<PlayerHPShared>();
     if (shared.fullHPSceneLoad != engine().loadHistory().size()) PlayerHP::ResetFullHP(engine());

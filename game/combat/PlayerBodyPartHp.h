@@ -27,7 +27,7 @@ public:
     int lvl = 0;
 
     /// Computes this part's health and adds it to the robot's full health.
-    void awake() override;
+    void onCreated() override;
     /// An enemy hand's trigger entering the part nibbles a little health.
     void onTriggerEnter(const TriggerContact& contact) override;
 

@@ -10,7 +10,7 @@
 
 namespace gb::game {
 
-void PlayerBodyPunch::awake() {
+void PlayerBodyPunch::onCreated() {
     if (!_playerHP) _playerHP = findInScene<PlayerHP>(scene(), true);
 }
 

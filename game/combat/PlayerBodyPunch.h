@@ -19,7 +19,7 @@ public:
     GameObject* _handHitVFX = nullptr;
     GameObject* _bulletHitVFX = nullptr;
 
-    void awake() override;
+    void onCreated() override;
     void onCollisionEnter(const Collision& collision) override;
 
     /// Shows `vfx` afresh at `at`'s position and hides it after kVfxSeconds.

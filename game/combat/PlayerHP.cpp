@@ -1,8 +1,8 @@
 #include "game/combat/PlayerHP.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
@@ -122,7 +122,7 @@ float PlayerHP::weightOf(int punchPower) {
 
 // --- lifecycle ---
 
-void PlayerHP::awake() {
+void PlayerHP::onCreated() {
     if (!_uiController) _uiController = findInScene<UIController>(scene());
     if (!_comboController) _comboController = findInScene<ComboController>(scene());
     if (_uiController) {
@@ -140,7 +140,7 @@ void PlayerHP::awake() {
     engine().values().get<PlayerHPShared>().energyCoef = kEnergyCoefFresh;
 }
 
-void PlayerHP::start() {
+void PlayerHP::onFirstUpdate() {
     auto& shared = engine().values().get<PlayerHPShared>();
     shared._isBroken = false;
     shared._isNoEnergy = false;
@@ -157,7 +157,7 @@ void PlayerHP::CalculateBattarieLoadData() {
         playerMaxEnergy = *capacity;
 }
 
-void PlayerHP::fixedUpdate() {
+void PlayerHP::onPhysicsStep() {
     auto& shared = engine().values().get<PlayerHPShared>();
     if (shared.energyCoef > -5 && !shared._isBroken && !fightWon(engine())) {
         // Clamped at 0: the last step of a battery sets springs of 0, never negative ones.

@@ -10,7 +10,7 @@
 namespace gb {
 class ConfigurableJoint;
 class Engine;
-class Rigidbody;
+class Body;
 }  // namespace gb
 namespace gb::ui {
 class Animator;
@@ -56,7 +56,7 @@ public:
     /// Played when a low-health or low-charge warning shows.
     std::string _warningClip = "warning";
     UIController* _uiController = nullptr;
-    Rigidbody* _pelvisRB = nullptr;
+    Body* _pelvisRB = nullptr;
     ComboController* _comboController = nullptr;
     int comboJointBonus = 0;
     GameObject* _warningHpIMG = nullptr;
@@ -68,11 +68,11 @@ public:
     bool _isLowEnergy = false;
 
     /// Reads the battery, fills it, and takes the HUD's widgets, meter and HUD when none were set up.
-    void awake() override;
+    void onCreated() override;
     /// Clears the defeat flags and fills the health.
-    void start() override;
+    void onFirstUpdate() override;
     /// Drains the battery, sets the combo bonus and shows or hides the warnings.
-    void fixedUpdate() override;
+    void onPhysicsStep() override;
 
     /// A hit by an object tagged `tag` at `powerPunch` (contact speed): weight by speed band, then damage.
     void Damage(const std::string& tag, float powerPunch);

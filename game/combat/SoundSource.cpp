@@ -7,7 +7,7 @@ namespace gb::game {
 SoundSource::SoundSource(const SoundSource& other)
     : ComponentOf<SoundSource>(other), volume(other.volume), priority(other.priority) {}
 
-void SoundSource::awake() {
+void SoundSource::onCreated() {
     if (!engine().hasAudio() || id_.valid()) return;
     AudioSourceSettings settings;
     settings.volume = volume;
@@ -15,7 +15,7 @@ void SoundSource::awake() {
     id_ = engine().audio().createSource(settings);
 }
 
-void SoundSource::onDestroy() {
+void SoundSource::onRemoved() {
     if (id_.valid() && engine().hasAudio()) engine().audio().destroySource(id_);
     id_ = {};
 }

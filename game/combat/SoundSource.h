@@ -21,8 +21,8 @@ public:
     float volume = 1.0f;
     int priority = AudioSystem::kDefaultPriority;
 
-    void awake() override;
-    void onDestroy() override;
+    void onCreated() override;
+    void onRemoved() override;
 
     /// Plays a clip once over whatever the source already plays.
     void playOnce(std::string_view clip, float volumeScale = 1.0f, float pitch = 1.0f);

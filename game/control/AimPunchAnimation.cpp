@@ -6,11 +6,11 @@
 
 namespace gb::game {
 
-void AimPunchAnimation::awake() {
+void AimPunchAnimation::onCreated() {
     engine().values().get<AimPunchShared>().aimPunchAnimated = _aimPunchAnimated;
 }
 
-void AimPunchAnimation::onDestroy() {
+void AimPunchAnimation::onRemoved() {
     auto& shared = engine().values().get<AimPunchShared>();
     if (shared.aimPunchAnimated == _aimPunchAnimated) shared.aimPunchAnimated = nullptr;
 }

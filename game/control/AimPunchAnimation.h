@@ -15,8 +15,8 @@ public:
     /// The flash, with an animation that plays whenever it is shown.
     GameObject* _aimPunchAnimated = nullptr;
 
-    void awake() override;
-    void onDestroy() override;
+    void onCreated() override;
+    void onRemoved() override;
     void remapReferences(const CloneMap& map) override;
 
     /// Restarts the registered flash; nothing when none is registered.

@@ -21,7 +21,7 @@ glm::vec3 CameraRotation::followPosition(glm::vec3 targetPosition, glm::quat cam
            glm::vec3(-xOffset, 0, 0);
 }
 
-void CameraRotation::awake() {
+void CameraRotation::onCreated() {
     CameraOrbit& orbitState = engine().values().get<CameraOrbit>();
     orbitState.tiltAngle = (tiltMin + tiltMax) * 0.5f;
     distance = scrollDistance = (distanceMin + distanceMax) * 0.5f;
@@ -49,7 +49,7 @@ void CameraRotation::SetHandUsing() {
     _weaponState = false;
 }
 
-void CameraRotation::lateUpdate() {
+void CameraRotation::onAfterFrame() {
     if (!cameraObject || !target) return;
     const CameraOrbit& orbitState = engine().values().get<CameraOrbit>();
     const float dt = time().deltaTime();
@@ -64,7 +64,7 @@ void CameraRotation::lateUpdate() {
                 std::clamp(scrollDistance - wheel * dt * scrollSensitivity, distanceMin, distanceMax);
     }
     if (distance != scrollDistance)
-        distance = math::smoothDamp(distance, scrollDistance, velocity, dt * scrollSmoothing, dt);
+        distance = math::criticallyDamped(distance, scrollDistance, velocity, dt * scrollSmoothing, dt);
     cam.setPosition(followPosition(target->transform().position(), cam.rotation()));
     xOffset = 0;
     yOffset = _weaponState ? 4.0f : 2.0f;

@@ -37,8 +37,8 @@ public:
     GameObject* _aimImage = nullptr;
     bool _weaponState = false;
 
-    void awake() override;
-    void lateUpdate() override;
+    void onCreated() override;
+    void onAfterFrame() override;
     void remapReferences(const CloneMap& map) override;
     void onDrag(const ui::DragEvent& event) override { OnDrag(event.delta); }
 

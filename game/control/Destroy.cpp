@@ -4,7 +4,7 @@
 
 namespace gb::game {
 
-void Destroy::awake() {
+void Destroy::onCreated() {
     scene().destroy(gameObject(), static_cast<float>(time));
 }
 

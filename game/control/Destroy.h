@@ -9,7 +9,7 @@ class Destroy : public ComponentOf<Destroy> {
 public:
     int time = 0;
 
-    void awake() override;
+    void onCreated() override;
 };
 
 }  // namespace gb::game

@@ -9,7 +9,7 @@ float Follow::heading(glm::quat rotation) {
     return math::eulerAngles(rotation).y;
 }
 
-void Follow::update() {
+void Follow::onFrame() {
     Transform& own = gameObject().transform();
     if (_positionTarget) own.setLocalPosition(_positionTarget->transform().localPosition());
     if (_rotationTarget)

@@ -15,7 +15,7 @@ public:
     /// Whose heading (turn about the vertical) is copied.
     GameObject* _rotationTarget = nullptr;
 
-    void update() override;
+    void onFrame() override;
     void remapReferences(const CloneMap& map) override;
 
     /// The heading of a rotation in degrees: its turn about the vertical, whatever its tilt.

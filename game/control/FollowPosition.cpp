@@ -4,7 +4,7 @@
 
 namespace gb::game {
 
-void FollowPosition::update() {
+void FollowPosition::onFrame() {
     if (_target) gameObject().transform().setPosition(_target->transform().position());
 }
 

@@ -9,7 +9,7 @@ class FollowPosition : public ComponentOf<FollowPosition> {
 public:
     GameObject* _target = nullptr;
 
-    void update() override;
+    void onFrame() override;
     void remapReferences(const CloneMap& map) override;
 };
 

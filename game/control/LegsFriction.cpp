@@ -1,11 +1,11 @@
 #include "game/control/LegsFriction.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 
 namespace gb::game {
 
-void LegsFriction::awake() {
+void LegsFriction::onCreated() {
     if (!_pelvisAudioSource.valid() && engine().hasAudio()) {
         AudioSourceSettings steps;
         steps.priority = 160;  // footsteps give way to hits and the motor
@@ -13,13 +13,13 @@ void LegsFriction::awake() {
     }
 }
 
-void LegsFriction::onDestroy() {
+void LegsFriction::onRemoved() {
     if (_pelvisAudioSource.valid() && engine().hasAudio()) engine().audio().destroySource(_pelvisAudioSource);
     _pelvisAudioSource = {};
 }
 
-void LegsFriction::grip(const std::vector<Rigidbody*>& feet, const PhysicsMaterial& material) {
-    for (Rigidbody* foot : feet)
+void LegsFriction::grip(const std::vector<Body*>& feet, const PhysicsMaterial& material) {
+    for (Body* foot : feet)
         if (foot) foot->setMaterial(material);
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace gb {
-class Rigidbody;
+class Body;
 }
 
 namespace gb::game {
@@ -19,19 +19,19 @@ namespace gb::game {
 class LegsFriction : public ComponentOf<LegsFriction> {
 public:
     /// The bodies of the left and the right foot (each body's colliders get the material).
-    std::vector<Rigidbody*> LFoot;
-    std::vector<Rigidbody*> RFoot;
+    std::vector<Body*> LFoot;
+    std::vector<Body*> RFoot;
     PhysicsMaterial _frictionMat{1.0f, 0.0f};
     PhysicsMaterial _zeroFrictionMat{0.0f, 0.0f};
-    Rigidbody* _pelsvisRB = nullptr;
+    Body* _pelsvisRB = nullptr;
     /// Pelvis drag while the feet hold the robot.
     float _maxDragValue = 10.0f;
     /// Where the footstep plays; made when the robot is created if none was given.
     AudioSourceId _pelvisAudioSource;
     std::string _walkAudio = "footstep";
 
-    void awake() override;
-    void onDestroy() override;
+    void onCreated() override;
+    void onRemoved() override;
     void remapReferences(const CloneMap& map) override;
     const OperationTable* operations() const override;
 
@@ -43,7 +43,7 @@ public:
     void PlayWalkClip();
 
 private:
-    void grip(const std::vector<Rigidbody*>& feet, const PhysicsMaterial& material);
+    void grip(const std::vector<Body*>& feet, const PhysicsMaterial& material);
 };
 
 }  // namespace gb::game

@@ -5,7 +5,7 @@
 
 namespace gb::game {
 
-void LookAt::update() {
+void LookAt::onFrame() {
     if (!target) return;
     Transform& own = gameObject().transform();
     const glm::vec3 to = target->transform().position() - own.position();

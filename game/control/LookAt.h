@@ -9,7 +9,7 @@ class LookAt : public ComponentOf<LookAt> {
 public:
     GameObject* target = nullptr;
 
-    void update() override;
+    void onFrame() override;
     void remapReferences(const CloneMap& map) override;
 };
 

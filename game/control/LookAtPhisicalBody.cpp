@@ -7,12 +7,12 @@
 
 namespace gb::game {
 
-void LookAtPhisicalBody::start() {
+void LookAtPhisicalBody::onFirstUpdate() {
     _joint = gameObject().getComponent<ConfigurableJoint>();
     _startRotation = gameObject().transform().rotation();
 }
 
-void LookAtPhisicalBody::fixedUpdate() {
+void LookAtPhisicalBody::onPhysicsStep() {
     if (!_joint || !_target) return;
     _endRotation = PhisicalBodyPart::targetFor(_target->transform().localRotation(), _startRotation);
     _joint->setTargetRotation(

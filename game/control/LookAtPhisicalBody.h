@@ -25,8 +25,8 @@ public:
     /// The last computed goal.
     glm::quat _endRotation{1, 0, 0, 0};
 
-    void start() override;
-    void fixedUpdate() override;
+    void onFirstUpdate() override;
+    void onPhysicsStep() override;
     void remapReferences(const CloneMap& map) override;
 };
 

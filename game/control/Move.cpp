@@ -3,7 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "engine/store/ProgressStore.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
@@ -41,7 +41,7 @@ float Move::driveFactor(float energyCoef) {
     return std::clamp(energyCoef, 0.0f, 1.0f);
 }
 
-void Move::awake() {
+void Move::onCreated() {
     _legsBoolParameterHash = static_cast<int>(Animator::stringToHash(_legsBoolParameterName));
     _bodyBoolParameterHash = static_cast<int>(Animator::stringToHash(_bodyBoolParameterName));
     CalculateRunSpeed();
@@ -94,7 +94,7 @@ void Move::setBodyBool(std::string_view name, bool value) {
     if (_animBody) _animBody->setBool(name, value);
 }
 
-void Move::start() {
+void Move::onFirstUpdate() {
     setBodyBool("Punch", false);
     if (isTesting) {
         if (dubina) {
@@ -131,7 +131,7 @@ void Move::start() {
     show(_changeWeaponPanel, false);
 }
 
-void Move::fixedUpdate() {
+void Move::onPhysicsStep() {
     const DriveFlags& flags = engine().values().get<DriveFlags>();
     const PlayerHPShared& hp = engine().values().get<PlayerHPShared>();
     const WeaponFlags& weapons = engine().values().get<WeaponFlags>();
@@ -179,7 +179,7 @@ void Move::fixedUpdate() {
     if (_audioSource.valid() && engine().hasAudio()) engine().audio().setVolume(_audioSource, volume);
 }
 
-void Move::onDestroy() {
+void Move::onRemoved() {
     if (_audioSource.valid() && engine().hasAudio()) engine().audio().destroySource(_audioSource);
     _audioSource = {};
 }

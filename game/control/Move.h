@@ -9,7 +9,7 @@
 
 namespace gb {
 class AnimatorComponent;
-class Rigidbody;
+class Body;
 }  // namespace gb
 
 namespace gb::game {
@@ -32,7 +32,7 @@ class Move : public ComponentOf<Move> {
 public:
     AnimatorComponent* _animLegs = nullptr;
     AnimatorComponent* _animBody = nullptr;
-    Rigidbody* _pelvisBody = nullptr;
+    Body* _pelvisBody = nullptr;
     /// The motor hum; made when the robot is created if none was given.
     AudioSourceId _audioSource;
     int maxMoveSpeed = 500;
@@ -56,10 +56,10 @@ public:
     /// m/s² of push on the pelvis per unit of drive (the robot build's mapping of the tables' numbers).
     float pushPerUnit = 1.0f;
 
-    void awake() override;
-    void start() override;
-    void fixedUpdate() override;
-    void onDestroy() override;
+    void onCreated() override;
+    void onFirstUpdate() override;
+    void onPhysicsStep() override;
+    void onRemoved() override;
     void remapReferences(const CloneMap& map) override;
 
     void CalculateRunSpeed();

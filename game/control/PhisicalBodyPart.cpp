@@ -23,12 +23,12 @@ const BonePose* PhisicalBodyPart::playedPose(const GameObject& bone, const PoseD
     return nullptr;
 }
 
-void PhisicalBodyPart::start() {
+void PhisicalBodyPart::onFirstUpdate() {
     _joint = gameObject().getComponent<ConfigurableJoint>();
     _startRotation = gameObject().transform().rotation();
 }
 
-void PhisicalBodyPart::fixedUpdate() {
+void PhisicalBodyPart::onPhysicsStep() {
     if (!_joint || !_target) return;
     _joint->setTargetRotation(targetFor(_target->transform().localRotation(), _startRotation));
     if (!feedForward) return;

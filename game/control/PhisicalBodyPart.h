@@ -29,11 +29,11 @@ public:
     /// Passes the bone's angular velocity to the drive.
     bool feedForward = true;
 
-    void start() override;
-    void fixedUpdate() override;
+    void onFirstUpdate() override;
+    void onPhysicsStep() override;
     void remapReferences(const CloneMap& map) override;
 
-    /// The joint target that makes a piece started at `start` copy a bone at local rotation `local`.
+    /// The joint target that makes a piece started at `onFirstUpdate` copy a bone at local rotation `local`.
     static glm::quat targetFor(glm::quat local, glm::quat start);
     /// The pose the bone's animator plays for `bone`, found once and then kept (null while none plays it).
     static const BonePose* playedPose(const GameObject& bone, const PoseDriver*& cache);

@@ -73,11 +73,11 @@ glm::quat RotatePelvis::facingTarget(glm::vec3 towards, glm::vec3 currentForward
     return glm::inverse(goal);
 }
 
-void RotatePelvis::start() {
+void RotatePelvis::onFirstUpdate() {
     if (!_joint) _joint = gameObject().getComponent<ConfigurableJoint>();
 }
 
-void RotatePelvis::update() {
+void RotatePelvis::onFrame() {
     CheckButtonsMove();
     CheckJoistickMove();
 }
@@ -109,7 +109,7 @@ void RotatePelvis::CheckJoistickMove() {
     }
 }
 
-void RotatePelvis::fixedUpdate() {
+void RotatePelvis::onPhysicsStep() {
     if (!_joint || !_target || !_pelvisObject) return;
     glm::vec3 d = _target->transform().position() - _pelvisObject->transform().position();
     d.y = 0;

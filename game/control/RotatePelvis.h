@@ -52,9 +52,9 @@ public:
     /// The pelvis's joint against the world, taken at start.
     ConfigurableJoint* _joint = nullptr;
 
-    void start() override;
-    void update() override;
-    void fixedUpdate() override;
+    void onFirstUpdate() override;
+    void onFrame() override;
+    void onPhysicsStep() override;
     void remapReferences(const CloneMap& map) override;
 
     /// Keyboard: picks the marker of W/A/S/D and writes `isButtonPressMove`.

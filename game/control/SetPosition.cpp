@@ -4,7 +4,7 @@
 
 namespace gb::game {
 
-void SetPosition::start() {
+void SetPosition::onFirstUpdate() {
     if (_targetObject) _targetObject->transform().setLocalPosition(_newPosition);
 }
 

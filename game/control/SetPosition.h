@@ -12,7 +12,7 @@ public:
     glm::vec3 _newPosition{0.0f};
     GameObject* _targetObject = nullptr;
 
-    void start() override;
+    void onFirstUpdate() override;
     void remapReferences(const CloneMap& map) override;
 };
 

@@ -44,7 +44,7 @@ std::optional<std::pair<float, float>> EnemiesInstantiater::gunRow(int gun) {
     return std::pair{kGunReach[gun - kFirstGun], kGunTempo[gun - kFirstGun]};
 }
 
-void EnemiesInstantiater::onEnable() {
+void EnemiesInstantiater::onActivated() {
     if (_acted) return;
     _acted = true;
     if (_isRandom)

@@ -76,7 +76,7 @@ public:
     SpawnStep spawn;
 
     /// The first time: decide the loadout, write it, spawn the robot.
-    void onEnable() override;
+    void onActivated() override;
 
     void InitializeData();
     void InitializeRandomData();

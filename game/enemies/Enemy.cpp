@@ -3,8 +3,8 @@
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/combat/EnemyHP.h"
 #include "game/combat/SceneLookup.h"
 #include "game/flow/ProgramWideValues.h"
@@ -12,7 +12,7 @@
 
 namespace gb::game {
 
-void Enemy::awake() {
+void Enemy::onCreated() {
     if (!isFromWawe) engine().values().get<FightTotals>().enemiesCount += 1;
     if (!_viktoryController) _viktoryController = findInScene<ViktoryController>(scene());
     if (_viktoryController) _viktoryController->UpdateUI();
@@ -20,7 +20,7 @@ void Enemy::awake() {
     StartIntro();
 }
 
-void Enemy::start() {
+void Enemy::onFirstUpdate() {
     if (weapon)
         startRoutine(SetWeaponPause());
     else
@@ -62,7 +62,7 @@ void Enemy::FaceTarget() {
     _joint->setTargetRotation(glm::inverse(math::lookRotation(d, math::kUp)));
 }
 
-void Enemy::fixedUpdate() {
+void Enemy::onPhysicsStep() {
     const auto& fight = engine().values().get<EnemyFightFlags>();
     if (!_isIntroSceneFinish && fight.isFightBegin) IntroSceneDone();
     const auto& player = engine().values().get<PlayerHPShared>();

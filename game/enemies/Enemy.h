@@ -5,7 +5,7 @@
 namespace gb {
 class AnimatorComponent;
 class ConfigurableJoint;
-class Rigidbody;
+class Body;
 }  // namespace gb
 
 namespace gb::game {
@@ -31,7 +31,7 @@ public:
     GameObject* _shoulderWeaponTargetPanel = nullptr;
     bool _isIntroSceneFinish = true;
     EnemyHP* _enemyHP = nullptr;
-    Rigidbody* _pelvisRB = nullptr;
+    Body* _pelvisRB = nullptr;
     float _legsMaxSpeedAnimator = 1.5f;
     float _panchMaxSpeedAnimator = 1.5f;
     float _maxSpeedAcceleration = 200;
@@ -48,9 +48,9 @@ public:
     /// mapping the player's drive uses).
     float pushPerUnit = 1.0f;
 
-    void awake() override;
-    void start() override;
-    void fixedUpdate() override;
+    void onCreated() override;
+    void onFirstUpdate() override;
+    void onPhysicsStep() override;
     void StartIntro();
     void IntroSceneDone();
     /// The firing-pause routine of a gun-armed robot.

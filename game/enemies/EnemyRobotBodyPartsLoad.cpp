@@ -6,7 +6,7 @@
 
 namespace gb::game {
 
-void EnemyRobotBodyPartsLoad::awake() {
+void EnemyRobotBodyPartsLoad::onCreated() {
     DisableAllModels();
     SetHadModels();
     SetBodyModels();

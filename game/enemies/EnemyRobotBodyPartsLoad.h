@@ -28,7 +28,7 @@ public:
     /// A boss glows hot red and stands out; others glow warm orange.
     bool isBoss = false;
 
-    void awake() override;
+    void onCreated() override;
     void DisableAllModels();
     void SetHadModels();
     void SetBodyModels();

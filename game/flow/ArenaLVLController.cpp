@@ -12,7 +12,7 @@ int ArenaLVLController::layoutIndex(int arenaNumber, int level) {
     return level - levels::firstLevelOf(arenaNumber);
 }
 
-void ArenaLVLController::awake() {
+void ArenaLVLController::onCreated() {
     const int level = engine().store().getInt(keys::kArenaLvlNum);
     if (_arenaLVLNum < 1 || _arenaLVLNum > 5) return;
     const int index = layoutIndex(_arenaLVLNum, level);

@@ -12,7 +12,7 @@ public:
     int _arenaLVLNum = 1;
     std::vector<GameObject*> _lvlsLayouts;
 
-    void awake() override;
+    void onCreated() override;
     /// Index into `_lvlsLayouts` of a level in an arena, or −1 when the arena number is unknown.
     static int layoutIndex(int arenaNumber, int level);
     void remapReferences(const CloneMap& map) override;

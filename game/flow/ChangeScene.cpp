@@ -7,7 +7,7 @@
 
 namespace gb::game {
 
-void ChangeScene::start() {
+void ChangeScene::onFirstUpdate() {
     invoke("SetEnable", _enableTime);
 }
 
@@ -15,7 +15,7 @@ void ChangeScene::SetEnable() {
     _isEnabled = true;
 }
 
-void ChangeScene::update() {
+void ChangeScene::onFrame() {
     if (!_isEnabled || !engine().hasInput() || !engine().input().backHeld()) return;
     // One exit per press: the scene changes at the end of this frame.
     _isEnabled = false;

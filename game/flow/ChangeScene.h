@@ -10,8 +10,8 @@ public:
     float _enableTime = 1.0f;
     bool _isEnabled = false;
 
-    void start() override;
-    void update() override;
+    void onFirstUpdate() override;
+    void onFrame() override;
     void SetEnable();
     const OperationTable* operations() const override;
 };

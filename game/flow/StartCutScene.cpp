@@ -8,11 +8,11 @@
 
 namespace gb::game {
 
-void StartCutScene::awake() {
+void StartCutScene::onCreated() {
     engine().analytics().initialize();
 }
 
-void StartCutScene::start() {
+void StartCutScene::onFirstUpdate() {
     invoke("OpenNextScene", time);
     if (engine().store().hasKey(keys::numbered(keys::kArenaLvlNum, 1)) && !isTesting) OpenNextScene();
 }

@@ -11,8 +11,8 @@ public:
     float time = 6.0f;
     bool isTesting = false;
 
-    void awake() override;
-    void start() override;
+    void onCreated() override;
+    void onFirstUpdate() override;
     void OpenNextScene();
     void SkipButton();
     const OperationTable* operations() const override;

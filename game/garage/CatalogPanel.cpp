@@ -25,20 +25,20 @@ float localX(const GameObject& object) {
     return object.transform().localPosition().x;
 }
 
-void CatalogPanel::awake() {
+void CatalogPanel::onCreated() {
     auto& panels = engine().values().get<CatalogInstances>().panels;
     if (settings_.category >= 0 && settings_.category < static_cast<int>(panels.size()))
         panels[settings_.category] = this;
 }
 
-void CatalogPanel::onDestroy() {
+void CatalogPanel::onRemoved() {
     auto& panels = engine().values().get<CatalogInstances>().panels;
     if (settings_.category >= 0 && settings_.category < static_cast<int>(panels.size()) &&
         panels[settings_.category] == this)
         panels[settings_.category] = nullptr;
 }
 
-void CatalogPanel::start() {
+void CatalogPanel::onFirstUpdate() {
     _activeItemNumber = activeFromStore();
     UpdateSelectedImagePlace();
     gameObject().setActive(false);

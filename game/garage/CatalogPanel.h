@@ -56,9 +56,9 @@ public:
 
     const CatalogSettings& settings() const { return settings_; }
 
-    void awake() override;
-    void start() override;
-    void onDestroy() override;
+    void onCreated() override;
+    void onFirstUpdate() override;
+    void onRemoved() override;
 
     void ArrowRightButt();
     void ArrowLeftButt();

@@ -12,7 +12,7 @@
 
 namespace gb::game {
 
-void CoinsController::awake() {
+void CoinsController::onCreated() {
     if (!_isCoinsTesting) {
         LoadCoins();
         return;
@@ -55,7 +55,7 @@ void CoinsController::AddToWallet(Engine& engine, std::int64_t coins, std::int64
     SaveCoins(engine);
 }
 
-void CoinsController::update() {
+void CoinsController::onFrame() {
     const WalletTotals& wallet = engine().values().get<WalletTotals>();
     if (_coinsCountText) _coinsCountText->text = std::to_string(wallet.coinsCount);
     if (_crystalsCountText) _crystalsCountText->text = std::to_string(wallet.crystalsCount);

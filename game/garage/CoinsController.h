@@ -26,8 +26,8 @@ public:
     bool _isLVLsTesting = false;
     int _maxComplLVLs = 0;
 
-    void awake() override;
-    void update() override;
+    void onCreated() override;
+    void onFrame() override;
     void LoadCoins();
     void SetLvlsCompletedForTest();
     /// Writes both shared totals to the store.

@@ -69,19 +69,19 @@ void GarageCameraRig::snap() {
     gameObject().transform().setPositionAndRotation(eye, math::lookRotation(look_ - eye));
 }
 
-void GarageCameraRig::start() {
+void GarageCameraRig::onFirstUpdate() {
     snap();
 }
 
-void GarageCameraRig::lateUpdate() {
+void GarageCameraRig::onAfterFrame() {
     const float dt = time().unscaledDeltaTime();
     if (dt <= 0.0f) return;
     const View& v = selected();
     Transform& t = gameObject().transform();
-    const glm::vec3 eye = math::smoothDamp(t.position(), worldEye(v), velocity_, smoothTime, dt);
+    const glm::vec3 eye = math::criticallyDamped(t.position(), worldEye(v), velocity_, smoothTime, dt);
     // The look point glides too, but a view behind the camera would swing it through the eye; the rotation
     // then turns toward the new view on its own.
-    look_ = math::smoothDamp(look_, worldTarget(v), lookVelocity_, smoothTime, dt);
+    look_ = math::criticallyDamped(look_, worldTarget(v), lookVelocity_, smoothTime, dt);
     const glm::vec3 wanted = worldTarget(v) - eye;
     glm::vec3 toLook = look_ - eye;
     if (glm::dot(toLook, toLook) < 0.25f || glm::dot(toLook, wanted) <= 0.0f) toLook = wanted;

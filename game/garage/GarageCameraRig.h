@@ -41,8 +41,8 @@ public:
     /// Puts the camera on the selected view at once (a scene's first frame).
     void snap();
 
-    void start() override;
-    void lateUpdate() override;
+    void onFirstUpdate() override;
+    void onAfterFrame() override;
     void remapReferences(const CloneMap& map) override;
 
 private:

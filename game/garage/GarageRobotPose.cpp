@@ -20,11 +20,11 @@ bool GarageRobotPose::getBool(const std::string& name) const {
     return false;
 }
 
-void GarageRobotPose::start() {
+void GarageRobotPose::onFirstUpdate() {
     apply(1.0f);
 }
 
-void GarageRobotPose::update() {
+void GarageRobotPose::onFrame() {
     const float dt = time().unscaledDeltaTime();
     apply(1.0f - std::exp(-dt * 6.0f));
 }

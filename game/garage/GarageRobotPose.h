@@ -23,8 +23,8 @@ public:
     void setBool(const std::string& name, bool value);
     bool getBool(const std::string& name) const;
 
-    void start() override;
-    void update() override;
+    void onFirstUpdate() override;
+    void onFrame() override;
     void remapReferences(const CloneMap& map) override;
 
 private:

@@ -13,7 +13,7 @@ glm::vec2 LevelMapScroller::target() const {
             place >= 0 ? 0.0f : -hiddenDrop};
 }
 
-void LevelMapScroller::start() {
+void LevelMapScroller::onFirstUpdate() {
     if (_camera && _camera->arenaPlace() >= 0) lastPlace_ = _camera->arenaPlace();
     if (_strip) _strip->offset = target();
     menuOffset_ = _camera && _camera->selected().name == "Focused" ? 0.0f : menuSlide;
@@ -21,17 +21,17 @@ void LevelMapScroller::start() {
         if (e) e->offset.x = menuOffset_;
 }
 
-void LevelMapScroller::lateUpdate() {
+void LevelMapScroller::onAfterFrame() {
     if (!_strip) return;
     if (_camera && _camera->arenaPlace() >= 0) lastPlace_ = _camera->arenaPlace();
     const float dt = time().unscaledDeltaTime();
     if (dt <= 0.0f) return;
     const glm::vec2 goal = target();
     glm::vec2& at = _strip->offset;
-    at.x = math::smoothDamp(at.x, goal.x, velocity_.x, smoothTime, dt);
-    at.y = math::smoothDamp(at.y, goal.y, velocity_.y, smoothTime, dt);
+    at.x = math::criticallyDamped(at.x, goal.x, velocity_.x, smoothTime, dt);
+    at.y = math::criticallyDamped(at.y, goal.y, velocity_.y, smoothTime, dt);
     const float menuGoal = _camera && _camera->selected().name == "Focused" ? 0.0f : menuSlide;
-    menuOffset_ = math::smoothDamp(menuOffset_, menuGoal, menuVelocity_, smoothTime, dt);
+    menuOffset_ = math::criticallyDamped(menuOffset_, menuGoal, menuVelocity_, smoothTime, dt);
     for (ui::Element* e : _menuPanels)
         if (e) e->offset.x = menuOffset_;
 }

@@ -31,8 +31,8 @@ public:
     std::vector<ui::Element*> _menuPanels;
     float menuSlide = 1400.0f;
 
-    void start() override;
-    void lateUpdate() override;
+    void onFirstUpdate() override;
+    void onAfterFrame() override;
     void remapReferences(const CloneMap& map) override;
 
 private:

@@ -11,7 +11,7 @@ void ShieldShopController::hideBoth() {
     if (_shieldTransp) _shieldTransp->setActive(false);
 }
 
-void ShieldShopController::start() {
+void ShieldShopController::onFirstUpdate() {
     hideBoth();
     gameObject().setActive(false);
 }

@@ -17,7 +17,7 @@ public:
             {7, keys::kShieldPrefs, keys::kShieldPrefsAktivePrefs, 1, CatalogSettings::Row::None, false});
     }
 
-    void start() override;
+    void onFirstUpdate() override;
     void AktivateModel();
     void OpenWeaponShop() override;
     void UpdatedData() override;

@@ -37,11 +37,11 @@ std::string ShopItem::stateKey() const {
     return settings_.singleModel ? _myKey : _myKey + std::to_string(ItemNum);
 }
 
-void ShopItem::awake() {
+void ShopItem::onCreated() {
     _generalItemsKeys = categoryPrefixes();
 }
 
-void ShopItem::onEnable() {
+void ShopItem::onActivated() {
     if (ItemID >= 0 && ItemID < static_cast<int>(_generalItemsKeys.size()))
         _myKey = _generalItemsKeys[ItemID];
     UpdateItemData();

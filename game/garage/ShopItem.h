@@ -56,8 +56,8 @@ public:
     /// The store key of this card's state.
     std::string stateKey() const;
 
-    void awake() override;
-    void onEnable() override;
+    void onCreated() override;
+    void onActivated() override;
 
     void UpdateItemData();
     void UpdateData() { UpdateItemData(); }

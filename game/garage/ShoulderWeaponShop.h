@@ -15,7 +15,7 @@ public:
         configure({5, keys::kShoulderWeaponsPrefs, keys::kShoulderWeaponsAktivePrefs, 5,
                    CatalogSettings::Row::FrameOnly, true});
     }
-    void onEnable() override { CheckModelsNum(); }
+    void onActivated() override { CheckModelsNum(); }
     std::vector<std::vector<GameObject*>*> solidLists() override { return {&_wepons}; }
     std::vector<std::vector<GameObject*>*> transparentLists() override { return {&_weponsTransparent}; }
 };

@@ -32,7 +32,7 @@ constexpr int kLastPlace = 4;
 
 }  // namespace
 
-void StartButt::awake() {
+void StartButt::onCreated() {
     engine().analytics().startSession();
     GarageSounds& sounds = engine().values().get<GarageSounds>();
     if (engine().hasAudio()) {
@@ -52,12 +52,12 @@ void StartButt::awake() {
     }
 }
 
-void StartButt::start() {
+void StartButt::onFirstUpdate() {
     if (_robotAnimator) _robotAnimator->setBool("Weapon", false);
     updateWithWeapon();
 }
 
-void StartButt::onDestroy() {
+void StartButt::onRemoved() {
     GarageSounds& sounds = engine().values().get<GarageSounds>();
     if (ownsSource_ && engine().hasAudio()) {
         engine().audio().destroySource(sounds.source);
@@ -66,7 +66,7 @@ void StartButt::onDestroy() {
 }
 
 // A desktop keyboard has a space bar a player leans on; erasing every saved key is for developers only.
-void StartButt::update() {
+void StartButt::onFrame() {
     if (!engine().values().get<DeveloperMode>().enabled || !engine().hasInput()) return;
     if (engine().input().getKeyUp(Key::Space)) {
         engine().store().deleteAll();

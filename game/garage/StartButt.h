@@ -45,10 +45,10 @@ public:
     std::string _aktivateButtonAudioClip = "chest";
     std::string _addCoinAudioClip = "coin";
 
-    void awake() override;
-    void start() override;
-    void update() override;
-    void onDestroy() override;
+    void onCreated() override;
+    void onFirstUpdate() override;
+    void onFrame() override;
+    void onRemoved() override;
 
     void EnterGame();
     void HeadButton();

@@ -26,12 +26,12 @@ int UpgradeItemController::scaledTimes(int start, float factor, int steps) {
     return v;
 }
 
-void UpgradeItemController::onEnable() {
+void UpgradeItemController::onActivated() {
     CheckUpgradeLvl();
     CheckPrice();
 }
 
-void UpgradeItemController::start() {
+void UpgradeItemController::onFirstUpdate() {
     if (_buyButton)
         if (auto* image = dynamic_cast<ui::Image*>(_buyButton->lookDrawable())) _buyImage = image;
 }

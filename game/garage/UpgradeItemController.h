@@ -44,11 +44,11 @@ public:
 
     /// x × factor in single precision, rounded to the nearest whole number, halves to even.
     static int scaleRound(int x, float factor);
-    /// `start` scaled `steps` times, rounding after each step.
+    /// `onFirstUpdate` scaled `steps` times, rounding after each step.
     static int scaledTimes(int start, float factor, int steps);
 
-    void onEnable() override;
-    void start() override;
+    void onActivated() override;
+    void onFirstUpdate() override;
 
     void CheckUpgradeLvl();
     void Calculate();

@@ -16,7 +16,7 @@ public:
         configure(
             {4, keys::kWeaponsPrefs, keys::kWeaponsAktivePrefs, 14, CatalogSettings::Row::Scrolling, true});
     }
-    void onEnable() override { CheckModelsNum(); }
+    void onActivated() override { CheckModelsNum(); }
     std::vector<std::vector<GameObject*>*> solidLists() override { return {&_wepons}; }
     std::vector<std::vector<GameObject*>*> transparentLists() override { return {&_weponsTransparent}; }
 };

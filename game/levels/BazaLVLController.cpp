@@ -18,7 +18,7 @@ void showAll(const std::vector<GameObject*>& objects, bool visible) {
 }
 }  // namespace
 
-void BazaLVLController::awake() {
+void BazaLVLController::onCreated() {
     ProgressStore& store = engine().store();
     const bool returning = engine().values().get<GarageRunFlags>().isFiting;
     if (!returning) store.setInt(keys::kArenaLvlNum, 0);

@@ -39,7 +39,7 @@ public:
     /// The result was doubled.
     bool doubled() const { return doubled_; }
 
-    void awake() override;
+    void onCreated() override;
     void SaveLVLResult();
     void SetLvlResult();
     void UpdateUI();

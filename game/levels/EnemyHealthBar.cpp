@@ -16,7 +16,7 @@ ui::Screen* screenAbove(GameObject& object) {
 }
 }  // namespace
 
-void EnemyHealthBar::lateUpdate() {
+void EnemyHealthBar::onAfterFrame() {
     auto* element = gameObject().getComponent<ui::Element>();
     ui::Screen* screen = screenAbove(gameObject());
     const GameObject* followed = follow.get();

@@ -21,7 +21,7 @@ public:
     /// World offset above the followed object (m).
     glm::vec3 offset{0.0f, 0.55f, 0.0f};
 
-    void lateUpdate() override;
+    void onAfterFrame() override;
     void remapReferences(const CloneMap& map) override;
 
 private:

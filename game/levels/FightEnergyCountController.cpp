@@ -84,7 +84,7 @@ LocalDateTime FightEnergyCountController::now() const {
     return engine().device().now();
 }
 
-void FightEnergyCountController::start() {
+void FightEnergyCountController::onFirstUpdate() {
     LoadGameData();
     CheckAndRegenEnergy();
 }
@@ -121,7 +121,7 @@ void FightEnergyCountController::CheckAndRegenEnergy() {
     UpdateEnergyUI();
 }
 
-void FightEnergyCountController::update() {
+void FightEnergyCountController::onFrame() {
     if (energy < kFullEnergy) {
         UpdateEnergy();
         if (_timerTXT) _timerTXT->setActive(true);

@@ -39,8 +39,8 @@ public:
     /// The countdown text for `remainingSeconds`: minutes and seconds without leading zeros ("9:5").
     static std::string timerTextFor(std::int64_t remainingSeconds);
 
-    void start() override;
-    void update() override;
+    void onFirstUpdate() override;
+    void onFrame() override;
 
     void LoadGameData();
     void CheckAndRegenEnergy();

@@ -10,7 +10,7 @@
 
 namespace gb::game {
 
-void FightSummary::onEnable() {
+void FightSummary::onActivated() {
     if (_viktoryController && _killsText)
         _killsText->setText(ViktoryController::counterText(_viktoryController->killsCount,
                                                            _viktoryController->enemiesCount()));

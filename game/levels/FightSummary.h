@@ -24,7 +24,7 @@ public:
     /// Gold stars in order; the earned ones are shown.
     std::vector<GameObject*> _stars;
 
-    void onEnable() override;
+    void onActivated() override;
     void remapReferences(const CloneMap& map) override;
 };
 

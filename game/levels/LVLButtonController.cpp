@@ -29,7 +29,7 @@ void LVLButtonController::setClickable(bool value) {
     if (_button) _button->setInteractable(value);
 }
 
-void LVLButtonController::start() {
+void LVLButtonController::onFirstUpdate() {
     _button = gameObject().getComponent<ui::Button>();
     const int n = _buttonLvlNum;
     const int last = engine().store().getInt(keys::kArenaLvlNum);
@@ -71,7 +71,7 @@ void LVLButtonController::start() {
     if (openPending_) LockIMGAnimation();
 }
 
-void LVLButtonController::onEnable() {
+void LVLButtonController::onActivated() {
     if (started_ && openPending_) LockIMGAnimation();
 }
 

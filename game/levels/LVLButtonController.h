@@ -34,7 +34,7 @@ public:
     /// The analytics progression name of a level's arena ("Arena_3"), empty outside 1 … 111.
     static std::string progressionName(int level);
 
-    void start() override;
+    void onFirstUpdate() override;
     void StartLVL();
     void LoadSimpleStarsCount();
     void LoadAnimatedStar1();
@@ -46,7 +46,7 @@ public:
     /// (its arena still closed) runs no delayed call, so it keeps the opening until it shows.
     void OpenAfterCollect(float delaySeconds);
     /// Shown again with an opening still due (its delayed call was dropped while hidden): opens now.
-    void onEnable() override;
+    void onActivated() override;
 
     const OperationTable* operations() const override;
     void remapReferences(const CloneMap& map) override;

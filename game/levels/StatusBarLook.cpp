@@ -11,7 +11,7 @@
 
 namespace gb::game {
 
-void StatusBarLook::lateUpdate() {
+void StatusBarLook::onAfterFrame() {
     if (!bar || bar->fillAmount == shown_) return;
     shown_ = bar->fillAmount;
     const float upper = std::clamp((shown_ - 0.3f) / 0.2f, 0.0f, 1.0f);

@@ -25,7 +25,7 @@ public:
     /// An icon that takes the bar's colour (the heart turns amber, then red).
     ui::Image* tintIcon = nullptr;
 
-    void lateUpdate() override;
+    void onAfterFrame() override;
     void remapReferences(const CloneMap& map) override;
 
 private:

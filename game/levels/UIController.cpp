@@ -23,7 +23,7 @@ void show(GameObject* object, bool shown) {
 }
 }  // namespace
 
-void UIController::start() {
+void UIController::onFirstUpdate() {
     if (_coinsCountText) _coinsCountText->setText(fmt::format("+{}", _currentCoinsCount));
 }
 

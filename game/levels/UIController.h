@@ -41,7 +41,7 @@ public:
     std::string _defeatAudioClip = "gong";
     PlayerStatusWidgets _playerStatus;
 
-    void start() override;
+    void onFirstUpdate() override;
 
     /// The robot broke: the loss panel.
     void PlayerDestroyed();

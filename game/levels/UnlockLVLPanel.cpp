@@ -14,7 +14,7 @@ bool UnlockLVLPanel::unlocked() const {
     return engine().store().getInt(keys::numbered(keys::kUnlockArena, _arenaNum)) > 0;
 }
 
-void UnlockLVLPanel::start() {
+void UnlockLVLPanel::onFirstUpdate() {
     CheckTotalStarsCount();
     UpdateUI();
     log().infof("Total stars = {}", totalStarsCount);

@@ -31,7 +31,7 @@ public:
     GarageCameraRig* _cameraAnimator = nullptr;
     StartButt* _startButt = nullptr;
 
-    void start() override;
+    void onFirstUpdate() override;
     void CheckTotalStarsCount();
     void UpdateUI();
     void CheckIfArenaIsUnlock();

@@ -41,7 +41,7 @@ std::string ViktoryController::counterText(int kills, float total) {
     return fmt::format("{}/{}", kills, total);
 }
 
-void ViktoryController::start() {
+void ViktoryController::onFirstUpdate() {
     engine().values().get<FightTotals>().isWon = false;
     scrollCount = 0;
     viktoryCount = shareOfOneKill(enemiesCount());

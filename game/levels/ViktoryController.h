@@ -42,7 +42,7 @@ public:
     std::string _starClip = "star";
     std::string _viktoryClip = "gong";
 
-    void start() override;
+    void onFirstUpdate() override;
 
     /// One enemy was destroyed; called once per destroyed enemy.
     void KillPlus();

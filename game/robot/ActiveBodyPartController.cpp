@@ -5,7 +5,7 @@
 
 namespace gb::game {
 
-void ActiveBodyPartController::awake() {
+void ActiveBodyPartController::onCreated() {
     const std::vector<GameObject*>* lists[] = {&_hadM, &_neckM,  &_spine1M, &_spine2M, &_pelvisM,
                                                &_rhM,  &_rfarmM, &_lhM,     &_lfarmM,  &_llM,
                                                &_lfM,  &_lfdM,   &_rlM,     &_rfM,     &_rfdM};

@@ -14,7 +14,7 @@ public:
     std::vector<GameObject*> _hadM, _neckM, _spine1M, _spine2M, _pelvisM, _rhM, _rfarmM, _lhM, _lfarmM, _llM,
         _lfM, _lfdM, _rlM, _rfM, _rfdM;
 
-    void awake() override;
+    void onCreated() override;
     void remapReferences(const CloneMap& map) override;
 };
 

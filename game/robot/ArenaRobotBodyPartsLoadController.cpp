@@ -17,7 +17,7 @@ HandTags ArenaRobotBodyPartsLoadController::handTags(int hands, std::optional<in
     return {};
 }
 
-void ArenaRobotBodyPartsLoadController::awake() {
+void ArenaRobotBodyPartsLoadController::onCreated() {
     LoadHead();
     LoadBody();
     LoadHands();

@@ -41,7 +41,7 @@ public:
     bool isTesting = false;
     int headNum = 0, spineNum = 0, handsNum = 0, legsNum = 0, weaponsNum = 0, shoulderWeaponsNum = 0;
 
-    void awake() override;
+    void onCreated() override;
     void remapReferences(const CloneMap& map) override;
 
     void LoadHead();

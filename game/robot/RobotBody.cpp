@@ -2,8 +2,8 @@
 
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace gb::game {
 
@@ -13,7 +13,7 @@ int RobotBody::indexOf(std::string_view name) const {
     return -1;
 }
 
-Rigidbody* RobotBody::piece(std::string_view name) const {
+Body* RobotBody::piece(std::string_view name) const {
     const int i = indexOf(name);
     return i < 0 || std::size_t(i) >= pieces.size() ? nullptr : pieces[std::size_t(i)];
 }

@@ -9,7 +9,7 @@
 namespace gb {
 class AnimatorComponent;
 class ConfigurableJoint;
-class Rigidbody;
+class Body;
 }  // namespace gb
 
 namespace gb::game {
@@ -21,7 +21,7 @@ class RobotBody : public ComponentOf<RobotBody> {
 public:
     /// Piece names in build order (the pelvis first); the other lists run parallel.
     std::vector<std::string> names;
-    std::vector<Rigidbody*> pieces;
+    std::vector<Body*> pieces;
     std::vector<ConfigurableJoint*> joints;
     /// Each piece's model frame: the child at its pivot under which its models hang.
     std::vector<GameObject*> frames;
@@ -33,11 +33,11 @@ public:
 
     /// Index of a piece, or −1.
     int indexOf(std::string_view name) const;
-    Rigidbody* piece(std::string_view name) const;
+    Body* piece(std::string_view name) const;
     ConfigurableJoint* joint(std::string_view name) const;
     GameObject* frame(std::string_view name) const;
     GameObject* bone(std::string_view name) const;
-    Rigidbody* pelvis() const { return pieces.empty() ? nullptr : pieces.front(); }
+    Body* pelvis() const { return pieces.empty() ? nullptr : pieces.front(); }
     /// The pelvis's drive against the world, which holds the robot upright and turns it.
     ConfigurableJoint* pelvisJoint() const { return joints.empty() ? nullptr : joints.front(); }
     /// Every limb joint (all but the pelvis's), whose springs follow the battery's charge.

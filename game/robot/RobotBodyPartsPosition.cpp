@@ -5,7 +5,7 @@
 
 namespace gb::game {
 
-void RobotBodyPartsPosition::onEnable() {
+void RobotBodyPartsPosition::onActivated() {
     const std::size_t n = std::min(_robotsPart.size(), _robotsPartPosition.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (joints.empty()) {

@@ -23,7 +23,7 @@ public:
     /// skipped.
     std::vector<ConfigurableJoint*> joints;
 
-    void onEnable() override;
+    void onActivated() override;
     void remapReferences(const CloneMap& map) override;
 };
 

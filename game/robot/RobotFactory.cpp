@@ -4,9 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ShapeRenderer.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/ScenePhysics.h"
 #include "game/control/LegsFriction.h"
 #include "game/control/LookAtPhisicalBody.h"
@@ -18,7 +18,7 @@ namespace gb::game {
 namespace {
 
 void addPlaceholder(GameObject& frame, const RobotPieceBuild& piece) {
-    auto& mesh = frame.addComponent<MeshRenderer>();
+    auto& mesh = frame.addComponent<ShapeRenderer>();
     const ColliderSettings& c = piece.collider;
     mesh.offset = c.center;
     mesh.material = Material::paint({0.55f, 0.6f, 0.68f}, 0.5f);
@@ -85,7 +85,7 @@ RobotBody* RobotFactory::build(Scene& scene, GameObject* parent, const RobotBuil
         GameObject& object = scene.createObject(p.name, &root);
         object.setTag(spawn.tag);
         object.transform().setPosition(spawn.position + p.centre());
-        auto& rb = object.addComponent<Rigidbody>();
+        auto& rb = object.addComponent<Body>();
         ColliderSettings collider = p.collider;
         collider.center = glm::vec3(0.0f);  // the body's origin is its centre of mass
         rb.colliders.push_back(collider);

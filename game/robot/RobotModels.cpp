@@ -655,7 +655,7 @@ GameObject& RobotModelLibrary::buildModel(Scene& scene, GameObject& parent, Robo
     const std::vector<RobotShape>& shapeList = known ? shapes(list, entry) : fallback;
     const RobotModelInfo& look = known ? modelOfEntry(list, entry) : kPlain;
     for (const RobotShape& s : shapeList) {
-        auto& mesh = object.addComponent<MeshRenderer>();
+        auto& mesh = object.addComponent<ShapeRenderer>();
         mesh.shape = s.shape;
         mesh.scale = s.scale;
         mesh.offset = s.position;

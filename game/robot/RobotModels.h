@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ShapeRenderer.h"
 #include "game/robot/RobotPaint.h"
 
 #include <glm/glm.hpp>
@@ -81,7 +81,7 @@ std::string_view robotCategoryFile(RobotCategory category);
 /// Hand weapons 0 … 6 are clubs, 7 … 13 guns; entry m − 7 of the holster list is gun m's holstered twin.
 inline constexpr int kFirstGunModel = 7;
 
-/// One shape of a model in its body's frame, ready to become a MeshRenderer.
+/// One shape of a model in its body's frame, ready to become a ShapeRenderer.
 struct RobotShape {
     ShapeDesc shape;
     glm::vec3 scale{1.0f};
@@ -130,7 +130,7 @@ public:
     const RobotModelInfo& modelOfEntry(RobotList list, int entry) const;
 
     /// Builds entry `entry` of `list` as a new child of `parent` named after the list and entry ("Head3"),
-    /// holding one MeshRenderer per shape, and returns it. An entry outside the list is logged and built as
+    /// holding one ShapeRenderer per shape, and returns it. An entry outside the list is logged and built as
     /// the box fallback.
     GameObject& buildModel(Scene& scene, GameObject& parent, RobotList list, int entry,
                            const RobotPaint& paint) const;

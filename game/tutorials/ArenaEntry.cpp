@@ -41,7 +41,7 @@ bool skipPressed(const Input& input) {
 
 }  // namespace
 
-void ArenaEntry::awake() {
+void ArenaEntry::onCreated() {
     for (GameObject* screen : interfaceScreens)
         if (screen) screen->setActive(false);
     if (levelText) {
@@ -50,7 +50,7 @@ void ArenaEntry::awake() {
     }
 }
 
-void ArenaEntry::update() {
+void ArenaEntry::onFrame() {
     // The fight camera eases from where the camera is, so give it back its own pose before it moves.
     if (!overridden_ || !cameraObject) return;
     cameraObject->transform().setPosition(fightPosition_);
@@ -58,7 +58,7 @@ void ArenaEntry::update() {
     overridden_ = false;
 }
 
-void ArenaEntry::lateUpdate() {
+void ArenaEntry::onAfterFrame() {
     if (finished_) return;
     // Unscaled: the entry is the player's wait, whatever slows the fight's clock.
     elapsed_ += time().unscaledDeltaTime();
@@ -100,7 +100,7 @@ void ArenaEntry::lateUpdate() {
 void ArenaEntry::FinishAnimation() {
     if (finished_) return;
     finished_ = true;
-    update();
+    onFrame();
     for (GameObject* screen : interfaceScreens)
         if (screen) screen->setActive(true);
     engine().values().get<EnemyFightFlags>().isFightBegin = true;

@@ -35,11 +35,11 @@ public:
     float sweepDegrees = 70.0f;
 
     /// Hides the fight screens and writes the stored level's number.
-    void awake() override;
+    void onCreated() override;
     /// Hands the fight camera back the pose it chose last frame.
-    void update() override;
+    void onFrame() override;
     /// Moves the camera after the fight camera has placed it, and ends on time or at a tap or key.
-    void lateUpdate() override;
+    void onAfterFrame() override;
     /// Shows the fight screens, lets the enemies fight and removes the entry.
     void FinishAnimation();
 

@@ -14,7 +14,7 @@ struct Limb : gb::ComponentOf<Limb> {
     Health* health = nullptr;              // inside the copied tree
     gb::GameObject* arenaFloor = nullptr;  // outside it: must stay
     int awakes = 0;
-    void awake() override { ++awakes; }
+    void onCreated() override { ++awakes; }
     void remapReferences(const gb::CloneMap& map) override {
         map.remap(root);
         map.remap(health);

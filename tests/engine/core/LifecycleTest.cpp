@@ -14,14 +14,14 @@ struct Recorder : gb::ComponentOf<Recorder> {
     Calls* calls = nullptr;
     std::string label;
     void note(const char* what) { calls->push_back(label + ":" + what); }
-    void awake() override { note("awake"); }
-    void onEnable() override { note("enable"); }
-    void start() override { note("start"); }
-    void fixedUpdate() override { note("fixed"); }
-    void update() override { note("update"); }
-    void lateUpdate() override { note("late"); }
-    void onDisable() override { note("disable"); }
-    void onDestroy() override { note("destroy"); }
+    void onCreated() override { note("created"); }
+    void onActivated() override { note("enable"); }
+    void onFirstUpdate() override { note("start"); }
+    void onPhysicsStep() override { note("fixed"); }
+    void onFrame() override { note("update"); }
+    void onAfterFrame() override { note("late"); }
+    void onDeactivated() override { note("disable"); }
+    void onRemoved() override { note("destroy"); }
     void onCollisionEnter(const gb::Collision& c) override {
         calls->push_back(label + ":hit " + std::string(c.otherTag) + " " +
                          std::to_string(int(c.relativeSpeed)));
@@ -47,20 +47,20 @@ TEST_F(LifecycleTest, FirstFrameRunsInEngineOrder) {
     load([&](gb::Scene& s) { add(s.createObject("a"), "a"); });
     // 0.01 s is one physics step at the base step length.
     engine.frame(0.01f);
-    EXPECT_EQ(calls, (Calls{"a:awake", "a:enable", "a:start", "a:fixed", "a:update", "a:late"}));
+    EXPECT_EQ(calls, (Calls{"a:created", "a:enable", "a:start", "a:fixed", "a:update", "a:late"}));
 }
 
-TEST_F(LifecycleTest, BuilderFieldsAreSetBeforeAwake) {
+TEST_F(LifecycleTest, BuilderFieldsAreSetBeforeOnCreated) {
     load([&](gb::Scene& s) {
         auto& r = s.createObject("a").addComponent<Recorder>();
-        r.calls = &calls;  // set after addComponent: awake must not have run yet
+        r.calls = &calls;  // set after addComponent: onCreated must not have run yet
         r.label = "late-label";
     });
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front(), "late-label:awake");
+    EXPECT_EQ(calls.front(), "late-label:created");
 }
 
-TEST_F(LifecycleTest, InactiveObjectsSleepAndReEnableDoesNotAwakeAgain) {
+TEST_F(LifecycleTest, InactiveObjectsSleepAndReactivationDoesNotCreateAgain) {
     gb::GameObject* parent = nullptr;
     load([&](gb::Scene& s) {
         parent = &s.createObject("parent");
@@ -74,7 +74,7 @@ TEST_F(LifecycleTest, InactiveObjectsSleepAndReEnableDoesNotAwakeAgain) {
     parent->setActive(false);
     parent->setActive(true);
     engine.frame(0.0f);
-    EXPECT_EQ(calls, (Calls{"c:awake", "c:enable", "c:start", "c:fixed", "c:update", "c:late", "c:disable",
+    EXPECT_EQ(calls, (Calls{"c:created", "c:enable", "c:start", "c:fixed", "c:update", "c:late", "c:disable",
                             "c:enable", "c:update", "c:late"}));
 }
 
@@ -85,16 +85,16 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesUntilEnabled) {
         r->setEnabled(false);
     });
     engine.frame(0.0f);
-    EXPECT_EQ(calls, (Calls{"a:awake"}));
+    EXPECT_EQ(calls, (Calls{"a:created"}));
     r->setEnabled(true);
     engine.frame(0.0f);
-    EXPECT_EQ(calls, (Calls{"a:awake", "a:enable", "a:start", "a:update", "a:late"}));
+    EXPECT_EQ(calls, (Calls{"a:created", "a:enable", "a:start", "a:update", "a:late"}));
 }
 
 TEST_F(LifecycleTest, RemovalIsDeferredToTheEndOfTheFrame) {
     struct SelfRemover : gb::ComponentOf<SelfRemover> {
         int updates = 0;
-        void update() override {
+        void onFrame() override {
             ++updates;
             scene().destroy(gameObject());
             scene().destroy(gameObject());  // twice: the second request is ignored
@@ -110,7 +110,7 @@ TEST_F(LifecycleTest, RemovalIsDeferredToTheEndOfTheFrame) {
     });
     engine.frame(0.0f);
     EXPECT_EQ(calls,
-              (Calls{"a:awake", "a:enable", "a:start", "a:update", "a:late", "a:disable", "a:destroy"}));
+              (Calls{"a:created", "a:enable", "a:start", "a:update", "a:late", "a:disable", "a:destroy"}));
     EXPECT_EQ(engine.currentScene()->resolve(handle), nullptr) << "a stale handle must resolve to null";
     // A new object may reuse the slot; the old handle must still not reach it.
     engine.currentScene()->createObject("b");

@@ -68,18 +68,18 @@ TEST(MathTest, LookRotationPointsForwardAndKeepsUp) {
     EXPECT_FALSE(std::isnan(up.w));
 }
 
-TEST(MathTest, SmoothDampArrivesWithoutOvershoot) {
+TEST(MathTest, CriticallyDampedArrivesWithoutOvershoot) {
     float v = 0, x = 0;
     float maxX = 0;
     for (int i = 0; i < 300; ++i) {
-        x = gb::math::smoothDamp(x, 10, v, 0.3f, 1.0f / 60);
+        x = gb::math::criticallyDamped(x, 10, v, 0.3f, 1.0f / 60);
         maxX = std::max(maxX, x);
     }
     EXPECT_NEAR(x, 10, 1e-3f);
     EXPECT_LE(maxX, 10.0f);
     // Angles go the short way round.
     float av = 0;
-    const float a = gb::math::smoothDampAngle(350, 10, av, 0.1f, 1.0f / 60);
+    const float a = gb::math::criticallyDampedAngle(350, 10, av, 0.1f, 1.0f / 60);
     EXPECT_GT(a, 350);
 }
 

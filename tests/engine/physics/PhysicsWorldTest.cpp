@@ -217,15 +217,15 @@ TEST(Bodies, ABodyAtRestStillAnswersPushesAfterAWhile) {
     BodySettings s;
     s.colliders.push_back(ColliderSettings::box({0.2f, 0.2f, 0.2f}));
     s.position = {0, 0.2f, 0};
-    const BodyId awake = world.createBody(s);
+    const BodyId wakingBody = world.createBody(s);
     s.position = {2, 0.2f, 0};
     s.allowSleep = true;
     const BodyId sleepy = world.createBody(s);
     for (int i = 0; i < 500; ++i) world.step(kStep);
-    world.addForce(awake, {0, 20, 0}, ForceMode::Acceleration);
+    world.addForce(wakingBody, {0, 20, 0}, ForceMode::Acceleration);
     world.addForce(sleepy, {0, 20, 0}, ForceMode::Acceleration);
     world.step(kStep);
-    EXPECT_GT(world.linearVelocity(awake).y, 0.05f);
+    EXPECT_GT(world.linearVelocity(wakingBody).y, 0.05f);
     EXPECT_EQ(world.linearVelocity(sleepy).y, 0.0f);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/core/Engine.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/ScenePhysics.h"
 #include "tests/support/TestSupport.h"
 
@@ -58,7 +58,7 @@ GameObject& ground(Scene& s) {
     GameObject& g = s.createObject("Ground");
     g.setTag("Ground");
     g.transform().setPosition({0, -1, 0});
-    auto& body = g.addComponent<Rigidbody>();
+    auto& body = g.addComponent<Body>();
     body.isStatic = true;
     body.colliders.push_back(ColliderSettings::box({20, 1, 20}));
     g.addComponent<ContactLog>();
@@ -69,7 +69,7 @@ GameObject& ball(Scene& s, const char* name, glm::vec3 at) {
     GameObject& b = s.createObject(name);
     b.setTag(name);
     b.transform().setPosition(at);
-    auto& body = b.addComponent<Rigidbody>();
+    auto& body = b.addComponent<Body>();
     body.colliders.push_back(ColliderSettings::sphere(0.5f));
     b.addComponent<ContactLog>();
     return b;
@@ -106,7 +106,7 @@ TEST(ScenePhysics, TriggersTellBothObjectsOnEnterAndOnExit) {
         GameObject& zone = s.createObject("Zone");
         zone.setTag("Zone");
         zone.transform().setPosition({0, 3, 0});
-        auto& body = zone.addComponent<Rigidbody>();
+        auto& body = zone.addComponent<Body>();
         body.isStatic = true;
         body.isTrigger = true;
         body.colliders.push_back(ColliderSettings::box({2, 0.5f, 2}));
@@ -137,7 +137,7 @@ TEST(ScenePhysics, MovingTheTransformTeleportsTheBody) {
     EXPECT_NEAR(b.transform().position().x, 4.0f, 1e-4f);
     EXPECT_LT(b.transform().position().y, 3.0f);  // and falls from there
     EXPECT_GT(b.transform().position().y, 2.9f);
-    EXPECT_NEAR(b.getComponent<Rigidbody>()->position().x, 4.0f, 1e-4f);
+    EXPECT_NEAR(b.getComponent<Body>()->position().x, 4.0f, 1e-4f);
 }
 
 TEST(ScenePhysics, ChildBodiesFollowInWorldSpace) {
@@ -148,7 +148,7 @@ TEST(ScenePhysics, ChildBodiesFollowInWorldSpace) {
         root.transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
         GameObject& piece = s.createObject("Piece", &root);
         piece.transform().setLocalPosition({0, 2.5f, 1});
-        piece.addComponent<Rigidbody>().colliders.push_back(ColliderSettings::sphere(0.5f));
+        piece.addComponent<Body>().colliders.push_back(ColliderSettings::sphere(0.5f));
     });
     GameObject& piece = w.get("Piece");
     const glm::vec3 start = piece.transform().position();
@@ -164,7 +164,7 @@ TEST(ScenePhysics, JointHoldsUntilItsBreakForceIsPassed) {
     World w([](Scene& s) {
         GameObject& lamp = s.createObject("Lamp");
         lamp.transform().setPosition({0, 3, 0});
-        auto& body = lamp.addComponent<Rigidbody>();
+        auto& body = lamp.addComponent<Body>();
         body.mass = 2;
         body.colliders.push_back(ColliderSettings::box({0.1f, 0.1f, 0.1f}));
         auto& joint = lamp.addComponent<ConfigurableJoint>();
@@ -177,7 +177,7 @@ TEST(ScenePhysics, JointHoldsUntilItsBreakForceIsPassed) {
     EXPECT_FALSE(joint->isBroken());
     EXPECT_NEAR(joint->connectedAnchor.y, 3.5f, 1e-4f);  // the world pivot, computed from the anchor
     EXPECT_NEAR(lamp.transform().position().y, 3.0f, 0.01f);
-    lamp.getComponent<Rigidbody>()->addForce({0, -40, 0});  // 59.6 N on the pivot for one step
+    lamp.getComponent<Body>()->addForce({0, -40, 0});  // 59.6 N on the pivot for one step
     w.run(1);
     EXPECT_TRUE(joint->isBroken());
     w.run(50);
@@ -187,12 +187,12 @@ TEST(ScenePhysics, JointHoldsUntilItsBreakForceIsPassed) {
 TEST(ScenePhysics, JointDriveTurnsTheBodyTowardTheTarget) {
     World w([](Scene& s) {
         GameObject& base = s.createObject("Base");
-        auto& baseBody = base.addComponent<Rigidbody>();
+        auto& baseBody = base.addComponent<Body>();
         baseBody.isKinematic = true;
         baseBody.colliders.push_back(ColliderSettings::box({0.5f, 0.1f, 0.5f}));
         GameObject& arm = s.createObject("Arm");
         arm.transform().setPosition({0, 1, 0});
-        auto& armBody = arm.addComponent<Rigidbody>();
+        auto& armBody = arm.addComponent<Body>();
         armBody.useGravity = false;
         armBody.colliders.push_back(ColliderSettings::box({0.05f, 0.5f, 0.05f}));
         auto& joint = arm.addComponent<ConfigurableJoint>();
@@ -212,21 +212,20 @@ TEST(ScenePhysics, CopiedObjectsGetTheirOwnBodiesAndJoints) {
         GameObject& proto = s.createObject("Proto");
         proto.transform().setPosition({0, 4, 0});
         GameObject& top = s.createObject("Top", &proto);
-        auto& topBody = top.addComponent<Rigidbody>();
+        auto& topBody = top.addComponent<Body>();
         topBody.isKinematic = true;
         topBody.colliders.push_back(ColliderSettings::sphere(0.1f));
         GameObject& bob = s.createObject("Bob", &proto);
         bob.transform().setLocalPosition({0, -1, 0});
-        bob.addComponent<Rigidbody>().colliders.push_back(ColliderSettings::sphere(0.2f));
+        bob.addComponent<Body>().colliders.push_back(ColliderSettings::sphere(0.2f));
         bob.addComponent<ConfigurableJoint>().connectedBody = &topBody;
     });
     Scene& s = w.scene();
     GameObject& copy = s.instantiate(w.get("Proto"), glm::vec3(5, 4, 0), glm::quat(1, 0, 0, 0));
     w.run(100);
     auto* copyJoint = copy.findChild("Bob")->getComponent<ConfigurableJoint>();
-    EXPECT_EQ(copyJoint->connectedBody, copy.findChild("Top")->getComponent<Rigidbody>());
-    EXPECT_NE(copy.findChild("Bob")->getComponent<Rigidbody>()->body(),
-              w.get("Bob").getComponent<Rigidbody>()->body());
+    EXPECT_EQ(copyJoint->connectedBody, copy.findChild("Top")->getComponent<Body>());
+    EXPECT_NE(copy.findChild("Bob")->getComponent<Body>()->body(), w.get("Bob").getComponent<Body>()->body());
     // Both pendulums still hang from their own tops.
     EXPECT_NEAR(copy.findChild("Bob")->transform().position().x, 5.0f, 1e-3f);
     EXPECT_NEAR(copy.findChild("Bob")->transform().position().y, 3.0f, 0.01f);
@@ -275,10 +274,10 @@ TEST(ScenePhysics, ABlastPushesTheMovingBodiesInReachOrOnlyThoseOfOneTree) {
     for (const Case& c : {Case{nullptr, {"Piece", "Bystander"}}, Case{"Wreck", {"Piece"}}}) {
         World w([](Scene& s) {
             GameObject& wreck = s.createObject("Wreck");
-            const auto body = [&](const char* name, glm::vec3 at, GameObject* parent) -> Rigidbody& {
+            const auto body = [&](const char* name, glm::vec3 at, GameObject* parent) -> Body& {
                 GameObject& o = s.createObject(name, parent);
                 o.transform().setPosition(at);
-                auto& rb = o.addComponent<Rigidbody>();
+                auto& rb = o.addComponent<Body>();
                 rb.useGravity = false;
                 rb.colliders.push_back(ColliderSettings::sphere(0.3f));
                 return rb;
@@ -294,13 +293,13 @@ TEST(ScenePhysics, ABlastPushesTheMovingBodiesInReachOrOnlyThoseOfOneTree) {
         const auto reached =
             ScenePhysics::of(w.scene())->explode({0, 0, 0}, 10, 3, 0, ForceMode::Impulse, within);
         std::vector<std::string> names;
-        for (const Rigidbody* rb : reached) names.push_back(rb->gameObject().name());
+        for (const Body* rb : reached) names.push_back(rb->gameObject().name());
         EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
                   std::set<std::string>(c.pushed.begin(), c.pushed.end()))
             << (c.within ? c.within : "every body");
         for (const char* name : {"Piece", "Held", "Distant", "Bystander"}) {
             const bool expected = std::find(c.pushed.begin(), c.pushed.end(), name) != c.pushed.end();
-            auto* rb = w.get(name).getComponent<Rigidbody>();
+            auto* rb = w.get(name).getComponent<Body>();
             const glm::vec3 away = glm::normalize(rb->position());
             if (expected)
                 EXPECT_GT(glm::dot(rb->velocity(), away), 1.0f) << name << " flies away from the blast";

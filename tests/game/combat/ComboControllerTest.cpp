@@ -14,7 +14,7 @@ using gb::game::ComboController;
 /// Counts how often its object is shown, to see a slide image restart.
 struct ShowCounter : gb::ComponentOf<ShowCounter> {
     int shown = 0;
-    void onEnable() override { ++shown; }
+    void onActivated() override { ++shown; }
 };
 
 struct ComboTest : ::testing::Test {

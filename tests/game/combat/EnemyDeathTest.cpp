@@ -1,5 +1,5 @@
 #include "app/GameApp.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ScenePhysics.h"
 #include "engine/ui/Image.h"
 #include "game/combat/EnemyHP.h"
@@ -22,8 +22,8 @@
 
 namespace {
 
+using gb::Body;
 using gb::GameObject;
-using gb::Rigidbody;
 
 /// Arena 1 on a level, as the game builds it (real templates, HUD and physics), with nobody at the
 /// player's controls: the enemies come to the player's robot and stand at its side.
@@ -80,9 +80,9 @@ void destroy(gb::game::EnemyHP& hp) {
     ASSERT_TRUE(hp.isDestroyed);
 }
 
-std::vector<glm::vec3> velocities(const std::vector<Rigidbody*>& bodies) {
+std::vector<glm::vec3> velocities(const std::vector<Body*>& bodies) {
     std::vector<glm::vec3> out;
-    for (Rigidbody* b : bodies) out.push_back(b ? b->velocity() : glm::vec3(0));
+    for (Body* b : bodies) out.push_back(b ? b->velocity() : glm::vec3(0));
     return out;
 }
 
@@ -118,7 +118,7 @@ TEST(EnemyDeathTest, TheBlastGoesOffAtTheWrecksPelvisAndScattersOnlyTheWreck) {
     ASSERT_GT(burst->pushForce, 0.0f);
     // The player's pieces are within the blast's reach, so only the blast's own rule can spare them.
     const auto inReach = gb::ScenePhysics::of(arena.scene())->overlapSphere(pelvis, burst->pushRadius, false);
-    const auto isPlayers = [&](const Rigidbody* b) {
+    const auto isPlayers = [&](const Body* b) {
         return std::find(player->pieces.begin(), player->pieces.end(), b) != player->pieces.end();
     };
     ASSERT_TRUE(std::any_of(inReach.begin(), inReach.end(), isPlayers));

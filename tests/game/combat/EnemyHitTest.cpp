@@ -1,5 +1,5 @@
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "game/combat/CollisionTags.h"
 #include "game/combat/ComboController.h"
@@ -89,11 +89,11 @@ void buildEnemy(Scene& scene, Enemy& e, float health, bool withBar) {
         e.vfx.back()->setActive(false);
     }
 
-    auto part = [&](const char* name, std::string_view tag, glm::vec3 at, gb::Rigidbody* to) {
+    auto part = [&](const char* name, std::string_view tag, glm::vec3 at, gb::Body* to) {
         auto& o = scene.createObject(name, e.root);
         o.setTag(std::string(tag));
         o.transform().setPosition(at);
-        auto& rb = o.addComponent<gb::Rigidbody>();
+        auto& rb = o.addComponent<gb::Body>();
         rb.colliders = {gb::ColliderSettings::box(glm::vec3(0.2f))};
         rb.useGravity = false;
         rb.isKinematic = true;
@@ -113,14 +113,14 @@ void buildEnemy(Scene& scene, Enemy& e, float health, bool withBar) {
         return &p;
     };
     e.body = part("Spine", tags::kEnemy, {0, 1, 0}, nullptr);
-    auto* spine = e.body->gameObject().getComponent<gb::Rigidbody>();
+    auto* spine = e.body->gameObject().getComponent<gb::Body>();
     e.head = part("Head", tags::kEnemyHad, {0, 1.6f, 0}, spine);
     e.hand = part("Hand", tags::kEnemyHand, {0.6f, 1, 0}, spine);
     hp._hadJ = e.head->gameObject().getComponent<gb::ConfigurableJoint>();
     hp._raJ = e.hand->gameObject().getComponent<gb::ConfigurableJoint>();
     auto& extra = scene.createObject("Extra", e.root);
     extra.transform().setPosition({0, 0.5f, 0});
-    extra.addComponent<gb::Rigidbody>().colliders = {gb::ColliderSettings::box(glm::vec3(0.2f))};
+    extra.addComponent<gb::Body>().colliders = {gb::ColliderSettings::box(glm::vec3(0.2f))};
     e.extraJoint = &extra.addComponent<gb::ConfigurableJoint>();
     e.extraJoint->connectedBody = spine;
     hp._joints.push_back(e.extraJoint);

@@ -1,4 +1,4 @@
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ScenePhysics.h"
 #include "game/combat/EnemyBodyPartHp.h"
 #include "game/combat/EnemyHP.h"
@@ -24,7 +24,7 @@ TEST_P(PhysicalHitTest, KnownSpeedAndTagLoseTheTabledHealth) {
     const HitCase c = GetParam();
     gb::test::GameHarness h;
     gb::game::EnemyHP* hp = nullptr;
-    gb::Rigidbody* fist = nullptr;
+    gb::Body* fist = nullptr;
     h.engine.registerScene(0, "hit", [&](gb::Scene& s) {
         auto& enemy = s.createObject("Enemy");
         enemy.setTag("Enemy");
@@ -33,7 +33,7 @@ TEST_P(PhysicalHitTest, KnownSpeedAndTagLoseTheTabledHealth) {
         auto& part = s.createObject("spine2", &enemy);
         part.setTag("Enemy");
         part.transform().setPosition({0, 1, 0});
-        auto& body = part.addComponent<gb::Rigidbody>();
+        auto& body = part.addComponent<gb::Body>();
         body.isKinematic = true;  // a part held in place, as its joints would
         body.colliders.push_back(gb::ColliderSettings::box({0.35f, 0.25f, 0.2f}));
         auto& filter = part.addComponent<gb::game::EnemyBodyPartHp>();
@@ -42,7 +42,7 @@ TEST_P(PhysicalHitTest, KnownSpeedAndTagLoseTheTabledHealth) {
         auto& fistObject = s.createObject("Fist");
         fistObject.setTag(c.tag);
         fistObject.transform().setPosition({0, 1, -3});
-        fist = &fistObject.addComponent<gb::Rigidbody>();
+        fist = &fistObject.addComponent<gb::Body>();
         fist->mass = 2.5f;
         fist->useGravity = false;
         fist->continuousCollision = true;
@@ -95,7 +95,7 @@ TEST_P(EnemyPieceFactor, AFistOnTheRealTemplateTakesThePiecesFactor) {
     ASSERT_NE(hp, nullptr);
     auto* body = hp->gameObject().getComponent<gb::game::RobotBody>();
     ASSERT_NE(body, nullptr);
-    gb::Rigidbody* piece = body->piece(c.piece);
+    gb::Body* piece = body->piece(c.piece);
     ASSERT_NE(piece, nullptr);
     auto* filter = piece->gameObject().getComponent<gb::game::EnemyBodyPartHp>();
     ASSERT_NE(filter, nullptr);

@@ -1,6 +1,6 @@
 #include "engine/core/ContentFile.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Element.h"
 #include "engine/ui/Image.h"
@@ -21,10 +21,10 @@
 
 namespace {
 
+using gb::Body;
 using gb::Collision;
 using gb::ConfigurableJoint;
 using gb::GameObject;
-using gb::Rigidbody;
 using gb::Scene;
 using gb::TriggerContact;
 using gb::game::ComboController;
@@ -49,9 +49,9 @@ struct Robot {
     GameObject* enemyFist = nullptr;
 };
 
-Rigidbody& body(GameObject& o, glm::vec3 at) {
+Body& body(GameObject& o, glm::vec3 at) {
     o.transform().setPosition(at);
-    auto& rb = o.addComponent<Rigidbody>();
+    auto& rb = o.addComponent<Body>();
     rb.colliders = {gb::ColliderSettings::box(glm::vec3(0.2f))};
     rb.useGravity = false;
     return rb;

@@ -3,7 +3,7 @@
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/core/ContentFile.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ScenePhysics.h"
 #include "game/control/Move.h"
 #include "game/flow/ProgramWideValues.h"
@@ -76,7 +76,7 @@ struct MoveFixture : ::testing::Test {
     Move* move = nullptr;
     gb::AnimatorComponent* legs = nullptr;
     gb::AnimatorComponent* body = nullptr;
-    gb::Rigidbody* pelvis = nullptr;
+    gb::Body* pelvis = nullptr;
     std::function<void(Move&)> setUp = [](Move&) {};
 
     void build() {
@@ -87,7 +87,7 @@ struct MoveFixture : ::testing::Test {
             body = &skeleton.addComponent<gb::AnimatorComponent>();
             body->controllerName = "robot/body";
             auto& p = s.createObject("Pelvis");
-            pelvis = &p.addComponent<gb::Rigidbody>();
+            pelvis = &p.addComponent<gb::Body>();
             pelvis->colliders.push_back(gb::ColliderSettings::box({0.2f, 0.2f, 0.2f}));
             pelvis->mass = 60;
             pelvis->useGravity = false;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/MathUtil.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/control/Follow.h"
 #include "game/robot/RobotBody.h"
 #include "scenes/Decor.h"
@@ -35,8 +35,8 @@ struct RobotFight {
     }
 
     game::RobotBody& body() const { return *parts.body; }
-    Rigidbody& pelvis() const { return *parts.body->pelvis(); }
-    Rigidbody& piece(const char* name) const { return *parts.body->piece(name); }
+    Body& pelvis() const { return *parts.body->pelvis(); }
+    Body& piece(const char* name) const { return *parts.body->piece(name); }
     glm::vec3 pelvisPosition() const { return pelvis().position(); }
     /// Angle between the pelvis's up and world up, in degrees.
     float tilt() const { return math::angleBetween(pelvis().rotation() * math::kUp, math::kUp); }

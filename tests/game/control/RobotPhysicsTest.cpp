@@ -105,7 +105,7 @@ TEST(RobotPhysicsTest, APunchSwingsTheFistsThroughTheSpaceInFrontFastEnoughForTh
         f.h.frame(0.01f);
         const glm::quat facing = glm::inverse(f.pelvis().rotation());
         for (Fist& fist : fists) {
-            gb::Rigidbody& hand = f.piece(fist.name);
+            gb::Body& hand = f.piece(fist.name);
             const float speed = glm::length(hand.velocity() - f.pelvis().velocity());
             if (speed > fist.best) {
                 fist.best = speed;
@@ -186,7 +186,7 @@ TEST(RobotPhysicsTest, TenMinutesOfFightingNeitherJittersNorExplodes) {
                 fastestStillHand = std::max(fastestStillHand, glm::length(f.piece(hand).velocity()));
         }
         worstStandingTilt = std::max(worstStandingTilt, f.tilt());
-        for (gb::Rigidbody* piece : f.body().pieces) {
+        for (gb::Body* piece : f.body().pieces) {
             const glm::vec3 p = piece->position();
             ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "cycle " << cycle;
             ASSERT_LT(std::max(std::fabs(p.x), std::fabs(p.z)), 16.5f) << "inside the walls, cycle " << cycle;

@@ -3,8 +3,8 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Element.h"
 #include "game/control/Destroy.h"
 #include "game/control/Follow.h"
@@ -164,10 +164,10 @@ TEST(SteeringTest, ABlendOfTenTurnsTheGoalAtOnceAndATenthMovesATenthOfTheWayPerS
 TEST(LegsFrictionTest, GripAndSlideGoToTheRightFeetAndDragToThePelvis) {
     gb::test::GameHarness h;
     gb::game::LegsFriction* feet = nullptr;
-    gb::Rigidbody *left = nullptr, *right = nullptr, *pelvis = nullptr;
+    gb::Body *left = nullptr, *right = nullptr, *pelvis = nullptr;
     h.engine.registerScene(0, "feet", [&](gb::Scene& s) {
         auto body = [&](const char* name) {
-            auto& rb = s.createObject(name).addComponent<gb::Rigidbody>();
+            auto& rb = s.createObject(name).addComponent<gb::Body>();
             rb.colliders.push_back(gb::ColliderSettings::box({0.1f, 0.1f, 0.1f}));
             rb.useGravity = false;
             return &rb;

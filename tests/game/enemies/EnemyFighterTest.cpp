@@ -1,6 +1,6 @@
 #include "engine/animation/AnimatorComponent.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/ProgramWideValues.h"
 #include "tests/game/GameHarness.h"

@@ -22,7 +22,7 @@ using gb::game::RandomPlacementForInstantiater;
 
 /// Stands in for the enemy robot's fighter behaviour: counts itself into the fight's total when created.
 struct CountsItself : gb::ComponentOf<CountsItself> {
-    void awake() override {
+    void onCreated() override {
         engine().values().get<gb::game::FightTotals>().enemiesCount += 1;
         if (auto* v = gb::game::findInScene<gb::game::ViktoryController>(scene())) v->UpdateUI();
     }

@@ -14,7 +14,7 @@ struct GarageTestScene : GameHarness {
     static constexpr int kIndex = 20;
     Scene* scene = nullptr;
 
-    /// Builds the scene with `build`, loads it and runs its first frame (awake, enable, start).
+    /// Builds the scene with `build`, loads it and runs its first frame (onCreated, enable, start).
     Scene& load(std::function<void(Scene&)> build) {
         engine.registerScene(kIndex, "garage-test", std::move(build));
         engine.loadScene(kIndex);

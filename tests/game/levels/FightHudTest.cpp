@@ -1,7 +1,7 @@
 #include "engine/graphics/CameraComponent.h"
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ShapeRenderer.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Element.h"
 #include "engine/ui/Image.h"
@@ -168,13 +168,13 @@ TEST_F(FightHudTest, ArenaLayoutsAreFilledFromTheLevelData) {
 TEST_F(FightHudTest, HitSparksFadeAwayAndTheExplosionBlastsPartsApart) {
     GameObject& spark = gb::scenes::buildHitSpark(f.scene(), nullptr, gb::scenes::HitSparkKind::Heavy);
     spark.setActive(true);
-    EXPECT_GT(spark.getComponents<gb::MeshRenderer>().size(), 1u);
+    EXPECT_GT(spark.getComponents<gb::ShapeRenderer>().size(), 1u);
     f.seconds(0.5);
     EXPECT_FALSE(spark.activeSelf());
 
     auto& part = f.scene().createObject("Part");
     part.transform().setPosition({1, 0, 0});
-    auto& rb = part.addComponent<gb::Rigidbody>();
+    auto& rb = part.addComponent<gb::Body>();
     rb.colliders = {gb::ColliderSettings::sphere(0.3f)};
     rb.useGravity = false;
     f.frame();
@@ -193,7 +193,7 @@ TEST_F(FightHudTest, ADressedEnemyCopyBringsItsOwnBarSparksAndSoundAndFallsApart
     auto& hp = robot.addComponent<gb::game::EnemyHP>();
     auto& head = s.createObject("Head", &robot);
     head.transform().setPosition({0, 2, 0});
-    auto& rb = head.addComponent<gb::Rigidbody>();
+    auto& rb = head.addComponent<gb::Body>();
     rb.colliders = {gb::ColliderSettings::sphere(0.3f)};
     rb.useGravity = false;
     auto& joint = head.addComponent<gb::ConfigurableJoint>();

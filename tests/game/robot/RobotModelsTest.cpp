@@ -5,8 +5,8 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/graphics/CameraComponent.h"
-#include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SceneRenderer.h"
+#include "engine/graphics/ShapeRenderer.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Window.h"
@@ -101,8 +101,8 @@ WorldBox worldBox(std::string_view body) {
     return {};
 }
 
-std::vector<MeshRenderer*> meshesOf(const GameObject& o) {
-    return o.getComponents<MeshRenderer>();
+std::vector<ShapeRenderer*> meshesOf(const GameObject& o) {
+    return o.getComponents<ShapeRenderer>();
 }
 
 TEST(RobotModels, ShippedContentLoadsWithoutFaultsAndHasEveryModel) {
@@ -180,7 +180,7 @@ TEST(RobotModels, EveryBuiltEntrySitsOnItsBodyInTheRestPose) {
             EXPECT_EQ(built.parent(), &body);
             const auto meshes = meshesOf(built);
             ASSERT_EQ(meshes.size(), library.shapes(list, e).size()) << info.name << " " << e;
-            for (MeshRenderer* mesh : meshes) {
+            for (ShapeRenderer* mesh : meshes) {
                 EXPECT_TRUE(mesh->isActiveAndEnabled());
                 EXPECT_TRUE(glm::all(glm::greaterThan(mesh->scale, glm::vec3(0))));
                 EXPECT_EQ(mesh->material.baseColour.a, 1.0f) << "robot parts are opaque";
@@ -425,14 +425,14 @@ void addStage(Scene& scene, glm::vec3 target, float distance, float standTop, fl
     camera.transform().setRotation(math::lookRotation(target - eye));
     camera.addComponent<CameraComponent>().fovY = 40.0f;
     GameObject& floor = scene.createObject("Floor");
-    auto& f = floor.addComponent<MeshRenderer>();
+    auto& f = floor.addComponent<ShapeRenderer>();
     f.shape = ShapeDesc::box();
     f.scale = {40, 0.1f, 40};
     f.offset = {0, -0.05f, 0};
     f.material = Material::paint({0.42f, 0.44f, 0.48f}, 0.8f);
     f.material.tileSize = 0.5f;
     if (standTop > 0) {
-        auto& s = floor.addComponent<MeshRenderer>();
+        auto& s = floor.addComponent<ShapeRenderer>();
         s.shape = ShapeDesc::cylinder();
         s.scale = {standWidth, standTop, standWidth};
         s.offset = {0, standTop * 0.5f, 0};

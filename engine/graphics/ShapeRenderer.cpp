@@ -1,11 +1,11 @@
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ShapeRenderer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 
 namespace gb {
 
-MeshId MeshRenderer::meshFor(Renderer& renderer) {
+MeshId ShapeRenderer::meshFor(Renderer& renderer) {
     // A copy made from a template carries the template's mesh; it is checked against the renderer anyway.
     if (madeFor_ == &renderer && renderer.alive(mesh_)) return mesh_;
     switch (shape.kind) {
@@ -35,7 +35,7 @@ MeshId MeshRenderer::meshFor(Renderer& renderer) {
     return mesh_;
 }
 
-glm::mat4 MeshRenderer::modelMatrix() const {
+glm::mat4 ShapeRenderer::modelMatrix() const {
     glm::mat4 local = glm::mat4_cast(offsetRotation);
     local[0] *= scale.x;
     local[1] *= scale.y;

@@ -32,7 +32,7 @@ struct ShapeDesc {
 
 /// Draws a shape at its object with a material; shown while the object is active and the component enabled.
 /// The offset places the shape inside the object (a visual can be smaller than its collider, say).
-class MeshRenderer : public ComponentOf<MeshRenderer> {
+class ShapeRenderer : public ComponentOf<ShapeRenderer> {
 public:
     ShapeDesc shape;
     Material material;

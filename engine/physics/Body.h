@@ -18,11 +18,11 @@ class ScenePhysics;
 /// rotation follow the body; moving the object's transform from game code teleports the body (kinematic
 /// bodies are moved instead, so that they push what they meet and report their speed). The object's scale
 /// does not resize the colliders. Units as in PhysicsWorld.h.
-class Rigidbody : public ComponentOf<Rigidbody> {
+class Body : public ComponentOf<Body> {
 public:
-    Rigidbody() = default;
+    Body() = default;
     /// Copies the fields, not the body: the copy makes its own when it becomes active.
-    Rigidbody(const Rigidbody& other);
+    Body(const Body& other);
 
     // --- fields, read when the body is made ---
     std::vector<ColliderSettings> colliders;
@@ -40,9 +40,9 @@ public:
     /// Bodies sharing a nonzero group never collide (ScenePhysics::newCollisionGroup hands them out).
     std::uint32_t collisionGroup = 0;
 
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
+    void onActivated() override;
+    void onDeactivated() override;
+    void onRemoved() override;
 
     /// The body in the scene's world; invalid until the object first becomes active.
     BodyId body() const { return body_; }

@@ -1,4 +1,4 @@
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,8 +7,8 @@
 
 namespace gb {
 
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : ComponentOf<Rigidbody>(other),
+Body::Body(const Body& other)
+    : ComponentOf<Body>(other),
       colliders(other.colliders),
       mass(other.mass),
       isStatic(other.isStatic),
@@ -24,7 +24,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       pendingVelocity_(other.velocity()),
       pendingAngularVelocity_(other.angularVelocity()) {}
 
-void Rigidbody::onEnable() {
+void Body::onActivated() {
     if (physics_) {
         physics_->world().setBodyEnabled(body_, true);
         pushTransformIfMoved();
@@ -32,7 +32,7 @@ void Rigidbody::onEnable() {
     }
     physics_ = ScenePhysics::of(scene());
     if (!physics_) {
-        log().error("Rigidbody: the scene runs a physics world of another kind; the body is not simulated");
+        log().error("Body: the scene runs a physics world of another kind; the body is not simulated");
         return;
     }
     const Transform& t = gameObject().transform();
@@ -59,11 +59,11 @@ void Rigidbody::onEnable() {
     physics_->add(*this);
 }
 
-void Rigidbody::onDisable() {
+void Body::onDeactivated() {
     if (physics_) physics_->world().setBodyEnabled(body_, false);
 }
 
-void Rigidbody::onDestroy() {
+void Body::onRemoved() {
     if (!physics_) return;
     physics_->remove(*this);
     physics_->world().destroyBody(body_);
@@ -71,14 +71,14 @@ void Rigidbody::onDestroy() {
     body_ = BodyId{};
 }
 
-void Rigidbody::rememberPose() {
+void Body::rememberPose() {
     const Transform& t = gameObject().transform();
     syncedLocalPosition_ = t.localPosition();
     syncedLocalRotation_ = t.localRotation();
     syncedParent_ = gameObject().parent();
 }
 
-void Rigidbody::pushTransformIfMoved() {
+void Body::pushTransformIfMoved() {
     if (!physics_) return;
     const Transform& t = gameObject().transform();
     if (t.localPosition() == syncedLocalPosition_ && t.localRotation() == syncedLocalRotation_ &&
@@ -94,108 +94,108 @@ void Rigidbody::pushTransformIfMoved() {
     rememberPose();
 }
 
-void Rigidbody::pullPose() {
+void Body::pullPose() {
     if (!physics_) return;
     const PhysicsWorld& w = physics_->world();
     gameObject().transform().setPositionAndRotation(w.position(body_), w.rotation(body_));
     rememberPose();
 }
 
-glm::vec3 Rigidbody::position() const {
+glm::vec3 Body::position() const {
     return physics_ ? physics_->world().position(body_) : gameObject().transform().position();
 }
 
-glm::quat Rigidbody::rotation() const {
+glm::quat Body::rotation() const {
     return physics_ ? physics_->world().rotation(body_) : gameObject().transform().rotation();
 }
 
-void Rigidbody::setPosition(glm::vec3 p) {
+void Body::setPosition(glm::vec3 p) {
     gameObject().transform().setPosition(p);
     if (!physics_) return;
     physics_->world().setPosition(body_, p);
     rememberPose();
 }
 
-void Rigidbody::setRotation(glm::quat r) {
+void Body::setRotation(glm::quat r) {
     gameObject().transform().setRotation(r);
     if (!physics_) return;
     physics_->world().setRotation(body_, r);
     rememberPose();
 }
 
-void Rigidbody::movePosition(glm::vec3 p) {
+void Body::movePosition(glm::vec3 p) {
     if (!physics_) return setPosition(p);
     if (!physics_->world().isKinematic(body_)) return setPosition(p);
     physics_->world().movePosition(body_, p);
 }
 
-void Rigidbody::moveRotation(glm::quat r) {
+void Body::moveRotation(glm::quat r) {
     if (!physics_) return setRotation(r);
     if (!physics_->world().isKinematic(body_)) return setRotation(r);
     physics_->world().moveRotation(body_, r);
 }
 
-glm::vec3 Rigidbody::velocity() const {
+glm::vec3 Body::velocity() const {
     return physics_ ? physics_->world().linearVelocity(body_) : pendingVelocity_;
 }
 
-void Rigidbody::setVelocity(glm::vec3 v) {
+void Body::setVelocity(glm::vec3 v) {
     if (physics_)
         physics_->world().setLinearVelocity(body_, v);
     else
         pendingVelocity_ = v;
 }
 
-glm::vec3 Rigidbody::angularVelocity() const {
+glm::vec3 Body::angularVelocity() const {
     return physics_ ? physics_->world().angularVelocity(body_) : pendingAngularVelocity_;
 }
 
-void Rigidbody::setAngularVelocity(glm::vec3 w) {
+void Body::setAngularVelocity(glm::vec3 w) {
     if (physics_)
         physics_->world().setAngularVelocity(body_, w);
     else
         pendingAngularVelocity_ = w;
 }
 
-void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
+void Body::addForce(glm::vec3 force, ForceMode mode) {
     if (physics_) physics_->world().addForce(body_, force, mode);
 }
 
-void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
+void Body::addTorque(glm::vec3 torque, ForceMode mode) {
     if (physics_) physics_->world().addTorque(body_, torque, mode);
 }
 
-void Rigidbody::addExplosionForce(float force, glm::vec3 center, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Body::addExplosionForce(float force, glm::vec3 center, float radius, float upwardsModifier,
+                             ForceMode mode) {
     if (physics_) physics_->world().addExplosionForce(body_, force, center, radius, upwardsModifier, mode);
 }
 
-void Rigidbody::setDrag(float d) {
+void Body::setDrag(float d) {
     drag = d;
     if (physics_) physics_->world().setDrag(body_, d);
 }
 
-void Rigidbody::setAngularDrag(float d) {
+void Body::setAngularDrag(float d) {
     angularDrag = d;
     if (physics_) physics_->world().setAngularDrag(body_, d);
 }
 
-void Rigidbody::setMass(float m) {
+void Body::setMass(float m) {
     mass = m;
     if (physics_) physics_->world().setMass(body_, m);
 }
 
-void Rigidbody::setKinematic(bool kinematic) {
+void Body::setKinematic(bool kinematic) {
     isKinematic = kinematic;
     if (physics_) physics_->world().setKinematic(body_, kinematic);
 }
 
-void Rigidbody::setUseGravity(bool use) {
+void Body::setUseGravity(bool use) {
     useGravity = use;
     if (physics_) physics_->world().setUseGravity(body_, use);
 }
 
-void Rigidbody::setMaterial(const PhysicsMaterial& m) {
+void Body::setMaterial(const PhysicsMaterial& m) {
     material = m;
     if (physics_) physics_->world().setMaterial(body_, m);
 }
