@@ -5,11 +5,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Body.h"
 #include "engine/ui/Screen.h"
-#include "game/combat/EnemyHP.h"
+#include "game/combat/EnemyHealth.h"
 #include "game/combat/SceneLookup.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/ProgramWideValues.h"
-#include "game/levels/ViktoryController.h"
+#include "game/levels/VictoryTracker.h"
 #include "game/robot/RobotBody.h"
 #include "game/tutorials/ArenaEntry.h"
 
@@ -39,8 +39,8 @@ void AutoplayBot::decide() {
     for (GameObject* object : s.objects()) {
         if (!object->activeInHierarchy()) continue;
         const auto* enemy = object->getComponent<game::Enemy>();
-        if (!enemy || !enemy->_pelvisTransform || (enemy->_enemyHP && enemy->_enemyHP->isDestroyed)) continue;
-        const float d = glm::length(enemy->_pelvisTransform->transform().position() - me);
+        if (!enemy || !enemy->pelvisTransform || (enemy->health && enemy->health->isDestroyed)) continue;
+        const float d = glm::length(enemy->pelvisTransform->transform().position() - me);
         if (d < best) {
             best = d;
             target = enemy;
@@ -51,7 +51,7 @@ void AutoplayBot::decide() {
         attack_ = false;
         return;
     }
-    glm::vec3 to = target->_pelvisTransform->transform().position() - me;
+    glm::vec3 to = target->pelvisTransform->transform().position() - me;
     to.y = 0;
     // A beginner's aim wanders a little.
     const float wobble = engine().random().range(-12.0f, 12.0f);
@@ -65,7 +65,7 @@ void AutoplayBot::decide() {
     const float len = glm::length(dir);
     attack_ = best <= attackReach;
     // Stuck in a clinch with no hit landing: back off for a moment and come again.
-    const float enemyHp = target->_enemyHP ? target->_enemyHP->hp : 0.0f;
+    const float enemyHp = target->health ? target->health->hp : 0.0f;
     const double now = time().time();
     if (enemyHp != lastEnemyHp_ || !attack_) {
         lastEnemyHp_ = enemyHp;
@@ -79,7 +79,7 @@ void AutoplayBot::decide() {
     }
     log().debugf("bot: enemy at {:.2f} m, attack {}, punch flag {}, enemy hp {:.1f}", best, attack_,
                  engine().values().get<game::DriveFlags>().punch,
-                 target->_enemyHP ? target->_enemyHP->hp : -1.0f);
+                 target->health ? target->health->hp : -1.0f);
     // In reach it stops pushing and faces the enemy with a short nudge; out of reach it runs at it.
     const bool retreating = now < retreatUntil_;
     stick_ = len > 1e-4f ? dir / len * (retreating ? -1.0f : attack_ ? 0.62f : 1.0f) : glm::vec2(0);
@@ -99,18 +99,18 @@ const ui::Screen* AutoplayBot::fightScreen() {
 void AutoplayBot::drive() {
     if (finished_ || !engine().hasInput()) return;
     Input& input = engine().input();
-    const auto& hp = engine().values().get<game::PlayerHPShared>();
-    if (hp._isBroken || hp._isNoEnergy) {
+    const auto& hp = engine().values().get<game::PlayerHealthShared>();
+    if (hp.isBroken || hp.isNoEnergy) {
         finished_ = true;
         victory_ = false;
         input.padStick({0, 0});
         input.padButton(PadButton::X, false);
         return;
     }
-    if (!viktory_) viktory_ = game::findInScene<game::ViktoryController>(scene());
-    if (auto* viktory = viktory_) {
-        const float total = viktory->enemiesCount();
-        if (total > 0 && static_cast<float>(viktory->killsCount) >= total && victoryAt_ < 0)
+    if (!victoryTracker_) victoryTracker_ = game::findInScene<game::VictoryTracker>(scene());
+    if (auto* victoryTracker = victoryTracker_) {
+        const float total = victoryTracker->enemiesCount();
+        if (total > 0 && static_cast<float>(victoryTracker->killsCount) >= total && victoryAt_ < 0)
             victoryAt_ = time().time();
     }
     if (victoryAt_ >= 0) {

@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 
 namespace gb::game {
-class ViktoryController;
+class VictoryTracker;
 }
 namespace gb::ui {
 class Screen;
@@ -42,7 +42,7 @@ private:
     bool fingerDown_ = false;
     glm::vec2 fingerAt_{0};
     double victoryAt_ = -1;
-    game::ViktoryController* viktory_ = nullptr;
+    game::VictoryTracker* victoryTracker_ = nullptr;
     float lastEnemyHp_ = -1;
     double lastProgress_ = 0;
     double retreatUntil_ = 0;

@@ -2,27 +2,27 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
-#include "game/combat/PlayerHP.h"
+#include "game/combat/PlayerHealth.h"
 #include "game/combat/SceneLookup.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
-#include "game/levels/ViktoryController.h"
+#include "game/levels/VictoryTracker.h"
 
 namespace gb::app {
 
 nlohmann::json fightReport(Engine& engine, Scene* arena, bool victory) {
-    auto* viktory = arena ? game::findInScene<game::ViktoryController>(*arena) : nullptr;
-    auto* hp = arena ? game::findInScene<game::PlayerHP>(*arena) : nullptr;
+    auto* victoryTracker = arena ? game::findInScene<game::VictoryTracker>(*arena) : nullptr;
+    auto* hp = arena ? game::findInScene<game::PlayerHealth>(*arena) : nullptr;
     const ProgressStore& store = engine.store();
     const auto& stats = engine.values().get<game::FightStats>();
     nlohmann::json r;
     r["victory"] = victory;
     r["stars"] = store.getInt(keys::kStarsCount);
-    r["kills"] = viktory ? viktory->killsCount : 0;
-    r["enemies"] = viktory ? static_cast<int>(viktory->enemiesCount()) : 0;
+    r["kills"] = victoryTracker ? victoryTracker->killsCount : 0;
+    r["enemies"] = victoryTracker ? static_cast<int>(victoryTracker->enemiesCount()) : 0;
     r["coins"] = store.getInt(keys::kFightCoinsCount);
-    r["crystals"] = store.getInt(keys::kFightCristalsCount);
-    r["health"] = hp ? hp->_playerCurrentHP : 0.0f;
+    r["crystals"] = store.getInt(keys::kFightCrystalsCount);
+    r["health"] = hp ? hp->health : 0.0f;
     r["max_combo"] = stats.maxCombo;
     r["hits_dealt"] = stats.hitsDealt;
     r["hits_taken"] = stats.hitsTaken;

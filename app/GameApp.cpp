@@ -4,13 +4,13 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Demos.h"
-#include "game/combat/PlayerHP.h"
+#include "game/combat/PlayerHealth.h"
 #include "game/combat/SceneLookup.h"
 #include "game/flow/FightKeys.h"
 #include "game/flow/LevelTable.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
-#include "game/levels/ViktoryController.h"
+#include "game/levels/VictoryTracker.h"
 
 #include "engine/audio/AudioFactory.h"
 #include "engine/audio/SoundBank.h"
@@ -231,9 +231,9 @@ void GameApp::prepareAutoplay() {
     // The level is started as a level button starts it: its number stored and the fight's keys cleared.
     // The robot is whatever the store holds (the starting robot on a fresh store).
     ProgressStore& store = *store_;
-    store.setInt(keys::kArenaLvlNum, options_.level);
+    store.setInt(keys::kArenaLevelNumber, options_.level);
     game::clearFightKeys(store);
-    engine_->values().get<game::GarageRunFlags>().isFiting = true;
+    engine_->values().get<game::GarageRunFlags>().fightStarted = true;
 }
 
 void GameApp::printAutoplayResult() {
@@ -252,7 +252,7 @@ void GameApp::printAutoplayResult() {
         r["wallet_coins"] = store_->getInt(keys::kGlobalCoinsCount);
         r["wallet_crystals"] = store_->getInt(keys::kGlobalCrystalsCount);
         r["energy"] = store_->hasKey(keys::kEnergy) ? store_->getInt(keys::kEnergy) : 10;
-        r["result_stars"] = store_->getInt(keys::numbered(keys::kArenaLvlNum, options_.level));
+        r["result_stars"] = store_->getInt(keys::numbered(keys::kArenaLevelNumber, options_.level));
         std::cout << r.dump() << std::endl;
         return;
     }

@@ -7,11 +7,11 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Element.h"
-#include "game/combat/PlayerHP.h"
+#include "game/combat/PlayerHealth.h"
 #include "game/combat/SceneLookup.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StoreKeys.h"
-#include "game/levels/ViktoryController.h"
+#include "game/levels/VictoryTracker.h"
 
 namespace gb::app {
 namespace {

@@ -6,10 +6,10 @@
 #include "engine/core/MathUtil.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Body.h"
-#include "game/combat/PlayerHP.h"
-#include "game/control/ButtonsMovePunch.h"
-#include "game/control/CameraRotation.h"
-#include "game/control/RotatePelvis.h"
+#include "game/combat/PlayerHealth.h"
+#include "game/control/AttackInput.h"
+#include "game/control/FightCamera.h"
+#include "game/control/PelvisSteering.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/robot/RobotBody.h"
 #include "scenes/GameScenes.h"
@@ -63,25 +63,25 @@ void RobotDemo::onFirstUpdate() {
     start_ = body->pelvis()->position();
     // Demos look at the robot's body on a full battery: the starting battery would empty in a few seconds.
     for (GameObject* object : scene().objects())
-        if (auto* hp = object->getComponent<game::PlayerHP>()) hp->_energyPowerSpeed = 0;
+        if (auto* hp = object->getComponent<game::PlayerHealth>()) hp->energyDrainRate = 0;
     // A closer three-quarter view than the fight's, so the robot's motion reads in a window or a screenshot.
     if (GameObject* drag = scene().find("CameraDrag"))
-        if (auto* camera = drag->getComponent<game::CameraRotation>()) {
+        if (auto* camera = drag->getComponent<game::FightCamera>()) {
             auto& orbit = engine().values().get<game::CameraOrbit>();
             orbit.lookAngle = mode == RobotDemoMode::Run ? kChaseHeading : kFrontHeading;
             orbit.tiltAngle = kViewTilt;
-            orbit.rotation = game::CameraRotation::orbit(orbit.tiltAngle, orbit.lookAngle);
+            orbit.rotation = game::FightCamera::orbit(orbit.tiltAngle, orbit.lookAngle);
             camera->scrollDistance = kViewDistance;
         }
     if (mode != RobotDemoMode::Run)
-        if (auto* steering = body->pelvis()->gameObject().getComponent<game::RotatePelvis>()) {
+        if (auto* steering = body->pelvis()->gameObject().getComponent<game::PelvisSteering>()) {
             GameObject& facing = scene().createObject("DemoFacing");
             facing.transform().setPosition(start_ + glm::vec3(0, 0, 6));
-            steering->_target = &facing;
+            steering->target = &facing;
         }
     if (mode == RobotDemoMode::Run && engine().hasInput()) engine().input().keyEvent(Key::W, true);
     if (mode == RobotDemoMode::Punch)
-        if (auto* punch = robot_->getComponent<game::ButtonsMovePunch>()) punch->OnPunch(true);
+        if (auto* punch = robot_->getComponent<game::AttackInput>()) punch->setPunchHeld(true);
 }
 
 void RobotDemo::onPhysicsStep() {

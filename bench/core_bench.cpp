@@ -11,16 +11,16 @@ struct EmptyUpdate : gb::ComponentOf<EmptyUpdate> {
 
 struct Ping : gb::ComponentOf<Ping> {
     int calls = 0;
-    void Tick() { ++calls; }
+    void tick() { ++calls; }
     const gb::OperationTable* operations() const override {
-        static const gb::OperationTable table = gb::OperationTable().add("Tick", &Ping::Tick);
+        static const gb::OperationTable table = gb::OperationTable().add("Tick", &Ping::tick);
         return &table;
     }
 };
 
 struct Waiter : gb::ComponentOf<Waiter> {
     long resumes = 0;
-    gb::Routine Loop() {
+    gb::Routine loop() {
         for (;;) {
             co_await gb::NextFrame{};
             ++resumes;
@@ -67,7 +67,7 @@ void BM_RoutineResume(benchmark::State& state) {
                          [&](gb::Scene& scene) { waiter = &scene.createObject("w").addComponent<Waiter>(); });
     engine.loadScene(0);
     engine.frame(1.0f / 60);
-    for (int i = 0; i < 1000; ++i) waiter->startRoutine(waiter->Loop());
+    for (int i = 0; i < 1000; ++i) waiter->startRoutine(waiter->loop());
     for (auto _ : state) waiter->scene().runScheduled();
     state.SetItemsProcessed(state.iterations() * 1000);
     benchmark::DoNotOptimize(waiter->resumes);

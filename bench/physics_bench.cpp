@@ -44,8 +44,8 @@ const gb::game::RobotBuild& robotBuild() {
     return build;
 }
 
-// Per step, per piece: the joint's target rotation and target angular velocity, as PhisicalBodyPart and
-// LookAtPhisicalBody would set them for a robot built facing +Z.
+// Per step, per piece: the joint's target rotation and target angular velocity, as BoneTracker and
+// EasedBoneTracker would set them for a robot built facing +Z.
 struct DriveTargets {
     std::vector<std::vector<glm::quat>> rotation;
     std::vector<std::vector<glm::vec3>> velocity;

@@ -8,11 +8,11 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "game/combat/CollisionTags.h"
-#include "game/combat/EnemyBodyPartHp.h"
-#include "game/combat/EnemyHP.h"
+#include "game/combat/EnemyHealth.h"
+#include "game/combat/EnemyHitPart.h"
 #include "game/control/LegsFriction.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/EnemyRobotBodyPartsLoad.h"
+#include "game/enemies/EnemyDress.h"
 #include "game/robot/RobotBody.h"
 #include "game/robot/RobotBuild.h"
 #include "game/robot/RobotFactory.h"
@@ -27,7 +27,7 @@ std::vector<std::string> playerPunchTags() {
     std::vector<std::string> out;
     for (int i = 1; i <= tags::kPlayerHandCount; ++i)
         out.push_back(tags::numbered(tags::kPlayerHandPrefix, i));
-    for (int i = 1; i <= tags::kDubinaCount; ++i) out.push_back(tags::numbered(tags::kDubinaPrefix, i));
+    for (int i = 1; i <= tags::kClubCount; ++i) out.push_back(tags::numbered(tags::kClubPrefix, i));
     for (int i = 1; i <= tags::kWeaponBulletCount; ++i)
         out.push_back(tags::numbered(tags::kWeaponBulletPrefix, i));
     for (int i = 1; i <= tags::kShoulderWeaponBulletCount; ++i)
@@ -50,92 +50,92 @@ game::EnemySpawnHooks buildEnemyTemplate(Scene& scene, GameObject& arenaRoot, ga
     GameObject& root = body->gameObject();
     root.setTag(std::string(tags::kEnemy));
 
-    auto& hp = root.addComponent<game::EnemyHP>();
-    hp._joints = body->drivenJoints();
-    hp._raJ = body->joint("upperArmR");
-    hp._laJ = body->joint("upperArmL");
-    hp._rfJ = body->joint("thighR");
-    hp._lfJ = body->joint("thighL");
-    hp._hadJ = body->joint("head");
-    hp._generalParentObjectForOptimizator = &root;
+    auto& hp = root.addComponent<game::EnemyHealth>();
+    hp.joints = body->drivenJoints();
+    hp.rightArmJoint = body->joint("upperArmR");
+    hp.leftArmJoint = body->joint("upperArmL");
+    hp.rightFootJoint = body->joint("thighR");
+    hp.leftFootJoint = body->joint("thighL");
+    hp.headJoint = body->joint("head");
+    hp.robotRoot = &root;
     // The break forces suit a robot of about 10 kg; ours weighs twenty times that, and its legs must not give
     // way under its own weight before a real blow lands.
     hp.breakForceScale = std::max(1.0f, build.totalMass() / 10.0f);
 
     const std::vector<std::string> accepted = playerPunchTags();
-    std::vector<game::EnemyBodyPartHp*> parts;
+    std::vector<game::EnemyHitPart*> parts;
     for (Body* piece : body->pieces) {
         if (!piece) continue;
-        auto& part = piece->gameObject().addComponent<game::EnemyBodyPartHp>();
-        part.enemyHP = &hp;
-        part.rb = piece;
-        part._playerPunchTags = accepted;
+        auto& part = piece->gameObject().addComponent<game::EnemyHitPart>();
+        part.enemyHealth = &hp;
+        part.body = piece;
+        part.playerPunchTags = accepted;
         parts.push_back(&part);
     }
     GameObject* head = body->piece("head") ? &body->piece("head")->gameObject() : nullptr;
-    if (head) head->setTag(std::string(tags::kEnemyHad));
-    using PieceKind = game::EnemyBodyPartHp::PieceKind;
+    if (head) head->setTag(std::string(tags::kEnemyHead));
+    using PieceKind = game::EnemyHitPart::PieceKind;
     const Body* hands[] = {body->piece("handR"), body->piece("handL")};
-    for (game::EnemyBodyPartHp* part : parts)
-        part->kind = part->rb == hands[0] || part->rb == hands[1] ? PieceKind::Hand
-                     : part->rb == body->piece("head")            ? PieceKind::Head
-                                                                  : PieceKind::Body;
+    for (game::EnemyHitPart* part : parts)
+        part->kind = part->body == hands[0] || part->body == hands[1] ? PieceKind::Hand
+                     : part->body == body->piece("head")              ? PieceKind::Head
+                                                                      : PieceKind::Body;
     addEnemyFeedback(scene, hp, head, parts);
 
-    auto& dress = root.addComponent<game::EnemyRobotBodyPartsLoad>();
+    auto& dress = root.addComponent<game::EnemyDress>();
     dress.body = body;
-    dress._rightHand = body->piece("handR") ? &body->piece("handR")->gameObject() : nullptr;
-    dress._leftHand = body->piece("handL") ? &body->piece("handL")->gameObject() : nullptr;
+    dress.rightHand = body->piece("handR") ? &body->piece("handR")->gameObject() : nullptr;
+    dress.leftHand = body->piece("handL") ? &body->piece("handL")->gameObject() : nullptr;
     for (int i = 1; i <= tags::kEnemyHandCount; ++i)
-        dress._handsTags.push_back(tags::numbered(tags::kEnemyHandPrefix, i));
-    for (int i = 1; i <= tags::kEnemyDubinaCount; ++i)
-        dress._dubinaTags.push_back(tags::numbered(tags::kEnemyDubinaPrefix, i));
-    for (GameObject* hand : {dress._rightHand, dress._leftHand})
-        if (hand) hand->setTag(dress._handsTags.front());
+        dress.handsTags.push_back(tags::numbered(tags::kEnemyHandPrefix, i));
+    for (int i = 1; i <= tags::kEnemyClubCount; ++i)
+        dress.clubTags.push_back(tags::numbered(tags::kEnemyClubPrefix, i));
+    for (GameObject* hand : {dress.rightHand, dress.leftHand})
+        if (hand) hand->setTag(dress.handsTags.front());
 
     auto& enemy = root.addComponent<game::Enemy>();
     Body* pelvis = body->pelvis();
-    enemy._joint = body->pelvisJoint();
-    enemy._pelvisTransform = pelvis ? &pelvis->gameObject() : nullptr;
-    enemy._pelvisRB = pelvis;
-    enemy._bodyAnimator = body->bodyAnimator;
-    enemy._legsAnimator = body->legsAnimator;
-    enemy._enemyHP = &hp;
-    enemy._target = player.pelvis() ? &player.pelvis()->gameObject() : nullptr;
+    enemy.joint = body->pelvisJoint();
+    enemy.pelvisTransform = pelvis ? &pelvis->gameObject() : nullptr;
+    enemy.pelvisBody = pelvis;
+    enemy.bodyAnimator = body->bodyAnimator;
+    enemy.legsAnimator = body->legsAnimator;
+    enemy.health = &hp;
+    enemy.target = player.pelvis() ? &player.pelvis()->gameObject() : nullptr;
     enemy.reachScale = kEnemyReachScale;
     enemy.pushPerUnit = build.pushPerUnit;
     root.setActive(false);
 
     GameObject* templ = &root;
     hooks.enemyTemplate = templ;
-    hooks.writeTemplate = [templ](game::EnemiesInstantiater& spawner, const game::EnemyLoadout& l) {
-        if (auto* d = templ->getComponent<game::EnemyRobotBodyPartsLoad>()) {
-            d->_bodyNum = l.bodyNum;
-            d->_headNum = l.headNum;
-            d->_pelvisNum = l.pelvisNum;
-            d->_handsNum = l.handsNum;
-            if (l.weaponsNum) d->_weaponsNum = *l.weaponsNum;
-            d->isBoss = spawner._isBoss;
+    hooks.writeTemplate = [templ](game::EnemySpawner& spawner, const game::EnemyLoadout& l) {
+        if (auto* d = templ->getComponent<game::EnemyDress>()) {
+            d->bodyNum = l.bodyNum;
+            d->headNum = l.headNum;
+            d->pelvisNum = l.pelvisNum;
+            d->handsNum = l.handsNum;
+            if (l.weaponsNum) d->weaponsNum = *l.weaponsNum;
+            d->isBoss = spawner.isBoss;
         }
         if (auto* e = templ->getComponent<game::Enemy>()) {
-            e->isFromWawe = l.isFromWawe;
-            e->_distanceToPunch = l.distanceToPunch;
-            e->_legsMaxSpeedAnimator = l.legsMaxSpeedAnimator;
-            e->_panchMaxSpeedAnimator = l.panchMaxSpeedAnimator;
-            e->_maxSpeedAcceleration = l.maxSpeedAcceleration;
+            e->isFromWave = l.isFromWave;
+            e->distanceToPunch = l.distanceToPunch;
+            e->legsMaxSpeedAnimator = l.legsMaxSpeedAnimator;
+            e->punchMaxSpeedAnimator = l.punchMaxSpeedAnimator;
+            e->maxSpeedAcceleration = l.maxSpeedAcceleration;
             e->hand = l.hand;
-            e->dubina = l.dubina;
+            e->club = l.club;
             e->weapon = l.weapon;
         }
-        if (auto* h = templ->getComponent<game::EnemyHP>()) {
+        if (auto* h = templ->getComponent<game::EnemyHealth>()) {
             h->hp = l.hp;
-            h->maxHP = l.hp;
-            h->_coinsWin = l.coinsWin;
+            h->maxHp = l.hp;
+            h->coinReward = l.coinReward;
         }
         if (auto* f = templ->getComponentInChildren<game::LegsFriction>(true))
-            f->_maxDragValue = l.maxDragValue;
+            f->maxDragValue = l.maxDragValue;
     };
-    hooks.spawn = [templ](game::EnemiesInstantiater&, GameObject& point) -> GameObject* {
+    hooks.spawn = [templ](game::EnemySpawner&, GameObject& point) -> GameObject* {
         GameObject& copy =
             templ->scene().instantiate(*templ, point.transform().position(), glm::quat(1, 0, 0, 0));
         copy.setName("Enemy");

@@ -3,19 +3,19 @@
 #include "engine/core/Scene.h"
 #include "engine/graphics/ShapeRenderer.h"
 #include "engine/ui/Build.h"
-#include "game/combat/ComboController.h"
-#include "game/combat/EnemyBodyPartHp.h"
-#include "game/combat/EnemyHP.h"
+#include "game/combat/ComboMeter.h"
+#include "game/combat/EnemyHealth.h"
+#include "game/combat/EnemyHitPart.h"
 #include "game/combat/HitBurst.h"
-#include "game/combat/PlayerBodyPunch.h"
-#include "game/combat/PlayerHP.h"
+#include "game/combat/PlayerHealth.h"
+#include "game/combat/PlayerHitSensor.h"
 #include "game/combat/SoundSource.h"
-#include "game/control/AimPunchAnimation.h"
+#include "game/control/HeavyPunchFlash.h"
 #include "game/levels/EnemyHealthBar.h"
+#include "game/levels/FightScreenController.h"
 #include "game/levels/FightSummary.h"
 #include "game/levels/StatusBarLook.h"
-#include "game/levels/UIController.h"
-#include "game/levels/ViktoryController.h"
+#include "game/levels/VictoryTracker.h"
 
 #include <cmath>
 
@@ -204,7 +204,7 @@ EndPanel endPanel(GameObject& screen, const std::string& name, UiIcon icon, glm:
                                   Place::at(anchor::kTop, {x, y + lift}, {size, size}, {0.5f, 1}), kStarGold);
             Build::animator(gold.gameObject());
             gold.gameObject().setActive(false);
-            summary._stars.push_back(&gold.gameObject());
+            summary.stars.push_back(&gold.gameObject());
         }
         y -= 160;
     } else {
@@ -235,8 +235,8 @@ EndPanel endPanel(GameObject& screen, const std::string& name, UiIcon icon, glm:
         label(result.gameObject(), "Coins", Place::at(anchor::kLeft, {408, 0}, {210, 70}, {0, 0.5f}), "+0",
               46, true, palette::kCoin);
     coins.align = TextAlign::Left;
-    summary._killsText = &kills;
-    summary._coinsText = &coins;
+    summary.killsText = &kills;
+    summary.coinsText = &coins;
     y -= 100;
     GameObject* slot = nullptr;
     if (withSlot)
@@ -264,37 +264,37 @@ FightHud buildFightHud(Scene& scene) {
     hud.generalPanels = &general.gameObject();
     GameObject& g = general.gameObject();
 
-    auto& ui = scene.createObject("UIController").addComponent<game::UIController>();
-    auto& viktory = scene.createObject("ViktoryController").addComponent<game::ViktoryController>();
-    auto& combo = scene.createObject("ComboController").addComponent<game::ComboController>();
+    auto& ui = scene.createObject("UIController").addComponent<game::FightScreenController>();
+    auto& victoryTracker = scene.createObject("ViktoryController").addComponent<game::VictoryTracker>();
+    auto& combo = scene.createObject("ComboController").addComponent<game::ComboMeter>();
     hud.ui = &ui;
-    hud.viktory = &viktory;
+    hud.victoryTracker = &victoryTracker;
     hud.combo = &combo;
-    ui._generalPanels = &g;
-    ui._audioSource = &sounds;
-    viktory._audioS = &sounds;
-    combo._audioS = &sounds;
+    ui.hud = &g;
+    ui.sound = &sounds;
+    victoryTracker.sound = &sounds;
+    combo.sound = &sounds;
 
     // Health and battery, top left.
     auto& status =
         Build::panel(g, "PlayerStatus", Place::at(anchor::kTopLeft, {40, -40}, {560, 170}, {0, 1}));
     const StatusRow health = statusRow(status.gameObject(), "Health", -16, UiIcon::Heart, kHealth);
     const StatusRow charge = statusRow(status.gameObject(), "Energy", -90, UiIcon::Battery, kBattery);
-    ui._playerStatus.hpScroll = health.bar;
-    ui._playerStatus.energyScroll = charge.bar;
+    ui.playerStatus.healthBar = health.bar;
+    ui.playerStatus.energyBar = charge.bar;
     auto& chargeAnimation = ui::Build::animator(*charge.group);
     chargeAnimation.addClip(scrollNoEnergy());
     chargeAnimation.addClip(scrollEnergy());
-    ui._playerStatus.energyScrollAnimation = &chargeAnimation;
+    ui.playerStatus.energyBarAnimation = &chargeAnimation;
 
     // Low warnings under the status panel, each an icon with words.
     auto& warnings = Build::group(g, "Warnings", Place::at(anchor::kTopLeft, {48, -226}, {700, 70}, {0, 1}));
-    ui._playerStatus.warningHpIMG =
+    ui.playerStatus.lowHealthWarning =
         &warningLine(warnings.gameObject(), "WarningHp", {0, 0}, UiIcon::Heart, "LOW HEALTH");
     GameObject* energyText = nullptr;
-    ui._playerStatus.warningEnergyIMG = &warningLine(warnings.gameObject(), "WarningEnergy", {350, 0},
-                                                     UiIcon::Battery, "LOW BATTERY", &energyText);
-    ui._playerStatus.warningEnergyTXT = energyText;
+    ui.playerStatus.lowEnergyWarning = &warningLine(warnings.gameObject(), "WarningEnergy", {350, 0},
+                                                    UiIcon::Battery, "LOW BATTERY", &energyText);
+    ui.playerStatus.lowEnergyText = energyText;
 
     // Kills, top centre: counter, bar and the three stars at a quarter, a half and three quarters.
     auto& kills = Build::panel(g, "Kills", Place::at(anchor::kTop, {0, -40}, {620, 170}, {0.5f, 1}));
@@ -305,7 +305,7 @@ FightHud buildFightHud(Scene& scene) {
     auto& counter = label(kills.gameObject(), "KillCount",
                           Place::at(anchor::kTopRight, {-30, -10}, {300, 70}, {1, 1}), "0/0", 58);
     counter.align = TextAlign::Right;
-    viktory._killCountTxt = &counter;
+    victoryTracker.killCountText = &counter;
     constexpr float kBarWidth = 540;
     Build::image(kills.gameObject(), "KillTrack",
                  Place::at(anchor::kBottom, {0, 34}, {kBarWidth, 30}, {0.5f, 0}), kTrack, 15);
@@ -313,7 +313,7 @@ FightHud buildFightHud(Scene& scene) {
                                  Place::at(anchor::kBottom, {0, 34}, {kBarWidth, 30}, {0.5f, 0}), kKills, 15);
     killBar.fillMode = FillMode::Horizontal;
     killBar.fillAmount = 0;
-    viktory._scroll = &killBar;
+    victoryTracker.progressBar = &killBar;
     GameObject* stars[3] = {};
     for (int k = 1; k <= 3; ++k) {
         const float x = kBarWidth * (k * 0.25f - 0.5f);
@@ -324,9 +324,9 @@ FightHud buildFightHud(Scene& scene) {
         star.gameObject().setActive(false);
         stars[k - 1] = &star.gameObject();
     }
-    viktory._star1 = stars[0];
-    viktory._star2 = stars[1];
-    viktory._star3 = stars[2];
+    victoryTracker.star1 = stars[0];
+    victoryTracker.star2 = stars[1];
+    victoryTracker.star3 = stars[2];
 
     // Coins of the fight, top right.
     auto& coins = Build::panel(g, "Coins", Place::at(anchor::kTopRight, {-40, -40}, {330, 110}, {1, 1}));
@@ -336,7 +336,7 @@ FightHud buildFightHud(Scene& scene) {
         label(coins.gameObject(), "CoinsCount", Place::at(anchor::kLeft, {110, 0}, {200, 80}, {0, 0.5f}),
               "+0", 56, true, palette::kCoin);
     coinText.align = TextAlign::Left;
-    ui._coinsCountText = &coinText;
+    ui.coinsCountText = &coinText;
 
     // Combo badges, under the coins: one per level, with a glow that pulses behind it.
     const struct {
@@ -345,7 +345,7 @@ FightHud buildFightHud(Scene& scene) {
     } levels[3] = {{"COMBO  x1.2", {1.0f, 0.86f, 0.3f, 1.0f}},
                    {"COMBO  x1.5", {1.0f, 0.55f, 0.15f, 1.0f}},
                    {"COMBO  x1.8", {1.0f, 0.28f, 0.5f, 1.0f}}};
-    std::vector<GameObject*>* lists[3] = {&combo._comboVFX1, &combo._comboVFX2, &combo._comboVFX3};
+    std::vector<GameObject*>* lists[3] = {&combo.level1Effects, &combo.level2Effects, &combo.level3Effects};
     for (int l = 0; l < 3; ++l) {
         const std::string n = std::to_string(l + 1);
         auto& glow =
@@ -380,14 +380,14 @@ FightHud buildFightHud(Scene& scene) {
     warningAnimation.addClip(warningPulse());
     warningAnimation.addClip(warningFinish());
     warningFrame.gameObject().setActive(false);
-    ui._playerStatus.warningPanel = &warningFrame.gameObject();
+    ui.playerStatus.warningPanel = &warningFrame.gameObject();
     for (const bool good : {true, false}) {
         auto& slide = screenFrame(overlays.gameObject(), good ? "SlideImageGreen" : "SlideImageRed",
                                   good ? kGood : kHit, 60);
         auto& anim = ui::Build::animator(slide.gameObject(), "Slide");
         anim.addClip(slideFlash());
         slide.gameObject().setActive(false);
-        (good ? combo._slideImageGreen : combo._slideImageRed) = &slide.gameObject();
+        (good ? combo.slideImageGreen : combo.slideImageRed) = &slide.gameObject();
     }
     auto& flash =
         Build::image(overlays.gameObject(), "AimPunchFlash", Place::fill(), {1.0f, 0.95f, 0.85f, 1.0f});
@@ -396,7 +396,7 @@ FightHud buildFightHud(Scene& scene) {
     flashAnimation.addClip(fadeFlash("Flash", 0.35f, 0.18f));
     flash.gameObject().setActive(false);
     hud.aimPunchFlash = &flash.gameObject();
-    screen.gameObject().addComponent<game::AimPunchAnimation>()._aimPunchAnimated = &flash.gameObject();
+    screen.gameObject().addComponent<game::HeavyPunchFlash>().flash = &flash.gameObject();
 
     // End panels on a screen of their own, above the fight controls.
     auto& panels = Build::screen(scene, "FightPanels", 20);
@@ -411,18 +411,18 @@ FightHud buildFightHud(Scene& scene) {
     const EndPanel victory = endPanel(panels.gameObject(), "ViktoryPanel", UiIcon::Star, kStarGold,
                                       "VICTORY!", "Every enemy is scrap.", true, false);
     for (const EndPanel* p : {&loss, &empty}) {
-        p->summary->_viktoryController = &viktory;
-        p->summary->_uiController = &ui;
+        p->summary->victoryTracker = &victoryTracker;
+        p->summary->fightScreen = &ui;
         cardButton(*p->card, "NoThanksButton", -220, "Garage", palette::kPanelLight).bind(ui, "NoThanks");
         cardButton(*p->card, "RestartButton", 220, "Retry", palette::kButton).bind(ui, "Restart");
     }
-    victory.summary->_viktoryController = &viktory;
-    victory.summary->_uiController = &ui;
+    victory.summary->victoryTracker = &victoryTracker;
+    victory.summary->fightScreen = &ui;
     cardButton(*victory.card, "RestartButton", -220, "Again", palette::kPanelLight).bind(ui, "Restart");
     cardButton(*victory.card, "NextButton", 220, "Next", palette::kButtonWarm).bind(ui, "NextButton");
-    ui._lossPan = loss.root;
-    ui._noEnergyPanel = empty.root;
-    viktory._viktoryPanel = victory.root;
+    ui.lossPanel = loss.root;
+    ui.noEnergyPanel = empty.root;
+    victoryTracker.victoryPanel = victory.root;
     hud.lossPanel = loss.root;
     hud.noEnergyPanel = empty.root;
     hud.victoryPanel = victory.root;
@@ -516,30 +516,30 @@ GameObject& buildExplosion(Scene& scene, GameObject* parent) {
     return blast;
 }
 
-void addEnemyFeedback(Scene& scene, game::EnemyHP& hp, GameObject* head,
-                      const std::vector<game::EnemyBodyPartHp*>& parts) {
+void addEnemyFeedback(Scene& scene, game::EnemyHealth& hp, GameObject* head,
+                      const std::vector<game::EnemyHitPart*>& parts) {
     GameObject& root = hp.gameObject();
     if (!root.getComponent<game::SoundSource>()) root.addComponent<game::SoundSource>();
-    hp._explosionEffect = &buildExplosion(scene, &root);
+    hp.explosionEffect = &buildExplosion(scene, &root);
 
     // One set of hit effects per robot, shared by its parts: each is placed where the hit lands.
     GameObject* effects[6];
     const HitSparkKind kinds[6] = {HitSparkKind::Light,  HitSparkKind::Medium, HitSparkKind::Heavy,
                                    HitSparkKind::Combo1, HitSparkKind::Combo2, HitSparkKind::Combo3};
     for (int i = 0; i < 6; ++i) effects[i] = &buildHitSpark(scene, &root, kinds[i]);
-    for (game::EnemyBodyPartHp* part : parts) {
+    for (game::EnemyHitPart* part : parts) {
         if (!part) continue;
-        part->_litlHitVFX = effects[0];
-        part->_mediumtHitVFX = effects[1];
-        part->_highHitVFX = effects[2];
-        part->_comboVFX1 = effects[3];
-        part->_comboVFX2 = effects[4];
-        part->_comboVFX3 = effects[5];
+        part->lightHitEffect = effects[0];
+        part->mediumHitEffect = effects[1];
+        part->strongHitEffect = effects[2];
+        part->comboEffect1 = effects[3];
+        part->comboEffect2 = effects[4];
+        part->comboEffect3 = effects[5];
     }
     if (head) {
         GameObject& crackle = buildHitSpark(scene, head, HitSparkKind::Light);
         crackle.getComponent<game::HitBurst>()->loop = true;
-        hp._sparkVfxs = {&crackle};
+        hp.sparkEffects = {&crackle};
     }
 
     // The health bar: a small screen of the robot's own, so copies of the robot bring their bars along.
@@ -556,19 +556,20 @@ void addEnemyFeedback(Scene& scene, game::EnemyHP& hp, GameObject* head,
     for (ui::Image* image : {&later, &front}) image->blocksTouches = false;
     auto& follow = bar.gameObject().addComponent<game::EnemyHealthBar>();
     follow.follow = head ? head : &root;
-    hp._scrollHP = &front;
-    hp._laterScrollHP = &later;
-    hp._scrollHPObject = &barScreen;
+    hp.healthBar = &front;
+    hp.trailingHealthBar = &later;
+    hp.healthBarObject = &barScreen;
 }
 
-void addPlayerFeedback(Scene& scene, game::PlayerHP& hp, const std::vector<game::PlayerBodyPunch*>& sensors) {
+void addPlayerFeedback(Scene& scene, game::PlayerHealth& hp,
+                       const std::vector<game::PlayerHitSensor*>& sensors) {
     GameObject& root = hp.gameObject();
     auto* sound = root.getComponent<game::SoundSource>();
     if (!sound) sound = &root.addComponent<game::SoundSource>();
-    hp._audioS = sound;
+    hp.sound = sound;
     GameObject& spark = buildHitSpark(scene, &root, HitSparkKind::Medium);
-    for (game::PlayerBodyPunch* sensor : sensors)
-        if (sensor) sensor->_handHitVFX = &spark;
+    for (game::PlayerHitSensor* sensor : sensors)
+        if (sensor) sensor->handHitEffect = &spark;
 }
 
 }  // namespace gb::scenes

@@ -4,11 +4,11 @@
 #include "engine/core/MathUtil.h"
 #include "engine/graphics/CameraComponent.h"
 #include "engine/ui/Build.h"
-#include "game/flow/ArenaLVLController.h"
-#include "game/flow/ChangeScene.h"
+#include "game/flow/DelayedSceneExit.h"
+#include "game/flow/IntroController.h"
+#include "game/flow/LevelLayoutSelector.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
-#include "game/flow/StartCutScene.h"
 #include "game/tutorials/ArenaEntry.h"
 #include "scenes/CameraDolly.h"
 #include "scenes/Decor.h"
@@ -93,8 +93,8 @@ void buildIntro(Scene& scene, const SceneContent& content) {
     dolly.to = {0.4f, 3.4f, -6.8f};
     dolly.lookAt = {0, 3.0f, 4};
     dolly.seconds = content.introTime;
-    auto& controller = scene.createObject("StartCutScene").addComponent<game::StartCutScene>();
-    controller.time = content.introTime;
+    auto& controller = scene.createObject("StartCutScene").addComponent<game::IntroController>();
+    controller.seconds = content.introTime;
     controller.isTesting = content.introIsTesting;
 
     using ui::Build;
@@ -131,15 +131,15 @@ void buildArena(Scene& scene, const ArenaSetup& arena) {
     buildArenaSet(scene, root, arena.palette, kHalfSize, arena.arena);
     addCamera(scene, {0, 9, -17}, {0, 1, 0}, 55.0f);
     const PlayerRobotParts player = buildPlayerRobot(scene, root, kHalfSize);
-    auto& exit = root.addComponent<game::ChangeScene>();
-    exit._enableTime = arena.backKeyDelay;
+    auto& exit = root.addComponent<game::DelayedSceneExit>();
+    exit.delaySeconds = arena.backKeyDelay;
     auto& layouts = scene.createObject("LevelLayouts", &root);
-    auto& selector = root.addComponent<game::ArenaLVLController>();
-    selector._arenaLVLNum = arena.arena;
+    auto& selector = root.addComponent<game::LevelLayoutSelector>();
+    selector.arenaNumber = arena.arena;
     for (int i = 0; i < arena.layouts; ++i) {
         auto& layout = scene.createObject("Layout" + std::to_string(i + 1), &layouts);
         layout.setActive(false);
-        selector._lvlsLayouts.push_back(&layout);
+        selector.layouts.push_back(&layout);
     }
     game::EnemySpawnHooks enemies;
     if (player.body) enemies = buildEnemyTemplate(scene, root, *player.body);

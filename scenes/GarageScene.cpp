@@ -5,36 +5,36 @@
 #include "engine/graphics/CameraComponent.h"
 #include "engine/ui/Build.h"
 #include "game/flow/LevelTable.h"
-#include "game/garage/ArmsShopController.h"
-#include "game/garage/BattariesShopController.h"
-#include "game/garage/BodiesShopController.h"
+#include "game/garage/ArmsCatalog.h"
+#include "game/garage/ArmsShopItem.h"
+#include "game/garage/BatteryCatalog.h"
+#include "game/garage/BatteryShopItem.h"
+#include "game/garage/BodyCatalog.h"
+#include "game/garage/BodyShopItem.h"
 #include "game/garage/CloseObjectButton.h"
 #include "game/garage/CloseUpgradePanels.h"
-#include "game/garage/CoinsController.h"
 #include "game/garage/Economy.h"
 #include "game/garage/GarageCameraRig.h"
+#include "game/garage/GarageMenu.h"
 #include "game/garage/GarageRobotPose.h"
-#include "game/garage/HadShopController.h"
-#include "game/garage/ItemArmsShop.h"
-#include "game/garage/ItemBattaryShop.h"
-#include "game/garage/ItemBodyShop.h"
-#include "game/garage/ItemHadShop.h"
-#include "game/garage/ItemLegsShop.h"
-#include "game/garage/ItemShieldShop.h"
-#include "game/garage/ItemShoulderWeaponShop.h"
-#include "game/garage/ItemWeaponShop.h"
-#include "game/garage/LegsShopController.h"
+#include "game/garage/HandWeaponCatalog.h"
+#include "game/garage/HandWeaponShopItem.h"
+#include "game/garage/HeadCatalog.h"
+#include "game/garage/HeadShopItem.h"
+#include "game/garage/LegsCatalog.h"
+#include "game/garage/LegsShopItem.h"
 #include "game/garage/LevelMapScroller.h"
-#include "game/garage/ShieldShopController.h"
-#include "game/garage/ShoulderWeaponShop.h"
-#include "game/garage/StartButt.h"
-#include "game/garage/UpgradeItemController.h"
-#include "game/garage/WeaponsShopController.h"
-#include "game/levels/BazaLVLController.h"
-#include "game/levels/FightButtonEnergyChecker.h"
-#include "game/levels/FightEnergyCountController.h"
-#include "game/levels/LVLButtonController.h"
-#include "game/levels/UnlockLVLPanel.h"
+#include "game/garage/ShieldCatalog.h"
+#include "game/garage/ShieldShopItem.h"
+#include "game/garage/ShoulderWeaponCatalog.h"
+#include "game/garage/ShoulderWeaponShopItem.h"
+#include "game/garage/UpgradeRow.h"
+#include "game/garage/Wallet.h"
+#include "game/levels/ArenaUnlockPanel.h"
+#include "game/levels/FightButtonEnergyCheck.h"
+#include "game/levels/FightEnergy.h"
+#include "game/levels/LevelButton.h"
+#include "game/levels/LevelResultPanel.h"
 #include "game/robot/RobotModels.h"
 #include "game/robot/StatTables.h"
 #include "scenes/Decor.h"
@@ -56,8 +56,8 @@ namespace anchor = ui::anchor;
 namespace palette = ui::palette;
 
 // Where the robot stands (its root at legs model 0); the legs catalog moves it up and down from here.
-constexpr glm::vec3 kRobotSpot{game::LegsShopController::kRobotX, game::LegsShopController::kRobotHeights[0],
-                               game::LegsShopController::kRobotZ};
+constexpr glm::vec3 kRobotSpot{game::LegsCatalog::kRobotX, game::LegsCatalog::kRobotHeights[0],
+                               game::LegsCatalog::kRobotZ};
 constexpr float kFloorY = kRobotSpot.y;
 // The level map's arena dioramas stand behind the menu camera, one place per arena.
 constexpr float kMapZ = kRobotSpot.z + 11.5f;
@@ -196,12 +196,12 @@ public:
         // Creation order is the order the components wake in: the wallet first (the cards read it when they
         // are first shown), the result before the level buttons (they read the result it writes).
         auto& logic = scene_.createObject("GarageLogic");
-        wallet_ = &logic.addComponent<game::CoinsController>();
-        menu_ = &logic.addComponent<game::StartButt>();
-        result_ = &logic.addComponent<game::BazaLVLController>();
-        energy_ = &logic.addComponent<game::FightEnergyCountController>();
-        checker_ = &logic.addComponent<game::FightButtonEnergyChecker>();
-        checker_->_fightEnergyCountController = energy_;
+        wallet_ = &logic.addComponent<game::Wallet>();
+        menu_ = &logic.addComponent<game::GarageMenu>();
+        result_ = &logic.addComponent<game::LevelResultPanel>();
+        energy_ = &logic.addComponent<game::FightEnergy>();
+        checker_ = &logic.addComponent<game::FightButtonEnergyCheck>();
+        checker_->fightEnergy = energy_;
 
         buildWorkshop();
         buildRobot();
@@ -281,27 +281,27 @@ private:
 
     void buildRobot() {
         const Palette& p = content_.garagePalette;
-        baza_ = &scene_.createObject("BazaRobot");
-        baza_->transform().setPosition(kRobotSpot);
+        resultPanel_ = &scene_.createObject("BazaRobot");
+        resultPanel_->transform().setPosition(kRobotSpot);
         // The lift under the robot: the platform it stands on and a column reaching down through the floor,
         // so a robot on taller legs rides up on it.
         const Material steel = Material::metal(mix(p.wall, glm::vec3(0.85f), 0.5f), 0.3f);
-        addShape(scene_, baza_, "LiftPlatform", ShapeDesc::cylinder(), {0, -0.15f, 0}, {3.6f, 0.3f, 3.6f},
-                 steel);
-        addShape(scene_, baza_, "LiftTrim", ShapeDesc::cylinder(), {0, -0.12f, 0}, {3.7f, 0.06f, 3.7f},
+        addShape(scene_, resultPanel_, "LiftPlatform", ShapeDesc::cylinder(), {0, -0.15f, 0},
+                 {3.6f, 0.3f, 3.6f}, steel);
+        addShape(scene_, resultPanel_, "LiftTrim", ShapeDesc::cylinder(), {0, -0.12f, 0}, {3.7f, 0.06f, 3.7f},
                  Material::glow(p.accent, 2.0f));
-        addShape(scene_, baza_, "LiftColumn", ShapeDesc::cylinder(), {0, -1.9f, 0}, {0.9f, 3.5f, 0.9f},
+        addShape(scene_, resultPanel_, "LiftColumn", ShapeDesc::cylinder(), {0, -1.9f, 0}, {0.9f, 3.5f, 0.9f},
                  Material::metal(glm::vec3(0.5f, 0.52f, 0.56f), 0.25f));
-        auto& turn = scene_.createObject("Robot", baza_);
+        auto& turn = scene_.createObject("Robot", resultPanel_);
         pose_ = &turn.addComponent<game::GarageRobotPose>();
-        pose_->_turnRoot = &turn;
+        pose_->turnRoot = &turn;
         for (const Pivot& pv : kPivots) {
             GameObject& o = scene_.createObject(pv.name, pv.parent ? &pivot(pv.parent) : &turn);
             o.transform().setLocalPosition(pv.at);
             pivots_[pv.name] = &o;
         }
-        pose_->_rightUpperArm = &pivot("upperArmR");
-        pose_->_rightForeArm = &pivot("foreArmR");
+        pose_->rightUpperArm = &pivot("upperArmR");
+        pose_->rightForeArm = &pivot("foreArmR");
     }
 
     /// Both previews of one entry of a model list, hidden; the catalog shows the one it needs.
@@ -412,24 +412,24 @@ private:
                                  kRobotSpot + glm::vec3(0, 1.3f, 0), 50.0f);
         rig_ = &camera.addComponent<game::GarageCameraRig>();
         using View = game::GarageCameraRig::View;
-        rig_->idle = View{"Idle", {0.0f, 2.2f, 6.6f}, {0.0f, 1.25f, 0.0f}, baza_};
+        rig_->idle = View{"Idle", {0.0f, 2.2f, 6.6f}, {0.0f, 1.25f, 0.0f}, resultPanel_};
         rig_->views = {
-            View{"Focused", {-1.7f, 2.2f, 5.6f}, {-0.9f, 1.2f, 0.0f}, baza_},
-            View{"Head", {0.7f, 2.45f, 3.3f}, {0.0f, 1.75f, 0.0f}, baza_},
-            View{"Body", {0.7f, 1.75f, 3.2f}, {0.0f, 1.0f, 0.0f}, baza_},
-            View{"Legs", {0.9f, 1.1f, 3.6f}, {0.0f, 0.3f, 0.0f}, baza_},
-            View{"Weapon", {2.6f, 1.6f, 3.6f}, {0.4f, 0.55f, 0.4f}, baza_},
-            View{"Battary", {-2.6f, 2.4f, -2.6f}, {0.0f, 0.95f, 0.0f}, baza_},
-            View{"ShoulderWeapon", {-1.5f, 2.6f, 2.6f}, {-0.3f, 1.55f, 0.0f}, baza_},
-            View{"Shield", {-2.3f, 1.7f, 3.0f}, {-0.5f, 0.6f, 0.0f}, baza_},
+            View{"Focused", {-1.7f, 2.2f, 5.6f}, {-0.9f, 1.2f, 0.0f}, resultPanel_},
+            View{"Head", {0.7f, 2.45f, 3.3f}, {0.0f, 1.75f, 0.0f}, resultPanel_},
+            View{"Body", {0.7f, 1.75f, 3.2f}, {0.0f, 1.0f, 0.0f}, resultPanel_},
+            View{"Legs", {0.9f, 1.1f, 3.6f}, {0.0f, 0.3f, 0.0f}, resultPanel_},
+            View{"Weapon", {2.6f, 1.6f, 3.6f}, {0.4f, 0.55f, 0.4f}, resultPanel_},
+            View{"Battary", {-2.6f, 2.4f, -2.6f}, {0.0f, 0.95f, 0.0f}, resultPanel_},
+            View{"ShoulderWeapon", {-1.5f, 2.6f, 2.6f}, {-0.3f, 1.55f, 0.0f}, resultPanel_},
+            View{"Shield", {-2.3f, 1.7f, 3.0f}, {-0.5f, 0.6f, 0.0f}, resultPanel_},
         };
         for (int place = 0; place < 5; ++place)
             rig_->views.push_back(View{"Arena" + std::to_string(place + 1),
                                        {mapX(place), kFloorY + 3.6f, kMapZ - 6.5f},
                                        {mapX(place), kFloorY + 2.2f, kMapZ + 2.0f},
                                        nullptr});
-        menu_->_cameraAnimator = rig_;
-        menu_->_robotAnimator = pose_;
+        menu_->camera = rig_;
+        menu_->robotPose = pose_;
     }
 
     // --- the interface ---
@@ -442,21 +442,21 @@ private:
         auto& coins =
             Build::panel(*screen_, "CoinsPanel",
                          Place::at(anchor::kTopRight, {-270, -40}, {560, 110}, {1, 1}), palette::kPanel, 28);
-        menu_->_coinsPanel = &coins.gameObject();
-        wallet_->_coinsCountText =
+        menu_->coinsPanel = &coins.gameObject();
+        wallet_->coinsCountText =
             &iconNumber(coins.gameObject(), "Coins", Place::at(anchor::kLeft, {24, 0}, {270, 80}, {0, 0.5f}),
                         UiIcon::Coin, palette::kCoin, "0", 50);
-        wallet_->_coinsCountText->color = palette::kCoin;
-        wallet_->_crystalsCountText = &iconNumber(coins.gameObject(), "Crystals",
-                                                  Place::at(anchor::kLeft, {314, 0}, {230, 80}, {0, 0.5f}),
-                                                  UiIcon::Crystal, palette::kCrystal, "0", 50);
-        wallet_->_crystalsCountText->color = palette::kCrystal;
+        wallet_->coinsCountText->color = palette::kCoin;
+        wallet_->crystalsCountText = &iconNumber(coins.gameObject(), "Crystals",
+                                                 Place::at(anchor::kLeft, {314, 0}, {230, 80}, {0, 0.5f}),
+                                                 UiIcon::Crystal, palette::kCrystal, "0", 50);
+        wallet_->crystalsCountText->color = palette::kCrystal;
 
         auto& energy =
             Build::panel(*screen_, "EnergyPanel",
                          Place::at(anchor::kTopRight, {-850, -40}, {380, 110}, {1, 1}), palette::kPanel, 28);
         Build::animator(energy.gameObject()).addClip(shakeClip("NoEnergy"));
-        checker_->_noEnrgyToFightAnimation = energy.gameObject().getComponent<ui::Animator>();
+        checker_->noEnergyAnimation = energy.gameObject().getComponent<ui::Animator>();
         auto& battery =
             Build::icon(energy.gameObject(), "Icon", Place::at(anchor::kLeft, {20, 0}, {80, 80}, {0, 0.5f}),
                         UiIcon::Battery, kBatteryYellow);
@@ -466,7 +466,7 @@ private:
                    "10/10", 48, true, kBatteryYellow, TextAlign::Left);
         auto& timer = Build::group(energy.gameObject(), "Timer",
                                    Place::at(anchor::kRight, {-18, 0}, {120, 80}, {1, 0.5f}));
-        energy_->_timerTXT = &timer.gameObject();
+        energy_->timerObject = &timer.gameObject();
         energy_->timerText = &label(timer.gameObject(), "Text", Place::fill(), "10:0", 38, false,
                                     palette::kTextDim, TextAlign::Right);
     }
@@ -478,7 +478,7 @@ private:
         first.bind(*menu_, "EnterGame");
         first.shortcutKey = Key::Enter;
         Build::animator(first.gameObject(), "Pulse");
-        menu_->_firstButton = &first.gameObject();
+        menu_->enterButton = &first.gameObject();
 
         auto& parts =
             Build::panel(*screen_, "BodyPartButtons",
@@ -509,7 +509,7 @@ private:
             categoryButtons_[i] = &b;
             categoryOps_[i] = {entries[i].op, entries[i].openOp ? entries[i].openOp : ""};
         }
-        menu_->_bodyPartButtonsPanel = &parts.gameObject();
+        menu_->bodyPartButtonsPanel = &parts.gameObject();
 
         auto& fight = Build::button(*screen_, "FightButton",
                                     Place::at(anchor::kBottomRight, {-40, 40}, {700, 170}, {1, 0}), "",
@@ -519,14 +519,14 @@ private:
                     UiIcon::Play, palette::kText);
         auto& fl = label(fight.gameObject(), "Label", Place::fill(150, 0, 30, 0), "FIGHT", 72, true);
         fl.outlineWidth = 3;
-        menu_->_fightButton = &fight.gameObject();
+        menu_->fightButton = &fight.gameObject();
 
         auto& home =
             Build::button(*screen_, "HomeButton", Place::at(anchor::kTopLeft, {40, -170}, {320, 110}, {0, 1}),
                           "< GARAGE", palette::kPanelLight);
         home.bind(*menu_, "HomeButton");
         home.shortcutKey = Key::Escape;
-        menu_->_homeButton = &home.gameObject();
+        menu_->homeButton = &home.gameObject();
         auto arrow = [&](const char* name, glm::vec2 anchorPoint, float x, const char* text, const char* op,
                          Key key) {
             auto& b = Build::button(*screen_, name, Place::at(anchorPoint, {x, -40}, {130, 230}, anchorPoint),
@@ -536,8 +536,8 @@ private:
             b.gameObject().setActive(false);
             return &b.gameObject();
         };
-        menu_->_leftButt = arrow("LeftButt", anchor::kLeft, 30, "<", "LeftButt", Key::Left);
-        menu_->_rightButt = arrow("RightButt", anchor::kRight, -30, ">", "RightButt", Key::Right);
+        menu_->leftArrow = arrow("LeftButt", anchor::kLeft, 30, "<", "LeftButt", Key::Left);
+        menu_->rightArrow = arrow("RightButt", anchor::kRight, -30, ">", "RightButt", Key::Right);
         home.gameObject().setActive(false);
         fight.gameObject().setActive(false);
     }
@@ -556,7 +556,7 @@ private:
                         "Win more fights to earn coins and crystals.", 40);
         t.wrap = true;
         auto& close = card.gameObject().addComponent<game::CloseObjectButton>();
-        close._objectToClose = &dim.gameObject();
+        close.objectToClose = &dim.gameObject();
         Build::button(card.gameObject(), "OK", Place::at(anchor::kBottom, {0, 40}, {320, 120}, {0.5f, 0}),
                       "OK")
             .bind(close, "CloseObject");
@@ -569,19 +569,19 @@ private:
         auto& map = Build::group(*screen_, "LevelMap", Place::fill(0, 0, 0, 150));
         auto& strip = Build::group(map.gameObject(), "Strip", Place::fill());
         auto& scroller = map.gameObject().addComponent<game::LevelMapScroller>();
-        scroller._camera = rig_;
-        scroller._strip = &strip;
+        scroller.camera = rig_;
+        scroller.strip = &strip;
         // The category buttons stay out of sight on the first screen and the map, also after a fight, when
         // the menu was never entered in this garage.
-        scroller._menuPanels = {&Build::element(*menu_->_bodyPartButtonsPanel)};
+        scroller.menuPanels = {&Build::element(*menu_->bodyPartButtonsPanel)};
         levelButtons_.assign(game::levels::kLevelCount, nullptr);
         for (int place = 0; place < 5; ++place)
             buildArenaPlace(strip.gameObject(), place, scroller.placeSpacing);
-        result_->_lvlsButtonsControllers = levelButtons_;
+        result_->levelButtons = levelButtons_;
         // A gate stands at the end of the arena before the one it opens, so its arena's levels are built
         // only after it.
         for (int arena = 2; arena <= 5; ++arena)
-            if (gates_[arena]) gates_[arena]->_lvlsPanel = lvlsPanels_[arena];
+            if (gates_[arena]) gates_[arena]->levelsPanel = levelsPanels_[arena];
     }
 
     void buildArenaPlace(GameObject& strip, int place, float spacing) {
@@ -635,26 +635,26 @@ private:
             levelButtons_[level - 1] = &buildLevelButton(panel.gameObject(), level, at, kSize, setup.palette);
         }
         if (arena > 1) {
-            lvlsPanels_[arena] = &panel.gameObject();
+            levelsPanels_[arena] = &panel.gameObject();
             panel.gameObject().setActive(false);
         }
         if (gate) buildGate(group.gameObject(), arena + 1, {gridX + gridW * 0.5f + 210, -70});
     }
 
-    game::LVLButtonController& buildLevelButton(GameObject& parent, int level, glm::vec2 at, float size,
-                                                const Palette& p) {
+    game::LevelButton& buildLevelButton(GameObject& parent, int level, glm::vec2 at, float size,
+                                        const Palette& p) {
         auto& b = Build::button(parent, "Level" + std::to_string(level),
                                 Place::at(anchor::kCentre, at, {size, size}), "",
                                 glm::vec4(mix(p.accent, glm::vec3(0.15f), 0.45f), 1.0f), 26);
-        auto& c = b.gameObject().addComponent<game::LVLButtonController>();
-        c._buttonLvlNum = level;
-        c._energyController = energy_;
-        c._energyChecker = checker_;
+        auto& c = b.gameObject().addComponent<game::LevelButton>();
+        c.buttonLevel = level;
+        c.fightEnergy = energy_;
+        c.energyCheck = checker_;
         b.bind(c, "StartLVL");
-        c._lvlNumTXT =
+        c.levelText =
             &label(b.gameObject(), "Number", Place::at(anchor::kTop, {0, -14}, {size, 76}, {0.5f, 1}),
                    std::to_string(level), 58, true);
-        c._lvlNumTXT->outlineWidth = 3;
+        c.levelText->outlineWidth = 3;
         for (int s = 0; s < 3; ++s) {
             const glm::vec2 starAt{(s - 1) * 40.0f, 30.0f + (s == 1 ? 6.0f : 0.0f)};
             Build::icon(b.gameObject(), "StarSlot" + std::to_string(s),
@@ -662,31 +662,31 @@ private:
             auto& simple = Build::icon(b.gameObject(), "Star" + std::to_string(s),
                                        Place::at(anchor::kBottom, starAt, {40, 40}), UiIcon::Star, kStarGold);
             simple.gameObject().setActive(false);
-            c._simpleStars.push_back(&simple.gameObject());
+            c.simpleStars.push_back(&simple.gameObject());
             auto& animated =
                 Build::icon(b.gameObject(), "NewStar" + std::to_string(s),
                             Place::at(anchor::kBottom, starAt, {40, 40}), UiIcon::Star, kStarGold);
             Build::animator(animated.gameObject(), "PopIn");
             animated.gameObject().setActive(false);
-            c._animatedStars.push_back(&animated.gameObject());
+            c.animatedStars.push_back(&animated.gameObject());
         }
         auto& lock = Build::image(b.gameObject(), "Lock", Place::fill(), {0.03f, 0.04f, 0.06f, 0.5f}, 26);
         lock.blocksTouches = false;
         Build::icon(lock.gameObject(), "Icon", Place::at(anchor::kBottom, {0, 30}, {54, 54}), UiIcon::Lock,
                     {0.9f, 0.92f, 1.0f, 0.95f});
         Build::animator(lock.gameObject()).addClip(unlockClip("Unlock"));
-        c._lockIMG = &lock.gameObject();
+        c.lockImage = &lock.gameObject();
         return c;
     }
 
     void buildGate(GameObject& group, int arena, glm::vec2 at) {
         auto& logic = Build::group(group, "Gate" + std::to_string(arena) + "Logic",
                                    Place::at(anchor::kCentre, at, {1, 1}));
-        auto& unlock = logic.gameObject().addComponent<game::UnlockLVLPanel>();
-        unlock._arenaNum = arena;
-        unlock._unlockStarsCount = economy_.unlockStars[arena];
-        unlock._cameraAnimator = rig_;
-        unlock._startButt = menu_;
+        auto& unlock = logic.gameObject().addComponent<game::ArenaUnlockPanel>();
+        unlock.arena = arena;
+        unlock.starsNeeded = economy_.unlockStars[arena];
+        unlock.camera = rig_;
+        unlock.garageMenu = menu_;
         gates_[arena] = &unlock;
         const glm::vec4 accent = rgba(content_.arenas[arena - 1].palette.accent);
         auto& card = Build::panel(group, "Gate" + std::to_string(arena),
@@ -694,7 +694,7 @@ private:
         card.borderColor = glm::vec4(glm::vec3(accent), 0.7f);
         card.borderWidth = 4;
         Build::animator(card.gameObject()).addClip(unlockClip("Unlock"));
-        unlock._unlockLvlsPanel = &card.gameObject();
+        unlock.unlockPanel = &card.gameObject();
         label(card.gameObject(), "Next", Place::at(anchor::kTop, {0, -30}, {320, 50}, {0.5f, 1}), "NEXT", 36,
               true, palette::kTextDim);
         label(card.gameObject(), "Arena", Place::at(anchor::kTop, {0, -80}, {320, 70}, {0.5f, 1}),
@@ -709,7 +709,7 @@ private:
             Build::group(card.gameObject(), "Stars", Place::at(anchor::kCentre, {0, -110}, {300, 80}));
         Build::icon(stars.gameObject(), "Star", Place::at(anchor::kLeft, {10, 0}, {70, 70}, {0, 0.5f}),
                     UiIcon::Star, kStarGold);
-        unlock._starsCountTXT =
+        unlock.starsText =
             &label(stars.gameObject(), "Count", Place::at(anchor::kLeft, {90, 0}, {210, 80}, {0, 0.5f}),
                    "0/0", 50, true, kStarGold, TextAlign::Left);
         Build::button(card.gameObject(), "Unlock", Place::at(anchor::kBottom, {0, 30}, {300, 120}, {0.5f, 0}),
@@ -724,40 +724,40 @@ private:
     };
 
     void buildCatalogs() {
-        auto& head = catalogObject<game::HadShopController>(0);
-        previews(game::RobotList::Heads, 12, head._had, head._hadTransparent);
-        previews(game::RobotList::Necks, 12, head._neck, head._neckTransparent);
-        auto& body = catalogObject<game::BodiesShopController>(1);
-        previews(game::RobotList::Spine1, 12, body._spine1, body._spine1Transparent);
-        previews(game::RobotList::Spine2, 12, body._spine2, body._spine2Transparent);
-        auto& arms = catalogObject<game::ArmsShopController>(2);
-        previews(game::RobotList::RightUpperArm, 12, arms._ra, arms._raTransparent);
-        previews(game::RobotList::RightForeArm, 12, arms._rfa, arms._rfaTransparent);
-        previews(game::RobotList::RightHand, 12, arms._rh, arms._rhTransparent);
-        previews(game::RobotList::LeftUpperArm, 12, arms._la, arms._laTransparent);
-        previews(game::RobotList::LeftForeArm, 12, arms._lfa, arms._lfaTransparent);
-        previews(game::RobotList::LeftHand, 12, arms._lh, arms._lhTransparent);
-        auto& legs = catalogObject<game::LegsShopController>(3);
-        previews(game::RobotList::Pelvis, 12, legs._pelvis, legs._pelvisTransparent);
-        previews(game::RobotList::RightThigh, 12, legs._rl, legs._rlTransparent);
-        previews(game::RobotList::RightShin, 12, legs._rf, legs._rfTransparent);
-        previews(game::RobotList::RightFoot, 12, legs._rfd, legs._rfdTransparent);
-        previews(game::RobotList::LeftThigh, 12, legs._ll, legs._llTransparent);
-        previews(game::RobotList::LeftShin, 12, legs._lf, legs._lfTransparent);
-        previews(game::RobotList::LeftFoot, 12, legs._lfd, legs._lfdTransparent);
-        legs._bazaRobot = baza_;
-        auto& weapons = catalogObject<game::WeaponsShopController>(4);
-        previews(game::RobotList::Weapons, 14, weapons._wepons, weapons._weponsTransparent);
-        auto& shoulder = catalogObject<game::ShoulderWeaponShop>(5);
-        previews(game::RobotList::ShoulderWeapons, 5, shoulder._wepons, shoulder._weponsTransparent);
-        auto& battery = catalogObject<game::BattariesShopController>(6);
+        auto& head = catalogObject<game::HeadCatalog>(0);
+        previews(game::RobotList::Heads, 12, head.heads, head.headsTransparent);
+        previews(game::RobotList::Necks, 12, head.necks, head.necksTransparent);
+        auto& body = catalogObject<game::BodyCatalog>(1);
+        previews(game::RobotList::Spine1, 12, body.spine1, body.spine1Transparent);
+        previews(game::RobotList::Spine2, 12, body.spine2, body.spine2Transparent);
+        auto& arms = catalogObject<game::ArmsCatalog>(2);
+        previews(game::RobotList::RightUpperArm, 12, arms.rightUpperArms, arms.rightUpperArmsTransparent);
+        previews(game::RobotList::RightForeArm, 12, arms.rightForeArms, arms.rightForeArmsTransparent);
+        previews(game::RobotList::RightHand, 12, arms.rightHands, arms.rightHandsTransparent);
+        previews(game::RobotList::LeftUpperArm, 12, arms.leftUpperArms, arms.leftUpperArmsTransparent);
+        previews(game::RobotList::LeftForeArm, 12, arms.leftForeArms, arms.leftForeArmsTransparent);
+        previews(game::RobotList::LeftHand, 12, arms.leftHands, arms.leftHandsTransparent);
+        auto& legs = catalogObject<game::LegsCatalog>(3);
+        previews(game::RobotList::Pelvis, 12, legs.pelvis, legs.pelvisTransparent);
+        previews(game::RobotList::RightThigh, 12, legs.rightThighs, legs.rightThighsTransparent);
+        previews(game::RobotList::RightShin, 12, legs.rightShins, legs.rightShinsTransparent);
+        previews(game::RobotList::RightFoot, 12, legs.rightFeet, legs.rightFeetTransparent);
+        previews(game::RobotList::LeftThigh, 12, legs.leftThighs, legs.leftThighsTransparent);
+        previews(game::RobotList::LeftShin, 12, legs.leftShins, legs.leftShinsTransparent);
+        previews(game::RobotList::LeftFoot, 12, legs.leftFeet, legs.leftFeetTransparent);
+        legs.garageRobot = resultPanel_;
+        auto& weapons = catalogObject<game::HandWeaponCatalog>(4);
+        previews(game::RobotList::Weapons, 14, weapons.weapons, weapons.weaponsTransparent);
+        auto& shoulder = catalogObject<game::ShoulderWeaponCatalog>(5);
+        previews(game::RobotList::ShoulderWeapons, 5, shoulder.weapons, shoulder.weaponsTransparent);
+        auto& battery = catalogObject<game::BatteryCatalog>(6);
         for (int m = 0; m < 5; ++m) {
-            battery._battary.push_back(&batteryModel(m, 1.0f));
-            battery._battaryTransparent.push_back(&batteryModel(m, 0.35f));
+            battery.batteries.push_back(&batteryModel(m, 1.0f));
+            battery.batteriesTransparent.push_back(&batteryModel(m, 0.35f));
         }
-        auto& shield = catalogObject<game::ShieldShopController>(7);
-        shield._shield = &shieldModel(1.0f);
-        shield._shieldTransp = &shieldModel(0.35f);
+        auto& shield = catalogObject<game::ShieldCatalog>(7);
+        shield.shield = &shieldModel(1.0f);
+        shield.shieldTransparent = &shieldModel(0.35f);
 
         // The category buttons open their panel (a weapon panel first hears that it is being opened).
         for (int i = 0; i < 8; ++i) {
@@ -765,14 +765,14 @@ private:
                 categoryButtons_[i]->bind(*catalogs_[i], categoryOps_[i].second);
             categoryButtons_[i]->bind(*menu_, categoryOps_[i].first);
         }
-        menu_->_headshopPanel = &catalogs_[0]->gameObject();
-        menu_->_bodyshopPanel = &catalogs_[1]->gameObject();
-        menu_->_handsShopPanel = &catalogs_[2]->gameObject();
-        menu_->_legsshopPanel = &catalogs_[3]->gameObject();
-        menu_->_weponsshopPanel = &catalogs_[4]->gameObject();
-        menu_->_shoulderWeponsshopPanel = &catalogs_[5]->gameObject();
-        menu_->_battariesshopPanel = &catalogs_[6]->gameObject();
-        menu_->_shieldShopPanel = &catalogs_[7]->gameObject();
+        menu_->headCatalog = &catalogs_[0]->gameObject();
+        menu_->bodyCatalog = &catalogs_[1]->gameObject();
+        menu_->armsCatalog = &catalogs_[2]->gameObject();
+        menu_->legsCatalog = &catalogs_[3]->gameObject();
+        menu_->handWeaponCatalog = &catalogs_[4]->gameObject();
+        menu_->shoulderWeaponCatalog = &catalogs_[5]->gameObject();
+        menu_->batteryCatalog = &catalogs_[6]->gameObject();
+        menu_->shieldCatalog = &catalogs_[7]->gameObject();
     }
 
     template <class Panel>
@@ -806,12 +806,12 @@ private:
         if (rowMoves) {
             row = &Build::group(window.gameObject(), "Items", Place::at(anchor::kCentre, {0, 0}, {1000, 340}))
                        .gameObject();
-            panel._itemsPanel = row;
+            panel.itemsPanel = row;
         }
         for (int m = 0; m < models; ++m) {
             GameObject& card =
                 buildCard(*row, category, m, {CatalogPanel::kCardSpacing * m - 400.0f, 0}, &panel);
-            if (rowMoves) panel._items.push_back(&card);
+            if (rowMoves) panel.items.push_back(&card);
         }
         // The frame comes after the cards, so it is drawn over them.
         auto& frame = Build::image(window.gameObject(), "SelectedFrame",
@@ -819,7 +819,7 @@ private:
         frame.borderWidth = 6;
         frame.borderColor = palette::kCoin;
         frame.blocksTouches = false;
-        panel._selectedImage = &frame.gameObject();
+        panel.selectedImage = &frame.gameObject();
         auto& left =
             Build::button(window.gameObject(), "Left", Place::at(anchor::kCentre, {-575, 0}, {100, 180}), "<",
                           palette::kPanelLight);
@@ -828,8 +828,8 @@ private:
             Build::button(window.gameObject(), "Right", Place::at(anchor::kCentre, {575, 0}, {100, 180}), ">",
                           palette::kPanelLight);
         right.bind(panel, "ArrowRightButt");
-        panel._leftButton = &left;
-        panel._rightButton = &right;
+        panel.leftButton = &left;
+        panel.rightButton = &right;
         return panel;
     }
 
@@ -876,21 +876,21 @@ private:
     game::ShopItem& makeItem(GameObject& card, int category) {
         switch (category) {
             case 0:
-                return addItem<game::ItemHadShop>(card);
+                return addItem<game::HeadShopItem>(card);
             case 1:
-                return addItem<game::ItemBodyShop>(card);
+                return addItem<game::BodyShopItem>(card);
             case 2:
-                return addItem<game::ItemArmsShop>(card);
+                return addItem<game::ArmsShopItem>(card);
             case 3:
-                return addItem<game::ItemLegsShop>(card);
+                return addItem<game::LegsShopItem>(card);
             case 4:
-                return addItem<game::ItemWeaponShop>(card);
+                return addItem<game::HandWeaponShopItem>(card);
             case 5:
-                return addItem<game::ItemShoulderWeaponShop>(card);
+                return addItem<game::ShoulderWeaponShopItem>(card);
             case 6:
-                return addItem<game::ItemBattaryShop>(card);
+                return addItem<game::BatteryShopItem>(card);
             default:
-                return addItem<game::ItemShieldShop>(card);
+                return addItem<game::ShieldShopItem>(card);
         }
     }
 
@@ -931,27 +931,27 @@ private:
         }
 
         game::ShopItem& item = makeItem(card.gameObject(), category);
-        item.ItemNum = model;
-        item._price = offer.price;
+        item.model = model;
+        item.price = offer.price;
         item.isCrystal = offer.crystals;
-        item._getRewardPanel = rewardPanel_;
+        item.rewardPanel = rewardPanel_;
 
         auto& lock = Build::icon(card.gameObject(), "Lock", Place::at(anchor::kCentre, {0, -14}, {64, 64}),
                                  UiIcon::Lock, palette::kTextDim);
-        item._lockIamge = &lock.gameObject();
+        item.lockImage = &lock.gameObject();
 
         const Place bottom = Place::at(anchor::kBottom, {0, 10}, {172, 100}, {0.5f, 0});
         auto& buy = Build::button(card.gameObject(), "Buy", bottom, "", palette::kButton, 20);
         buy.bind(item, "BuyButton");
-        item._buyButton = &buy;
-        item._priceButtonObj = &buy.gameObject();
-        item._priceButtonImage = dynamic_cast<ui::Image*>(buy.lookDrawable());
-        if (item._priceButtonImage) item._priceButtonImage->bottomColor.reset();
+        item.buyButton = &buy;
+        item.priceButtonObject = &buy.gameObject();
+        item.priceButtonImage = dynamic_cast<ui::Image*>(buy.lookDrawable());
+        if (item.priceButtonImage) item.priceButtonImage->bottomColor.reset();
         auto& price = Build::group(buy.gameObject(), "Price", Place::fill(10, 0, 10, 0));
         Build::icon(price.gameObject(), "Icon", Place::at(anchor::kLeft, {0, 0}, {50, 50}, {0, 0.5f}),
                     offer.crystals ? UiIcon::Crystal : UiIcon::Coin,
                     offer.crystals ? palette::kCrystal : palette::kCoin);
-        item._priceText =
+        item.priceText =
             &label(price.gameObject(), "Text", Place::at(anchor::kLeft, {54, 0}, {100, 80}, {0, 0.5f}),
                    std::to_string(offer.price), 36, true, palette::kText, TextAlign::Left);
 
@@ -959,7 +959,7 @@ private:
         label(owned.gameObject(), "State", Place::at(anchor::kBottom, {0, 118}, {170, 36}, {0.5f, 0}),
               "OWNED", 26, true, palette::kTextDim);
         Build::button(owned.gameObject(), "Equip", bottom, "EQUIP", kGreen, 20).bind(item, "ActivateButton");
-        item._activateButtObj = &owned.gameObject();
+        item.activateButtonObject = &owned.gameObject();
 
         auto& active = Build::group(card.gameObject(), "Active", Place::fill());
         auto& badge = Build::group(active.gameObject(), "Badge",
@@ -970,9 +970,9 @@ private:
               24, true, kGreen, TextAlign::Left);
         Build::button(active.gameObject(), "Upgrade", bottom, "UPGRADE", palette::kButtonWarm, 20)
             .bind(item, "UpgradeButt");
-        item._upgradeButtonObj = &active.gameObject();
+        item.upgradeButtonObject = &active.gameObject();
 
-        item._upgradePanel = &buildUpgradePanel(category, model, offer);
+        item.upgradePanel = &buildUpgradePanel(category, model, offer);
         return card.gameObject();
     }
 
@@ -988,7 +988,7 @@ private:
         label(card.gameObject(), "Title", Place::at(anchor::kTop, {0, -36}, {1100, 80}, {0.5f, 1}),
               modelName(category, model) + " - UPGRADES", 52, true);
         auto& close = card.gameObject().addComponent<game::CloseUpgradePanels>();
-        close._panels = {&dim.gameObject()};
+        close.panels = {&dim.gameObject()};
         auto& x = Build::button(card.gameObject(), "Close",
                                 Place::at(anchor::kTopRight, {-24, -24}, {110, 110}, {1, 1}), "",
                                 palette::kPanelLight);
@@ -1014,25 +1014,25 @@ private:
         const StatLook look = statLook(spec.stat);
         auto& row = Build::panel(card, spec.key, Place::at(anchor::kCentre, {0, at.y - 40}, {1260, 150}),
                                  palette::kPanelLight, 24);
-        auto& c = row.gameObject().addComponent<game::UpgradeItemController>();
-        c._itemID = spec.key;
+        auto& c = row.gameObject().addComponent<game::UpgradeRow>();
+        c.key = spec.key;
         if (const auto values = game::Economy::shownValues(stats_, category, model, spec.stat)) {
-            c._levelValues.assign(values->begin(), values->end());
-            c._startItemValue = values->front();
+            c.levelValues.assign(values->begin(), values->end());
+            c.startValue = values->front();
         }
-        c._startPrice = spec.price;
-        c._priceCoefficient = spec.priceFactor;
-        c._bonusRewardPanel = rewardPanel_;
+        c.startPrice = spec.price;
+        c.priceFactor = spec.priceFactor;
+        c.bonusRewardPanel = rewardPanel_;
         Build::icon(row.gameObject(), "Icon", Place::at(anchor::kLeft, {24, 0}, {90, 90}, {0, 0.5f}),
                     look.icon, look.colour);
         label(row.gameObject(), "Stat", Place::at(anchor::kLeft, {130, 26}, {330, 56}, {0, 0.5f}), look.label,
               38, true, palette::kText, TextAlign::Left);
         label(row.gameObject(), "Unit", Place::at(anchor::kLeft, {130, -30}, {330, 44}, {0, 0.5f}), look.unit,
               30, false, palette::kTextDim, TextAlign::Left);
-        c._currentValueText =
+        c.currentValueText =
             &label(row.gameObject(), "Value", Place::at(anchor::kLeft, {460, 0}, {150, 90}, {0, 0.5f}), "0",
                    62, true, palette::kText, TextAlign::Right);
-        c._futureValueText =
+        c.futureValueText =
             &label(row.gameObject(), "Next", Place::at(anchor::kLeft, {620, 0}, {120, 80}, {0, 0.5f}), "+0",
                    44, true, kGreen, TextAlign::Left);
         for (int s = 0; s < 5; ++s) {
@@ -1041,19 +1041,19 @@ private:
             auto& star =
                 Build::icon(row.gameObject(), "Star" + std::to_string(s), starPlace, UiIcon::Star, kStarGold);
             star.gameObject().setActive(false);
-            c._starsImages.push_back(&star.gameObject());
+            c.stars.push_back(&star.gameObject());
         }
         auto& buy =
             Build::button(row.gameObject(), "Buy", Place::at(anchor::kRight, {-20, 0}, {200, 110}, {1, 0.5f}),
                           "", palette::kButton, 22);
         buy.bind(c, "BuyUpgrade");
-        c._buyButton = &buy;
-        c._buyButtObj = &buy.gameObject();
-        c._buyImage = dynamic_cast<ui::Image*>(buy.lookDrawable());
-        if (c._buyImage) c._buyImage->bottomColor.reset();
+        c.buyButton = &buy;
+        c.buyButtonObject = &buy.gameObject();
+        c.buyImage = dynamic_cast<ui::Image*>(buy.lookDrawable());
+        if (c.buyImage) c.buyImage->bottomColor.reset();
         Build::icon(buy.gameObject(), "Coin", Place::at(anchor::kLeft, {16, 0}, {54, 54}, {0, 0.5f}),
                     UiIcon::Coin, palette::kCoin);
-        c._priceText =
+        c.priceText =
             &label(buy.gameObject(), "Price", Place::at(anchor::kLeft, {74, 0}, {116, 90}, {0, 0.5f}), "0",
                    40, true, palette::kText, TextAlign::Left);
     }
@@ -1067,9 +1067,9 @@ private:
             GameObject** slot;
         };
         const Kind kinds[3] = {
-            {"ViktoryPanel", "VICTORY!", kStarGold, &result_->_viktoryPanel},
-            {"NotFinishedPanel", "LEVEL NOT FINISHED", palette::kButton, &result_->_notFinishedPanel},
-            {"FailedPanel", "LEVEL FAILED", kHeartRed, &result_->_failedPanel}};
+            {"ViktoryPanel", "VICTORY!", kStarGold, &result_->victoryPanel},
+            {"NotFinishedPanel", "LEVEL NOT FINISHED", palette::kButton, &result_->notFinishedPanel},
+            {"FailedPanel", "LEVEL FAILED", kHeartRed, &result_->failedPanel}};
         for (const Kind& k : kinds) {
             auto& dim = Build::panel(*screen_, k.name, Place::fill(), {0, 0, 0, 0.55f}, 0.0f);
             auto& card =
@@ -1083,11 +1083,11 @@ private:
                                      Place::at(anchor::kTop, {0, -150}, {600, 60}, {0.5f, 1}));
             label(lvl.gameObject(), "Label", Place::at(anchor::kCentre, {-75, 0}, {200, 60}), "LEVEL", 44,
                   false, palette::kTextDim, TextAlign::Right);
-            result_->_lvlTXT.push_back(&label(lvl.gameObject(), "Number",
-                                              Place::at(anchor::kCentre, {115, 0}, {160, 60}), "0", 50, true,
-                                              palette::kText, TextAlign::Left));
-            std::vector<GameObject*>* stars[3] = {&result_->_starsIMGs1, &result_->_starsIMGs2,
-                                                  &result_->_starsIMGs3};
+            result_->levelTexts.push_back(&label(lvl.gameObject(), "Number",
+                                                 Place::at(anchor::kCentre, {115, 0}, {160, 60}), "0", 50,
+                                                 true, palette::kText, TextAlign::Left));
+            std::vector<GameObject*>* stars[3] = {&result_->oneStarImages, &result_->twoStarImages,
+                                                  &result_->threeStarImages};
             for (int s = 0; s < 3; ++s) {
                 const Place place =
                     Place::at(anchor::kCentre, {(s - 1) * 180.0f, 90.0f + (s == 1 ? 30.0f : 0.0f)},
@@ -1102,20 +1102,20 @@ private:
             auto& rewards =
                 Build::panel(card.gameObject(), "Rewards", Place::at(anchor::kCentre, {0, -120}, {720, 120}),
                              palette::kPanelLight, 26);
-            result_->_coinsRevards.push_back(&iconNumber(
+            result_->coinRewards.push_back(&iconNumber(
                 rewards.gameObject(), "Coins", Place::at(anchor::kLeft, {60, 0}, {300, 90}, {0, 0.5f}),
                 UiIcon::Coin, palette::kCoin, "0", 60));
-            result_->_coinsRevards.back()->color = palette::kCoin;
-            result_->_cristalsRevards.push_back(&iconNumber(
+            result_->coinRewards.back()->color = palette::kCoin;
+            result_->crystalRewards.push_back(&iconNumber(
                 rewards.gameObject(), "Crystals", Place::at(anchor::kLeft, {400, 0}, {280, 90}, {0, 0.5f}),
                 UiIcon::Crystal, palette::kCrystal, "0", 60));
-            result_->_cristalsRevards.back()->color = palette::kCrystal;
+            result_->crystalRewards.back()->color = palette::kCrystal;
             auto& collect = Build::button(card.gameObject(), "Collect",
                                           Place::at(anchor::kBottom, {0, 50}, {460, 140}, {0.5f, 0}),
                                           "COLLECT", kGreen, 36);
             collect.bind(*result_, "CollectButton");
             collect.shortcutKey = Key::Enter;
-            result_->_collectButtons.push_back(&collect);
+            result_->collectButtons.push_back(&collect);
             *k.slot = &dim.gameObject();
             dim.gameObject().setActive(false);
         }
@@ -1128,22 +1128,22 @@ private:
     const game::StatTables& stats_;
     const game::RobotModelLibrary& models_;
     GameObject* screen_ = nullptr;
-    GameObject* baza_ = nullptr;
+    GameObject* resultPanel_ = nullptr;
     GameObject* rewardPanel_ = nullptr;
     std::map<std::string, GameObject*> pivots_;
-    game::CoinsController* wallet_ = nullptr;
-    game::StartButt* menu_ = nullptr;
-    game::BazaLVLController* result_ = nullptr;
-    game::FightEnergyCountController* energy_ = nullptr;
-    game::FightButtonEnergyChecker* checker_ = nullptr;
+    game::Wallet* wallet_ = nullptr;
+    game::GarageMenu* menu_ = nullptr;
+    game::LevelResultPanel* result_ = nullptr;
+    game::FightEnergy* energy_ = nullptr;
+    game::FightButtonEnergyCheck* checker_ = nullptr;
     game::GarageCameraRig* rig_ = nullptr;
     game::GarageRobotPose* pose_ = nullptr;
     std::array<CatalogPanel*, 8> catalogs_{};
     std::array<ui::Button*, 8> categoryButtons_{};
     std::array<std::pair<std::string, std::string>, 8> categoryOps_{};
-    std::array<GameObject*, 6> lvlsPanels_{};
-    std::array<game::UnlockLVLPanel*, 6> gates_{};
-    std::vector<game::LVLButtonController*> levelButtons_;
+    std::array<GameObject*, 6> levelsPanels_{};
+    std::array<game::ArenaUnlockPanel*, 6> gates_{};
+    std::vector<game::LevelButton*> levelButtons_;
 };
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Body.h"
 #include "engine/ui/Build.h"
-#include "game/control/ButtonsMovePunch.h"
-#include "game/control/CameraRotation.h"
+#include "game/control/AttackInput.h"
+#include "game/control/FightCamera.h"
 #include "game/control/Follow.h"
 #include "game/control/FollowPosition.h"
-#include "game/control/Move.h"
-#include "game/control/RotatePelvis.h"
-#include "game/robot/ArenaRobotBodyPartsLoadController.h"
+#include "game/control/PelvisSteering.h"
+#include "game/control/RobotDrive.h"
+#include "game/robot/RobotAssembly.h"
 #include "game/robot/RobotBody.h"
 #include "game/robot/RobotBuild.h"
 #include "game/robot/RobotFactory.h"
@@ -25,54 +25,54 @@ using game::RobotList;
 // How far the direction markers stand from the pelvis; far enough that the pelvis never reaches one.
 constexpr float kMarkerRadius = 6.0f;
 
-std::vector<GameObject*>* listOf(game::ArenaRobotBodyPartsLoadController& a, RobotList list) {
+std::vector<GameObject*>* listOf(game::RobotAssembly& a, RobotList list) {
     switch (list) {
         case RobotList::Heads:
-            return &a._heads;
+            return &a.heads;
         case RobotList::Necks:
-            return &a._necks;
+            return &a.necks;
         case RobotList::Spine1:
-            return &a._spine1;
+            return &a.spine1;
         case RobotList::Spine2:
-            return &a._spine2;
+            return &a.spine2;
         case RobotList::RightUpperArm:
-            return &a._rua;
+            return &a.rightUpperArms;
         case RobotList::LeftUpperArm:
-            return &a._lua;
+            return &a.leftUpperArms;
         case RobotList::RightForeArm:
-            return &a._ra;
+            return &a.rightForeArms;
         case RobotList::LeftForeArm:
-            return &a._la;
+            return &a.leftForeArms;
         case RobotList::RightHand:
-            return &a._rh;
+            return &a.rightHands;
         case RobotList::LeftHand:
-            return &a._lh;
+            return &a.leftHands;
         case RobotList::Pelvis:
-            return &a._pelvis;
+            return &a.pelvis;
         case RobotList::LeftThigh:
-            return &a._ll;
+            return &a.leftThighs;
         case RobotList::RightThigh:
-            return &a._rl;
+            return &a.rightThighs;
         case RobotList::LeftShin:
-            return &a._lf;
+            return &a.leftShins;
         case RobotList::RightShin:
-            return &a._rf;
+            return &a.rightShins;
         case RobotList::LeftFoot:
-            return &a._lfd;
+            return &a.leftFeet;
         case RobotList::RightFoot:
-            return &a._rfd;
+            return &a.rightFeet;
         case RobotList::Weapons:
-            return &a._weapons;
+            return &a.weapons;
         case RobotList::PelvisWeapons:
-            return &a._pelvisWeapons;
+            return &a.pelvisWeapons;
         case RobotList::ShoulderWeapons:
-            return &a._shoulderWeapons;
+            return &a.shoulderWeapons;
     }
     return nullptr;
 }
 
 // Every model of every list on its body's frame, hidden; assembly shows the active ones.
-void dressRobot(Scene& scene, game::RobotBody& body, game::ArenaRobotBodyPartsLoadController& assembly) {
+void dressRobot(Scene& scene, game::RobotBody& body, game::RobotAssembly& assembly) {
     const game::RobotModelLibrary& library = game::RobotModelLibrary::shared(scene.engine());
     const game::RobotPaint paint = game::RobotPaint::player();
     for (int l = 0; l < game::kRobotListCount; ++l) {
@@ -110,21 +110,21 @@ void addArenaColliders(Scene& scene, GameObject& parent, float halfSize) {
 }
 
 GameObject& attachPlayerDrive(Scene& scene, game::RobotBody& body, const game::RobotBuild& build,
-                              GameObject* camera, ui::Element* joystickHandle, game::Move** moveOut,
-                              game::RotatePelvis** steeringOut) {
+                              GameObject* camera, ui::Element* joystickHandle, game::RobotDrive** moveOut,
+                              game::PelvisSteering** steeringOut) {
     GameObject& root = body.gameObject();
     Body* pelvis = body.pelvis();
-    auto& move = root.addComponent<game::Move>();
-    move._animLegs = body.legsAnimator;
-    move._animBody = body.bodyAnimator;
-    move._pelvisBody = pelvis;
+    auto& move = root.addComponent<game::RobotDrive>();
+    move.legsAnimator = body.legsAnimator;
+    move.bodyAnimator = body.bodyAnimator;
+    move.pelvisBody = pelvis;
     move.pushPerUnit = build.pushPerUnit;
-    root.addComponent<game::ButtonsMovePunch>();
+    root.addComponent<game::AttackInput>();
 
     GameObject& markers = scene.createObject("DirectionMarkers", &root);
     auto& follow = markers.addComponent<game::Follow>();
-    follow._positionTarget = pelvis ? &pelvis->gameObject() : nullptr;
-    follow._rotationTarget = camera;
+    follow.positionTarget = pelvis ? &pelvis->gameObject() : nullptr;
+    follow.rotationTarget = camera;
     const float d = kMarkerRadius, s = kMarkerRadius * 0.70710678f;
     auto marker = [&](const char* name, glm::vec3 at) {
         GameObject& m = scene.createObject(name, &markers);
@@ -132,18 +132,18 @@ GameObject& attachPlayerDrive(Scene& scene, game::RobotBody& body, const game::R
         return &m;
     };
     if (!pelvis) return markers;
-    auto& steering = pelvis->gameObject().addComponent<game::RotatePelvis>();
-    steering._frontTarget = marker("FrontTarget", {0, 0, d});
-    steering._backTarget = marker("BackTarget", {0, 0, -d});
-    steering._rightTarget = marker("RightTarget", {d, 0, 0});
-    steering._leftTarget = marker("LeftTarget", {-d, 0, 0});
-    steering._leftFrontTarget = marker("LeftFrontTarget", {-s, 0, s});
-    steering._rightFrontTarget = marker("RightFrontTarget", {s, 0, s});
-    steering._leftBackTarget = marker("LeftBackTarget", {-s, 0, -s});
-    steering._rightBackTarget = marker("RightBackTarget", {s, 0, -s});
-    steering._target = steering._frontTarget;
-    steering._pelvisObject = &pelvis->gameObject();
-    steering._joistickHandle = joystickHandle;
+    auto& steering = pelvis->gameObject().addComponent<game::PelvisSteering>();
+    steering.frontTarget = marker("FrontTarget", {0, 0, d});
+    steering.backTarget = marker("BackTarget", {0, 0, -d});
+    steering.rightTarget = marker("RightTarget", {d, 0, 0});
+    steering.leftTarget = marker("LeftTarget", {-d, 0, 0});
+    steering.leftFrontTarget = marker("LeftFrontTarget", {-s, 0, s});
+    steering.rightFrontTarget = marker("RightFrontTarget", {s, 0, s});
+    steering.leftBackTarget = marker("LeftBackTarget", {-s, 0, -s});
+    steering.rightBackTarget = marker("RightBackTarget", {s, 0, -s});
+    steering.target = steering.frontTarget;
+    steering.pelvisObject = &pelvis->gameObject();
+    steering.joystickHandle = joystickHandle;
     if (moveOut) *moveOut = &move;
     if (steeringOut) *steeringOut = &steering;
     return markers;
@@ -162,7 +162,7 @@ PlayerRobotParts buildPlayerRobot(Scene& scene, GameObject& arenaRoot, float hal
     parts.body = body;
     GameObject& root = body->gameObject();
 
-    auto& assembly = root.addComponent<game::ArenaRobotBodyPartsLoadController>();
+    auto& assembly = root.addComponent<game::RobotAssembly>();
     assembly.rightPunchHand = body->piece("handR") ? &body->piece("handR")->gameObject() : nullptr;
     assembly.leftPunchHand = body->piece("handL") ? &body->piece("handL")->gameObject() : nullptr;
     dressRobot(scene, *body, assembly);
@@ -186,13 +186,13 @@ PlayerRobotParts buildPlayerRobot(Scene& scene, GameObject& arenaRoot, float hal
     auto& aim =
         ui::Build::icon(screen.gameObject(), "AimMark", ui::Place::at(ui::anchor::kCentre, {0, 60}, {56, 56}),
                         UiIcon::Circle, {1.0f, 1.0f, 1.0f, 0.55f});
-    assembly._shoulderWeaponButton = &shoulder.gameObject();
+    assembly.shoulderWeaponButton = &shoulder.gameObject();
     parts.joystick = &stick;
     parts.attackButton = &punch;
 
     parts.markers =
         &attachPlayerDrive(scene, *body, build, camera, stick.handle, &parts.move, &parts.steering);
-    auto* punchTarget = root.getComponent<game::ButtonsMovePunch>();
+    auto* punchTarget = root.getComponent<game::AttackInput>();
     for (ui::Button* b : {&punch, &shoot}) {
         b->bindPress(*punchTarget, "OnPunch", 1);
         b->bindRelease(*punchTarget, "OnPunch", 0);
@@ -202,8 +202,8 @@ PlayerRobotParts buildPlayerRobot(Scene& scene, GameObject& arenaRoot, float hal
     shoot.shortcutKey = Key::Space;
     shoot.shortcutPad = PadButton::X;
     if (parts.move) {
-        parts.move->_punchButt = &punch.gameObject();
-        parts.move->_shootButt = &shoot.gameObject();
+        parts.move->punchButton = &punch.gameObject();
+        parts.move->shootButton = &shoot.gameObject();
     }
     shoot.gameObject().setActive(false);
 
@@ -211,9 +211,9 @@ PlayerRobotParts buildPlayerRobot(Scene& scene, GameObject& arenaRoot, float hal
     GameObject& orbitPoint = scene.createObject("CameraTarget", &arenaRoot);
     if (Body* pelvis = body->pelvis()) {
         orbitPoint.transform().setPosition(pelvis->gameObject().transform().position());
-        orbitPoint.addComponent<game::FollowPosition>()._target = &pelvis->gameObject();
+        orbitPoint.addComponent<game::FollowPosition>().target = &pelvis->gameObject();
     }
-    auto& cam = drag.gameObject().addComponent<game::CameraRotation>();
+    auto& cam = drag.gameObject().addComponent<game::FightCamera>();
     cam.cameraObject = camera;
     cam.target = &orbitPoint;
     cam.distanceMin = 6;
@@ -221,7 +221,7 @@ PlayerRobotParts buildPlayerRobot(Scene& scene, GameObject& arenaRoot, float hal
     cam.tiltMin = -10;
     cam.tiltMax = 50;
     cam.yOffset = 2;
-    cam._aimImage = &aim.gameObject();
+    cam.aimImage = &aim.gameObject();
     parts.camera = &cam;
     return parts;
 }

@@ -11,11 +11,11 @@ class Element;
 class Joystick;
 }  // namespace ui
 namespace game {
-class ArenaRobotBodyPartsLoadController;
-class CameraRotation;
-class Move;
+class RobotAssembly;
+class FightCamera;
+class RobotDrive;
 class RobotBody;
-class RotatePelvis;
+class PelvisSteering;
 struct RobotBuild;
 }  // namespace game
 }  // namespace gb
@@ -25,10 +25,10 @@ namespace gb::scenes {
 /// The parts of the player's robot and its fight screen that demos and tests reach.
 struct PlayerRobotParts {
     game::RobotBody* body = nullptr;
-    game::Move* move = nullptr;
-    game::RotatePelvis* steering = nullptr;
-    game::CameraRotation* camera = nullptr;
-    game::ArenaRobotBodyPartsLoadController* assembly = nullptr;
+    game::RobotDrive* move = nullptr;
+    game::PelvisSteering* steering = nullptr;
+    game::FightCamera* camera = nullptr;
+    game::RobotAssembly* assembly = nullptr;
     ui::Joystick* joystick = nullptr;
     ui::Button* attackButton = nullptr;
     /// The holder of the eight direction markers.
@@ -49,11 +49,11 @@ PlayerRobotParts buildPlayerRobot(Scene& scene, GameObject& arenaRoot, float hal
 /// Static colliders of an arena's floor and its four walls.
 void addArenaColliders(Scene& scene, GameObject& parent, float halfSize);
 
-/// The drive of a built robot as the player's fight attaches it: Move and ButtonsMovePunch on its root,
-/// RotatePelvis on its pelvis with the eight markers under `markersParent`, turned by `camera`'s heading;
+/// The drive of a built robot as the player's fight attaches it: RobotDrive and AttackInput on its root,
+/// PelvisSteering on its pelvis with the eight markers under `markersParent`, turned by `camera`'s heading;
 /// the joystick handle may be null. Returns the markers' holder.
 GameObject& attachPlayerDrive(Scene& scene, game::RobotBody& body, const game::RobotBuild& build,
-                              GameObject* camera, ui::Element* joystickHandle, game::Move** move = nullptr,
-                              game::RotatePelvis** steering = nullptr);
+                              GameObject* camera, ui::Element* joystickHandle,
+                              game::RobotDrive** move = nullptr, game::PelvisSteering** steering = nullptr);
 
 }  // namespace gb::scenes

@@ -11,17 +11,17 @@
 namespace gb::scenes {
 
 void SettingsPanel::onFirstUpdate() {
-    if (_panel) _panel->setActive(false);
-    Refresh();
+    if (panel) panel->setActive(false);
+    refresh();
 }
 
-void SettingsPanel::Open() {
-    if (_panel) _panel->setActive(true);
-    Refresh();
+void SettingsPanel::open() {
+    if (panel) panel->setActive(true);
+    refresh();
 }
 
-void SettingsPanel::Close() {
-    if (_panel) _panel->setActive(false);
+void SettingsPanel::close() {
+    if (panel) panel->setActive(false);
 }
 
 namespace {
@@ -30,65 +30,65 @@ int percent(float v) {
 }
 }  // namespace
 
-void SettingsPanel::MasterDown() {
+void SettingsPanel::masterDown() {
     if (!engine().hasSettings()) return;
     engine().settings().setMasterVolume(engine().settings().masterVolume() - step);
-    Refresh();
+    refresh();
 }
-void SettingsPanel::MasterUp() {
+void SettingsPanel::masterUp() {
     if (!engine().hasSettings()) return;
     engine().settings().setMasterVolume(engine().settings().masterVolume() + step);
-    Refresh();
+    refresh();
 }
-void SettingsPanel::SoundDown() {
+void SettingsPanel::soundDown() {
     if (!engine().hasSettings()) return;
     engine().settings().setSoundVolume(engine().settings().soundVolume() - step);
-    Refresh();
+    refresh();
 }
-void SettingsPanel::SoundUp() {
+void SettingsPanel::soundUp() {
     if (!engine().hasSettings()) return;
     engine().settings().setSoundVolume(engine().settings().soundVolume() + step);
-    Refresh();
+    refresh();
 }
-void SettingsPanel::ToggleFullscreen() {
+void SettingsPanel::toggleFullscreen() {
     if (!engine().hasSettings()) return;
     engine().settings().setFullscreen(!engine().settings().fullscreen());
-    Refresh();
+    refresh();
 }
-void SettingsPanel::ToggleShadows() {
+void SettingsPanel::toggleShadows() {
     if (!engine().hasSettings()) return;
     engine().settings().setShadows(!engine().settings().shadows());
-    Refresh();
+    refresh();
 }
 
-void SettingsPanel::Refresh() {
+void SettingsPanel::refresh() {
     if (!engine().hasSettings()) return;
     const UserSettings& s = engine().settings();
-    if (_masterText) _masterText->text = fmt::format("{} %", percent(s.masterVolume()));
-    if (_soundText) _soundText->text = fmt::format("{} %", percent(s.soundVolume()));
-    if (_fullscreenText) _fullscreenText->text = s.fullscreen() ? "Full screen" : "Window";
-    if (_shadowsText) _shadowsText->text = s.shadows() ? "High (shadows)" : "Low (no shadows)";
+    if (masterText) masterText->text = fmt::format("{} %", percent(s.masterVolume()));
+    if (soundText) soundText->text = fmt::format("{} %", percent(s.soundVolume()));
+    if (fullscreenText) fullscreenText->text = s.fullscreen() ? "Full screen" : "Window";
+    if (shadowsText) shadowsText->text = s.shadows() ? "High (shadows)" : "Low (no shadows)";
 }
 
 const OperationTable* SettingsPanel::operations() const {
     static const OperationTable table = OperationTable()
-                                            .add("Open", &SettingsPanel::Open)
-                                            .add("Close", &SettingsPanel::Close)
-                                            .add("MasterDown", &SettingsPanel::MasterDown)
-                                            .add("MasterUp", &SettingsPanel::MasterUp)
-                                            .add("SoundDown", &SettingsPanel::SoundDown)
-                                            .add("SoundUp", &SettingsPanel::SoundUp)
-                                            .add("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
-                                            .add("ToggleShadows", &SettingsPanel::ToggleShadows);
+                                            .add("Open", &SettingsPanel::open)
+                                            .add("Close", &SettingsPanel::close)
+                                            .add("MasterDown", &SettingsPanel::masterDown)
+                                            .add("MasterUp", &SettingsPanel::masterUp)
+                                            .add("SoundDown", &SettingsPanel::soundDown)
+                                            .add("SoundUp", &SettingsPanel::soundUp)
+                                            .add("ToggleFullscreen", &SettingsPanel::toggleFullscreen)
+                                            .add("ToggleShadows", &SettingsPanel::toggleShadows);
     return &table;
 }
 
 void SettingsPanel::remapReferences(const CloneMap& map) {
-    map.remap(_panel);
-    map.remap(_masterText);
-    map.remap(_soundText);
-    map.remap(_fullscreenText);
-    map.remap(_shadowsText);
+    map.remap(panel);
+    map.remap(masterText);
+    map.remap(soundText);
+    map.remap(fullscreenText);
+    map.remap(shadowsText);
 }
 
 SettingsPanel& buildSettingsPanel(GameObject& screen) {
@@ -102,7 +102,7 @@ SettingsPanel& buildSettingsPanel(GameObject& screen) {
     open.bind(settings, "Open");
 
     auto& dim = Build::panel(screen, "SettingsPanel", Place::fill(), {0, 0, 0, 0.55f}, 0.0f);
-    settings._panel = &dim.gameObject();
+    settings.panel = &dim.gameObject();
     auto& card = Build::panel(dim.gameObject(), "Card", Place::at(anchor::kCentre, {0, 0}, {1000, 760}));
     Build::animator(card.gameObject(), "Open");
     Build::text(card.gameObject(), "Title", Place::at(anchor::kTop, {0, -70}, {900, 90}), "Settings", 64,
@@ -114,8 +114,8 @@ SettingsPanel& buildSettingsPanel(GameObject& screen) {
         const char* up;
         ui::Text** value;
     };
-    const Row rows[] = {{"Master volume", "MasterDown", "MasterUp", &settings._masterText},
-                        {"Sound effects", "SoundDown", "SoundUp", &settings._soundText}};
+    const Row rows[] = {{"Master volume", "MasterDown", "MasterUp", &settings.masterText},
+                        {"Sound effects", "SoundDown", "SoundUp", &settings.soundText}};
     float y = 150;
     for (const Row& row : rows) {
         auto& group =
@@ -146,7 +146,7 @@ SettingsPanel& buildSettingsPanel(GameObject& screen) {
                                      Place::at(anchor::kRight, {0, 0}, {480, 110}, {1, 0.5f}), "",
                                      ui::palette::kPanelLight);
         toggle.bind(settings, toggles[i].second);
-        ui::Text*& value = i == 0 ? settings._fullscreenText : settings._shadowsText;
+        ui::Text*& value = i == 0 ? settings.fullscreenText : settings.shadowsText;
         value = toggle.gameObject().findChild("Label")
                     ? toggle.gameObject().findChild("Label")->getComponent<ui::Text>()
                     : nullptr;

@@ -12,24 +12,24 @@ namespace gb::scenes {
 /// Its buttons call these operations; the labels show the current choices.
 class SettingsPanel : public ComponentOf<SettingsPanel> {
 public:
-    GameObject* _panel = nullptr;
-    ui::Text* _masterText = nullptr;
-    ui::Text* _soundText = nullptr;
-    ui::Text* _fullscreenText = nullptr;
-    ui::Text* _shadowsText = nullptr;
+    GameObject* panel = nullptr;
+    ui::Text* masterText = nullptr;
+    ui::Text* soundText = nullptr;
+    ui::Text* fullscreenText = nullptr;
+    ui::Text* shadowsText = nullptr;
     /// Volume change per press.
     float step = 0.1f;
 
     void onFirstUpdate() override;
-    void Open();
-    void Close();
-    void MasterDown();
-    void MasterUp();
-    void SoundDown();
-    void SoundUp();
-    void ToggleFullscreen();
-    void ToggleShadows();
-    void Refresh();
+    void open();
+    void close();
+    void masterDown();
+    void masterUp();
+    void soundDown();
+    void soundUp();
+    void toggleFullscreen();
+    void toggleShadows();
+    void refresh();
     const OperationTable* operations() const override;
     void remapReferences(const CloneMap& map) override;
 };

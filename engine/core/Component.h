@@ -137,9 +137,9 @@ private:
     GameObject* owner_ = nullptr;
     std::uint64_t serial_ = 0;
     bool enabled_ = true;
-    bool awoken_ = false;
+    bool created_ = false;
     bool started_ = false;
-    bool enableCalled_ = false;
+    bool activated_ = false;
     bool destroyed_ = false;
 };
 

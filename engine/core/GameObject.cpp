@@ -74,11 +74,11 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = now;
     // Parents hear first when shown, children first when hidden, as a tree is built and torn down.
     if (now) {
-        scene_->onActivated(*this);
+        scene_->objectActivated(*this);
         for (auto* child : std::vector<GameObject*>(children_)) child->updateActiveInHierarchy(true);
     } else {
         for (auto* child : std::vector<GameObject*>(children_)) child->updateActiveInHierarchy(false);
-        scene_->onDeactivated(*this);
+        scene_->objectDeactivated(*this);
     }
 }
 

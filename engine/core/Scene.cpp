@@ -80,7 +80,7 @@ GameObject& Scene::instantiate(const GameObject& original, GameObject* parent) {
         for (auto& c : object->components_) c->remapReferences(map);
     if (!building_) {
         for (auto* object : made)
-            if (object->activeInHierarchy_) awakeAndEnable(*object);
+            if (object->activeInHierarchy_) createAndActivate(*object);
     }
     return root;
 }
@@ -96,7 +96,7 @@ GameObject& Scene::instantiate(const GameObject& original, glm::vec3 position, g
         for (auto& c : object->components_) c->remapReferences(map);
     if (!building_) {
         for (auto* object : made)
-            if (object->activeInHierarchy_) awakeAndEnable(*object);
+            if (object->activeInHierarchy_) createAndActivate(*object);
     }
     return root;
 }
@@ -135,61 +135,62 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
 void Scene::componentAdded(GameObject& object, Component& component) {
     component.serial_ = nextComponentSerial();
     if (building_ || unloading_ || !object.activeInHierarchy_) return;
-    if (!component.awoken_) {
-        component.awoken_ = true;
+    if (!component.created_) {
+        component.created_ = true;
         component.onCreated();
     }
-    if (component.enabled_ && object.activeInHierarchy_ && !component.destroyed_) enableComponent(component);
+    if (component.enabled_ && object.activeInHierarchy_ && !component.destroyed_)
+        activateComponent(component);
 }
 
-void Scene::awakeAndEnable(GameObject& object) {
+void Scene::createAndActivate(GameObject& object) {
     // Index loops: a callback may add components to this very object.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (!object.activeInHierarchy_) return;  // a callback hid the object again
-        if (!c.awoken_) {
-            c.awoken_ = true;
+        if (!c.created_) {
+            c.created_ = true;
             c.onCreated();
         }
-        if (c.enabled_ && !c.enableCalled_ && object.activeInHierarchy_) enableComponent(c);
+        if (c.enabled_ && !c.activated_ && object.activeInHierarchy_) activateComponent(c);
     }
 }
 
-void Scene::enableComponent(Component& c) {
-    c.enableCalled_ = true;
+void Scene::activateComponent(Component& c) {
+    c.activated_ = true;
     c.onActivated();
-    if (!c.started_) pendingStarts_.push_back(&c);
+    if (!c.started_) pendingFirstUpdates_.push_back(&c);
 }
 
-void Scene::disableComponent(Component& c) {
-    c.enableCalled_ = false;
+void Scene::deactivateComponent(Component& c) {
+    c.activated_ = false;
     c.onDeactivated();
 }
 
-void Scene::onActivated(GameObject& object) {
+void Scene::objectActivated(GameObject& object) {
     if (building_ || unloading_) return;
-    awakeAndEnable(object);
+    createAndActivate(object);
 }
 
-void Scene::onDeactivated(GameObject& object) {
+void Scene::objectDeactivated(GameObject& object) {
     if (building_ || unloading_) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         stopRoutines(c);
-        if (c.enableCalled_) disableComponent(c);
+        if (c.activated_) deactivateComponent(c);
     }
 }
 
 void Scene::componentEnabledChanged(Component& c) {
     if (building_ || unloading_ || c.destroyed_ || !c.owner_->activeInHierarchy_) return;
-    if (c.enabled_ && !c.enableCalled_) {
-        if (!c.awoken_) {
-            c.awoken_ = true;
+    if (c.enabled_ && !c.activated_) {
+        if (!c.created_) {
+            c.created_ = true;
             c.onCreated();
         }
-        enableComponent(c);
-    } else if (!c.enabled_ && c.enableCalled_) {
-        disableComponent(c);
+        activateComponent(c);
+    } else if (!c.enabled_ && c.activated_) {
+        deactivateComponent(c);
     }
 }
 
@@ -198,21 +199,22 @@ void Scene::finishBuild() {
     building_ = false;
     for (std::size_t i = 0; i < order_.size(); ++i) {
         GameObject* object = order_[i];
-        if (object->activeInHierarchy_ && !object->destroyRequested_) awakeAndEnable(*object);
+        if (object->activeInHierarchy_ && !object->destroyRequested_) createAndActivate(*object);
     }
 }
 
 void Scene::runFirstUpdates() {
     // Starts may create objects whose components also need a start before the next update.
-    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
-        Component* c = pendingStarts_[i];
-        if (!c || c->started_ || c->destroyed_ || !c->enableCalled_) continue;
+    for (std::size_t i = 0; i < pendingFirstUpdates_.size(); ++i) {
+        Component* c = pendingFirstUpdates_[i];
+        if (!c || c->started_ || c->destroyed_ || !c->activated_) continue;
         c->started_ = true;
         c->onFirstUpdate();
     }
-    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
-                                        [](Component* c) { return !c || c->started_ || c->destroyed_; }),
-                         pendingStarts_.end());
+    pendingFirstUpdates_.erase(
+        std::remove_if(pendingFirstUpdates_.begin(), pendingFirstUpdates_.end(),
+                       [](Component* c) { return !c || c->started_ || c->destroyed_; }),
+        pendingFirstUpdates_.end());
 }
 
 template <class F>
@@ -225,7 +227,7 @@ void Scene::forEachLiveComponent(F&& f) {
         auto& components = object->components_;
         for (std::size_t k = 0; k < components.size(); ++k) {
             Component* c = components[k].get();
-            if (c->enableCalled_ && c->started_ && !c->destroyed_) f(*c);
+            if (c->activated_ && c->started_ && !c->destroyed_) f(*c);
             if (!object->activeInHierarchy_) break;
         }
     }
@@ -308,8 +310,8 @@ void Scene::destroyNow(GameObject& object) {
         Component& c = *object.components_[i];
         stopRoutines(c);
         cancelAllScheduled(c);
-        if (wasActive && c.enableCalled_ && !unloading_) disableComponent(c);
-        if (c.awoken_ && !c.destroyed_) {
+        if (wasActive && c.activated_ && !unloading_) deactivateComponent(c);
+        if (c.created_ && !c.destroyed_) {
             c.destroyed_ = true;
             c.onRemoved();
         }
@@ -318,7 +320,7 @@ void Scene::destroyNow(GameObject& object) {
         stopRoutines(c);
         cancelAllScheduled(c);
     }
-    for (auto& p : pendingStarts_)
+    for (auto& p : pendingFirstUpdates_)
         if (p && p->owner_ == &object) p = nullptr;
     if (object.parent_) {
         auto& siblings = object.parent_->children_;
@@ -340,7 +342,7 @@ void Scene::unload() {
     for (auto* object : std::vector<GameObject*>(order_)) {
         if (!object->activeInHierarchy_) continue;
         for (auto& c : object->components_)
-            if (c->enableCalled_) disableComponent(*c);
+            if (c->activated_) deactivateComponent(*c);
     }
     unloading_ = true;
     for (auto& entry : routines_)
@@ -349,7 +351,7 @@ void Scene::unload() {
     invocations_.clear();
     for (auto* object : std::vector<GameObject*>(order_)) {
         for (auto& c : object->components_) {
-            if (c->awoken_ && !c->destroyed_) {
+            if (c->created_ && !c->destroyed_) {
                 c->destroyed_ = true;
                 c->onRemoved();
             }
@@ -360,7 +362,7 @@ void Scene::unload() {
         if (entry.alive && entry.handle) entry.handle.destroy();
     routines_.clear();
     invocations_.clear();
-    pendingStarts_.clear();
+    pendingFirstUpdates_.clear();
     pendingDestroys_.clear();
     physics_.reset();
     order_.clear();

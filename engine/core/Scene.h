@@ -90,8 +90,8 @@ public:
 
     // --- used by GameObject ---
     void componentAdded(GameObject& object, Component& component);
-    void onActivated(GameObject& object);
-    void onDeactivated(GameObject& object);
+    void objectActivated(GameObject& object);
+    void objectDeactivated(GameObject& object);
     void componentEnabledChanged(Component& component);
 
 private:
@@ -122,9 +122,9 @@ private:
     GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent);
     GameObject& copyTree(const GameObject& original, GameObject* parent, CloneMap& map,
                          std::vector<GameObject*>& made);
-    void awakeAndEnable(GameObject& object);
-    void enableComponent(Component& c);
-    void disableComponent(Component& c);
+    void createAndActivate(GameObject& object);
+    void activateComponent(Component& c);
+    void deactivateComponent(Component& c);
     void destroyNow(GameObject& object);
     void settleRoutine(RoutineEntry& entry);
     void resumeRoutines(bool fixedPhase);
@@ -140,7 +140,7 @@ private:
     std::vector<GameObject*> order_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> pendingFirstUpdates_;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<Invocation> invocations_;
     std::vector<RoutineEntry> routines_;

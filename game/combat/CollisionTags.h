@@ -20,7 +20,7 @@ inline constexpr std::string_view kEnemy = "Enemy";
 /// Enemy hand parts; also the weakest striking tag against the player.
 inline constexpr std::string_view kEnemyHand = "EnemyHand";
 /// The enemy head part.
-inline constexpr std::string_view kEnemyHad = "EnemyHad";
+inline constexpr std::string_view kEnemyHead = "EnemyHad";
 /// The arena floor.
 inline constexpr std::string_view kGround = "Ground";
 /// Objects that knock a robot down when they enter its knockdown trigger.
@@ -36,8 +36,8 @@ inline constexpr std::string_view kBulletBoost = "BulletBoost";
 inline constexpr std::string_view kPlayerHandPrefix = "PlayerHand";
 inline constexpr int kPlayerHandCount = 12;
 /// The player's right hand with a club fitted, by club model: "Dubina1" … "Dubina7".
-inline constexpr std::string_view kDubinaPrefix = "Dubina";
-inline constexpr int kDubinaCount = 7;
+inline constexpr std::string_view kClubPrefix = "Dubina";
+inline constexpr int kClubCount = 7;
 /// Bullets of the player's seven guns: "WeaponBullet1" … "WeaponBullet7".
 inline constexpr std::string_view kWeaponBulletPrefix = "WeaponBullet";
 inline constexpr int kWeaponBulletCount = 7;
@@ -45,22 +45,22 @@ inline constexpr int kWeaponBulletCount = 7;
 inline constexpr std::string_view kShoulderWeaponBulletPrefix = "ShoulderWeaponBullet";
 inline constexpr int kShoulderWeaponBulletCount = 5;
 /// The hammer trap; it hurts both sides by a share of full health.
-inline constexpr std::string_view kMolotA4 = "MolotA4";
+inline constexpr std::string_view kHammerA4 = "MolotA4";
 /// A plasma shot: no damage of its own, only its sound.
-inline constexpr std::string_view kPlazmaBullet = "PlazmaBullet";
+inline constexpr std::string_view kPlasmaBullet = "PlazmaBullet";
 
 // --- Striking tags that damage the player's robot ---
 /// Enemy punching hands by enemy hands model: "EnemyHand1" … "EnemyHand24" (the bare "EnemyHand" too).
 inline constexpr std::string_view kEnemyHandPrefix = "EnemyHand";
 inline constexpr int kEnemyHandCount = 24;
 /// Enemy clubs: "EnemyDubina1" … "EnemyDubina7".
-inline constexpr std::string_view kEnemyDubinaPrefix = "EnemyDubina";
-inline constexpr int kEnemyDubinaCount = 7;
+inline constexpr std::string_view kEnemyClubPrefix = "EnemyDubina";
+inline constexpr int kEnemyClubCount = 7;
 /// Enemy gun bullets: "EnemyBullet1" … "EnemyBullet7".
 inline constexpr std::string_view kEnemyBulletPrefix = "EnemyBullet";
 inline constexpr int kEnemyBulletCount = 7;
 /// The enemy shotgun's pellets.
-inline constexpr std::string_view kDrobBullet = "DrobBullet";
+inline constexpr std::string_view kShotgunBullet = "DrobBullet";
 /// The enemy axe.
 inline constexpr std::string_view kAxeEnemy = "AxeEnemy";
 

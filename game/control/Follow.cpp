@@ -11,14 +11,14 @@ float Follow::heading(glm::quat rotation) {
 
 void Follow::onFrame() {
     Transform& own = gameObject().transform();
-    if (_positionTarget) own.setLocalPosition(_positionTarget->transform().localPosition());
-    if (_rotationTarget)
-        own.setLocalRotation(math::euler(0, heading(_rotationTarget->transform().rotation()), 0));
+    if (positionTarget) own.setLocalPosition(positionTarget->transform().localPosition());
+    if (rotationTarget)
+        own.setLocalRotation(math::euler(0, heading(rotationTarget->transform().rotation()), 0));
 }
 
 void Follow::remapReferences(const CloneMap& map) {
-    map.remap(_positionTarget);
-    map.remap(_rotationTarget);
+    map.remap(positionTarget);
+    map.remap(rotationTarget);
 }
 
 }  // namespace gb::game

@@ -11,9 +11,9 @@ namespace gb::game {
 class Follow : public ComponentOf<Follow> {
 public:
     /// Whose local position is copied (a sibling, so the frames agree).
-    GameObject* _positionTarget = nullptr;
+    GameObject* positionTarget = nullptr;
     /// Whose heading (turn about the vertical) is copied.
-    GameObject* _rotationTarget = nullptr;
+    GameObject* rotationTarget = nullptr;
 
     void onFrame() override;
     void remapReferences(const CloneMap& map) override;

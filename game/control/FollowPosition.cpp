@@ -5,11 +5,11 @@
 namespace gb::game {
 
 void FollowPosition::onFrame() {
-    if (_target) gameObject().transform().setPosition(_target->transform().position());
+    if (target) gameObject().transform().setPosition(target->transform().position());
 }
 
 void FollowPosition::remapReferences(const CloneMap& map) {
-    map.remap(_target);
+    map.remap(target);
 }
 
 }  // namespace gb::game

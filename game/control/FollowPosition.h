@@ -7,7 +7,7 @@ namespace gb::game {
 /// Keeps its object on another object's world position every frame.
 class FollowPosition : public ComponentOf<FollowPosition> {
 public:
-    GameObject* _target = nullptr;
+    GameObject* target = nullptr;
 
     void onFrame() override;
     void remapReferences(const CloneMap& map) override;

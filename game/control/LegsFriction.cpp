@@ -6,16 +6,16 @@
 namespace gb::game {
 
 void LegsFriction::onCreated() {
-    if (!_pelvisAudioSource.valid() && engine().hasAudio()) {
+    if (!pelvisAudioSource.valid() && engine().hasAudio()) {
         AudioSourceSettings steps;
         steps.priority = 160;  // footsteps give way to hits and the motor
-        _pelvisAudioSource = engine().audio().createSource(steps);
+        pelvisAudioSource = engine().audio().createSource(steps);
     }
 }
 
 void LegsFriction::onRemoved() {
-    if (_pelvisAudioSource.valid() && engine().hasAudio()) engine().audio().destroySource(_pelvisAudioSource);
-    _pelvisAudioSource = {};
+    if (pelvisAudioSource.valid() && engine().hasAudio()) engine().audio().destroySource(pelvisAudioSource);
+    pelvisAudioSource = {};
 }
 
 void LegsFriction::grip(const std::vector<Body*>& feet, const PhysicsMaterial& material) {
@@ -23,50 +23,50 @@ void LegsFriction::grip(const std::vector<Body*>& feet, const PhysicsMaterial& m
         if (foot) foot->setMaterial(material);
 }
 
-void LegsFriction::RightFriction() {
-    grip(RFoot, _frictionMat);
-    grip(LFoot, _zeroFrictionMat);
+void LegsFriction::gripRightFoot() {
+    grip(rightFoot, gripMaterial);
+    grip(leftFoot, slideMaterial);
 }
 
-void LegsFriction::LeftFriction() {
-    grip(RFoot, _zeroFrictionMat);
-    grip(LFoot, _frictionMat);
+void LegsFriction::gripLeftFoot() {
+    grip(rightFoot, slideMaterial);
+    grip(leftFoot, gripMaterial);
 }
 
-void LegsFriction::OllFriction() {
-    grip(RFoot, _frictionMat);
-    grip(LFoot, _frictionMat);
+void LegsFriction::gripBothFeet() {
+    grip(rightFoot, gripMaterial);
+    grip(leftFoot, gripMaterial);
 }
 
-void LegsFriction::DragOn() {
-    if (_pelsvisRB) _pelsvisRB->setDrag(_maxDragValue);
+void LegsFriction::dragOn() {
+    if (pelvisBody) pelvisBody->setDrag(maxDragValue);
 }
 
-void LegsFriction::DragOf() {
-    if (_pelsvisRB) _pelsvisRB->setDrag(5);
+void LegsFriction::dragOff() {
+    if (pelvisBody) pelvisBody->setDrag(5);
 }
 
-void LegsFriction::PlayWalkClip() {
-    if (_pelvisAudioSource.valid() && engine().hasAudio())
-        engine().audio().playOnce(_pelvisAudioSource, _walkAudio);
+void LegsFriction::playFootstep() {
+    if (pelvisAudioSource.valid() && engine().hasAudio())
+        engine().audio().playOnce(pelvisAudioSource, footstepClip);
 }
 
 const OperationTable* LegsFriction::operations() const {
     static const OperationTable table = OperationTable()
-                                            .add<LegsFriction>("RightFriction", &LegsFriction::RightFriction)
-                                            .add<LegsFriction>("LeftFriction", &LegsFriction::LeftFriction)
-                                            .add<LegsFriction>("OllFriction", &LegsFriction::OllFriction)
-                                            .add<LegsFriction>("DragOn", &LegsFriction::DragOn)
-                                            .add<LegsFriction>("DragOf", &LegsFriction::DragOf)
-                                            .add<LegsFriction>("PlayWalkClip", &LegsFriction::PlayWalkClip);
+                                            .add<LegsFriction>("RightFriction", &LegsFriction::gripRightFoot)
+                                            .add<LegsFriction>("LeftFriction", &LegsFriction::gripLeftFoot)
+                                            .add<LegsFriction>("OllFriction", &LegsFriction::gripBothFeet)
+                                            .add<LegsFriction>("DragOn", &LegsFriction::dragOn)
+                                            .add<LegsFriction>("DragOf", &LegsFriction::dragOff)
+                                            .add<LegsFriction>("PlayWalkClip", &LegsFriction::playFootstep);
     return &table;
 }
 
 void LegsFriction::remapReferences(const CloneMap& map) {
-    map.remapAll(LFoot);
-    map.remapAll(RFoot);
-    map.remap(_pelsvisRB);
-    _pelvisAudioSource = {};
+    map.remapAll(leftFoot);
+    map.remapAll(rightFoot);
+    map.remap(pelvisBody);
+    pelvisAudioSource = {};
 }
 
 }  // namespace gb::game

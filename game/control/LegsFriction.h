@@ -19,28 +19,28 @@ namespace gb::game {
 class LegsFriction : public ComponentOf<LegsFriction> {
 public:
     /// The bodies of the left and the right foot (each body's colliders get the material).
-    std::vector<Body*> LFoot;
-    std::vector<Body*> RFoot;
-    PhysicsMaterial _frictionMat{1.0f, 0.0f};
-    PhysicsMaterial _zeroFrictionMat{0.0f, 0.0f};
-    Body* _pelsvisRB = nullptr;
+    std::vector<Body*> leftFoot;
+    std::vector<Body*> rightFoot;
+    PhysicsMaterial gripMaterial{1.0f, 0.0f};
+    PhysicsMaterial slideMaterial{0.0f, 0.0f};
+    Body* pelvisBody = nullptr;
     /// Pelvis drag while the feet hold the robot.
-    float _maxDragValue = 10.0f;
+    float maxDragValue = 10.0f;
     /// Where the footstep plays; made when the robot is created if none was given.
-    AudioSourceId _pelvisAudioSource;
-    std::string _walkAudio = "footstep";
+    AudioSourceId pelvisAudioSource;
+    std::string footstepClip = "footstep";
 
     void onCreated() override;
     void onRemoved() override;
     void remapReferences(const CloneMap& map) override;
     const OperationTable* operations() const override;
 
-    void RightFriction();
-    void LeftFriction();
-    void OllFriction();
-    void DragOn();
-    void DragOf();
-    void PlayWalkClip();
+    void gripRightFoot();
+    void gripLeftFoot();
+    void gripBothFeet();
+    void dragOn();
+    void dragOff();
+    void playFootstep();
 
 private:
     void grip(const std::vector<Body*>& feet, const PhysicsMaterial& material);

@@ -5,11 +5,11 @@
 namespace gb::game {
 
 void SetPosition::onFirstUpdate() {
-    if (_targetObject) _targetObject->transform().setLocalPosition(_newPosition);
+    if (targetObject) targetObject->transform().setLocalPosition(newPosition);
 }
 
 void SetPosition::remapReferences(const CloneMap& map) {
-    map.remap(_targetObject);
+    map.remap(targetObject);
 }
 
 }  // namespace gb::game

@@ -9,8 +9,8 @@ namespace gb::game {
 /// Puts another object at a local position when the scene starts.
 class SetPosition : public ComponentOf<SetPosition> {
 public:
-    glm::vec3 _newPosition{0.0f};
-    GameObject* _targetObject = nullptr;
+    glm::vec3 newPosition{0.0f};
+    GameObject* targetObject = nullptr;
 
     void onFirstUpdate() override;
     void remapReferences(const CloneMap& map) override;

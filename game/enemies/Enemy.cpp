@@ -5,129 +5,128 @@
 #include "engine/core/MathUtil.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "game/combat/EnemyHP.h"
+#include "game/combat/EnemyHealth.h"
 #include "game/combat/SceneLookup.h"
 #include "game/flow/ProgramWideValues.h"
-#include "game/levels/ViktoryController.h"
+#include "game/levels/VictoryTracker.h"
 
 namespace gb::game {
 
 void Enemy::onCreated() {
-    if (!isFromWawe) engine().values().get<FightTotals>().enemiesCount += 1;
-    if (!_viktoryController) _viktoryController = findInScene<ViktoryController>(scene());
-    if (_viktoryController) _viktoryController->UpdateUI();
-    if (!isFromWawe) engine().values().get<EnemyFightFlags>().isFightBegin = false;
-    StartIntro();
+    if (!isFromWave) engine().values().get<FightTotals>().enemiesCount += 1;
+    if (!victoryTracker) victoryTracker = findInScene<VictoryTracker>(scene());
+    if (victoryTracker) victoryTracker->updateTexts();
+    if (!isFromWave) engine().values().get<EnemyFightFlags>().isFightBegin = false;
+    startIntro();
 }
 
 void Enemy::onFirstUpdate() {
     if (weapon)
-        startRoutine(SetWeaponPause());
+        startRoutine(pauseWeapon());
     else
-        _isWeaponPause = false;
-    if (!_bodyAnimator) return;
-    if (dubina)
-        _bodyAnimator->setBool("DubinaIdle", true);
+        isWeaponPause = false;
+    if (!bodyAnimator) return;
+    if (club)
+        bodyAnimator->setBool("DubinaIdle", true);
     else if (weapon)
-        _bodyAnimator->setBool("WeaponIdle", true);
+        bodyAnimator->setBool("WeaponIdle", true);
 }
 
-void Enemy::StartIntro() {
-    _isIntroSceneFinish = false;
+void Enemy::startIntro() {
+    introFinished = false;
     countedIntroDone_ = false;
-    if (_bodyAnimator) {
-        _bodyAnimator->setInteger("IntroType", engine().random().range(1, 13));
-        _bodyAnimator->setBool("Intro", true);
+    if (bodyAnimator) {
+        bodyAnimator->setInteger("IntroType", engine().random().range(1, 13));
+        bodyAnimator->setBool("Intro", true);
     }
-    FaceTarget();
+    faceTarget();
     invoke("IntroSceneDone", kIntroSeconds);
 }
 
-void Enemy::IntroSceneDone() {
+void Enemy::introSceneDone() {
     if (countedIntroDone_) return;
     countedIntroDone_ = true;
     cancelInvoke("IntroSceneDone");
-    if (_bodyAnimator) {
-        _bodyAnimator->setSpeed(_panchMaxSpeedAnimator);
-        _bodyAnimator->setBool("Intro", false);
+    if (bodyAnimator) {
+        bodyAnimator->setSpeed(punchMaxSpeedAnimator);
+        bodyAnimator->setBool("Intro", false);
     }
-    _isIntroSceneFinish = true;
+    introFinished = true;
 }
 
-void Enemy::FaceTarget() {
-    if (!_joint || !_target || !_pelvisTransform) return;
-    glm::vec3 d = _target->transform().position() - _pelvisTransform->transform().position();
+void Enemy::faceTarget() {
+    if (!joint || !target || !pelvisTransform) return;
+    glm::vec3 d = target->transform().position() - pelvisTransform->transform().position();
     d.y = 0;
     if (glm::dot(d, d) < 1e-8f) return;
-    _joint->setTargetRotation(glm::inverse(math::lookRotation(d, math::kUp)));
+    joint->setTargetRotation(glm::inverse(math::lookRotation(d, math::kUp)));
 }
 
 void Enemy::onPhysicsStep() {
     const auto& fight = engine().values().get<EnemyFightFlags>();
-    if (!_isIntroSceneFinish && fight.isFightBegin) IntroSceneDone();
-    const auto& player = engine().values().get<PlayerHPShared>();
-    const bool destroyed = _enemyHP && _enemyHP->isDestroyed;
-    if (_isIntroSceneFinish && !destroyed && !player._isBroken && !player._isNoEnergy) {
-        FaceTarget();
-        if (_target && _pelvisTransform)
-            _distance =
-                glm::length(_target->transform().position() - _pelvisTransform->transform().position());
-        if (_distance <= _distanceToPunch * reachScale) {
-            if (_legsAnimator) {
-                _legsAnimator->setBool("Run", false);
-                if (_legsAnimator->speed() > 0.2f) _legsAnimator->setSpeed(0.1f);
+    if (!introFinished && fight.isFightBegin) introSceneDone();
+    const auto& player = engine().values().get<PlayerHealthShared>();
+    const bool destroyed = health && health->isDestroyed;
+    if (introFinished && !destroyed && !player.isBroken && !player.isNoEnergy) {
+        faceTarget();
+        if (target && pelvisTransform)
+            distance = glm::length(target->transform().position() - pelvisTransform->transform().position());
+        if (distance <= distanceToPunch * reachScale) {
+            if (legsAnimator) {
+                legsAnimator->setBool("Run", false);
+                if (legsAnimator->speed() > 0.2f) legsAnimator->setSpeed(0.1f);
             }
-            if (_bodyAnimator) _bodyAnimator->setBool("Punch", !_isWeaponPause);
+            if (bodyAnimator) bodyAnimator->setBool("Punch", !isWeaponPause);
         } else {
-            if (_legsAnimator) {
-                _legsAnimator->setBool("Run", true);
-                if (_legsAnimator->speed() != _legsMaxSpeedAnimator)
-                    _legsAnimator->setSpeed(_legsMaxSpeedAnimator);
+            if (legsAnimator) {
+                legsAnimator->setBool("Run", true);
+                if (legsAnimator->speed() != legsMaxSpeedAnimator)
+                    legsAnimator->setSpeed(legsMaxSpeedAnimator);
             }
-            if (_bodyAnimator) _bodyAnimator->setBool("Punch", false);
-            if (_pelvisRB) {
-                glm::vec3 forward = _pelvisRB->gameObject().transform().forward();
-                _pelvisRB->addForce(forward * (_maxSpeedAcceleration * pushPerUnit), ForceMode::Acceleration);
+            if (bodyAnimator) bodyAnimator->setBool("Punch", false);
+            if (pelvisBody) {
+                glm::vec3 forward = pelvisBody->gameObject().transform().forward();
+                pelvisBody->addForce(forward * (maxSpeedAcceleration * pushPerUnit), ForceMode::Acceleration);
             }
         }
     } else {
-        if (_legsAnimator) _legsAnimator->setBool("Run", false);
-        if (_bodyAnimator) _bodyAnimator->setBool("Punch", false);
+        if (legsAnimator) legsAnimator->setBool("Run", false);
+        if (bodyAnimator) bodyAnimator->setBool("Punch", false);
     }
-    if (_shoulderWeaponTargetPanel) {
+    if (shoulderWeaponTargetPanel) {
         const bool aiming = engine().values().get<ShoulderWeaponFlags>().isShoulderWeapon;
         if (aiming)
-            _shoulderWeaponTargetPanel->setActive(true);
-        else if (_shoulderWeaponTargetPanel->activeSelf())
-            _shoulderWeaponTargetPanel->setActive(false);
+            shoulderWeaponTargetPanel->setActive(true);
+        else if (shoulderWeaponTargetPanel->activeSelf())
+            shoulderWeaponTargetPanel->setActive(false);
     }
 }
 
-Routine Enemy::SetWeaponPause() {
+Routine Enemy::pauseWeapon() {
     for (;;) {
-        _isWeaponPause = false;
+        isWeaponPause = false;
         co_await WaitForSeconds{static_cast<double>(engine().random().range(1, 4))};
-        _isWeaponPause = true;
+        isWeaponPause = true;
         co_await WaitForSeconds{static_cast<double>(engine().random().range(4, 8))};
     }
 }
 
 const OperationTable* Enemy::operations() const {
     static const OperationTable table =
-        OperationTable().add("StartIntro", &Enemy::StartIntro).add("IntroSceneDone", &Enemy::IntroSceneDone);
+        OperationTable().add("StartIntro", &Enemy::startIntro).add("IntroSceneDone", &Enemy::introSceneDone);
     return &table;
 }
 
 void Enemy::remapReferences(const CloneMap& map) {
-    map.remap(_target);
-    map.remap(_joint);
-    map.remap(_pelvisTransform);
-    map.remap(_bodyAnimator);
-    map.remap(_legsAnimator);
-    map.remap(_shoulderWeaponTargetPanel);
-    map.remap(_enemyHP);
-    map.remap(_pelvisRB);
-    map.remap(_viktoryController);
+    map.remap(target);
+    map.remap(joint);
+    map.remap(pelvisTransform);
+    map.remap(bodyAnimator);
+    map.remap(legsAnimator);
+    map.remap(shoulderWeaponTargetPanel);
+    map.remap(health);
+    map.remap(pelvisBody);
+    map.remap(victoryTracker);
 }
 
 }  // namespace gb::game

@@ -10,8 +10,8 @@ class Body;
 
 namespace gb::game {
 
-class EnemyHP;
-class ViktoryController;
+class EnemyHealth;
+class VictoryTracker;
 
 /// An enemy robot's fighter: after an intro pose of up to 7 s it turns toward the player's robot, runs to
 /// it while out of reach and attacks while within reach; a gun-armed robot fires in short windows between
@@ -21,26 +21,26 @@ public:
     /// How long the intro pose lasts at most.
     static constexpr float kIntroSeconds = 7.0f;
 
-    GameObject* _target = nullptr;
-    ConfigurableJoint* _joint = nullptr;
-    GameObject* _pelvisTransform = nullptr;
-    float _distance = 0;
-    float _distanceToPunch = 5;
-    AnimatorComponent* _bodyAnimator = nullptr;
-    AnimatorComponent* _legsAnimator = nullptr;
-    GameObject* _shoulderWeaponTargetPanel = nullptr;
-    bool _isIntroSceneFinish = true;
-    EnemyHP* _enemyHP = nullptr;
-    Body* _pelvisRB = nullptr;
-    float _legsMaxSpeedAnimator = 1.5f;
-    float _panchMaxSpeedAnimator = 1.5f;
-    float _maxSpeedAcceleration = 200;
-    ViktoryController* _viktoryController = nullptr;
+    GameObject* target = nullptr;
+    ConfigurableJoint* joint = nullptr;
+    GameObject* pelvisTransform = nullptr;
+    float distance = 0;
+    float distanceToPunch = 5;
+    AnimatorComponent* bodyAnimator = nullptr;
+    AnimatorComponent* legsAnimator = nullptr;
+    GameObject* shoulderWeaponTargetPanel = nullptr;
+    bool introFinished = true;
+    EnemyHealth* health = nullptr;
+    Body* pelvisBody = nullptr;
+    float legsMaxSpeedAnimator = 1.5f;
+    float punchMaxSpeedAnimator = 1.5f;
+    float maxSpeedAcceleration = 200;
+    VictoryTracker* victoryTracker = nullptr;
     bool hand = true;
-    bool dubina = false;
+    bool club = false;
     bool weapon = false;
-    bool _isWeaponPause = false;
-    bool isFromWawe = false;
+    bool isWeaponPause = false;
+    bool isFromWave = false;
     /// Reach is compared after this factor: our robots are smaller than the reach figures assume, so a
     /// club's reach of 8 becomes a swing at arm's length (scene data of the robot build).
     float reachScale = 1.0f;
@@ -51,12 +51,12 @@ public:
     void onCreated() override;
     void onFirstUpdate() override;
     void onPhysicsStep() override;
-    void StartIntro();
-    void IntroSceneDone();
+    void startIntro();
+    void introSceneDone();
     /// The firing-pause routine of a gun-armed robot.
-    Routine SetWeaponPause();
+    Routine pauseWeapon();
     /// Turns the steering joint toward the target, on the horizontal plane.
-    void FaceTarget();
+    void faceTarget();
     const OperationTable* operations() const override;
     void remapReferences(const CloneMap& map) override;
 

@@ -7,7 +7,7 @@ namespace gb::game {
 
 void clearFightKeys(ProgressStore& store) {
     store.deleteKey(keys::kFightCoinsCount);
-    store.deleteKey(keys::kFightCristalsCount);
+    store.deleteKey(keys::kFightCrystalsCount);
     store.deleteKey(keys::kStarsCount);
 }
 

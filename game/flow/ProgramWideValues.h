@@ -30,7 +30,7 @@ struct FightTotals {
 
 /// Whether a fight was started in this run; set on the way into a fight and never cleared.
 struct GarageRunFlags {
-    bool isFiting = false;
+    bool fightStarted = false;
 };
 
 /// The wallet: the player's coins and crystals, loaded by the garage's wallet and changed (then saved at
@@ -44,7 +44,7 @@ struct WalletTotals {
 /// every garage component plays them without a reference to the menu.
 struct GarageSounds {
     AudioSourceId source;
-    std::string buttonClip, starClip, aktivateButtonClip, addCoinClip;
+    std::string buttonClip, starClip, chestClip, addCoinClip;
 };
 
 class CatalogPanel;
@@ -73,16 +73,16 @@ struct DriveFlags {
     bool punch = false;
 };
 
-/// The player robot's shared health state. `energyCoef` scales the drive; it holds a sentinel above 1
+/// The player robot's shared health state. `energyFactor` scales the drive; it holds a sentinel above 1
 /// between an arena start (or a recharge) and the battery's next update, which readers treat as 1.
-struct PlayerHPShared {
-    float playerFullHP = 0;
-    /// The scene load (count of loads in the run) whose robot parts `playerFullHP` sums; a part of a newer
+struct PlayerHealthShared {
+    float fullHealth = 0;
+    /// The scene load (count of loads in the run) whose robot parts `fullHealth` sums; a part of a newer
     /// scene starts the sum afresh, so full health never carries over from the previous fight.
-    std::size_t fullHPSceneLoad = 0;
-    float energyCoef = 1;
-    bool _isBroken = false;
-    bool _isNoEnergy = false;
+    std::size_t fullHealthSceneLoad = 0;
+    float energyFactor = 1;
+    bool isBroken = false;
+    bool isNoEnergy = false;
 };
 
 /// What happened in the running fight, for the result a bot or a tool reads: hits that took health on
@@ -108,7 +108,7 @@ struct EnemyFightFlags {
 /// The gun's empty magazine and the hands/gun switch.
 struct WeaponFlags {
     bool isNoBullets = false;
-    bool isWeaponAktive = false;
+    bool isWeaponActive = false;
 };
 
 /// The weapon switch of the running fight, which registers itself when created and clears this when removed;
@@ -117,9 +117,9 @@ struct WeaponSwitchInstance {
     Component* changeWeaponButton = nullptr;
 };
 
-/// The fight screen's heavy-punch flash, registered by AimPunchAnimation while its scene lives.
+/// The fight screen's heavy-punch flash, registered by HeavyPunchFlash while its scene lives.
 struct AimPunchShared {
-    GameObject* aimPunchAnimated = nullptr;
+    GameObject* flash = nullptr;
 };
 
 /// The fight camera's orbit, kept from one fight to the next.

@@ -4,17 +4,17 @@
 #include <string_view>
 
 /// Every key text of the progress store, as the components use them. Numbered families append the number in
-/// plain decimal to the prefix: numbered(kArenaLvlNum, 12) is "ArenaLvlNum12".
+/// plain decimal to the prefix: numbered(kArenaLevelNumber, 12) is "ArenaLvlNum12".
 namespace gb::keys {
 
 // Levels, results and the level map.
-inline constexpr std::string_view kArenaLvlNum = "ArenaLvlNum";
+inline constexpr std::string_view kArenaLevelNumber = "ArenaLvlNum";
 inline constexpr std::string_view kStarsCount = "StarsCount";
 inline constexpr std::string_view kFightCoinsCount = "FightCoinsCount";
-inline constexpr std::string_view kFightCristalsCount = "FightCristalsCount";
+inline constexpr std::string_view kFightCrystalsCount = "FightCristalsCount";
 inline constexpr std::string_view kUnlockArena = "UnlockArena";
 inline constexpr std::string_view kChestNum = "ChestNum";
-inline constexpr std::string_view kCameraLvlsPlaceNum = "CameraLvlsPlaceNum";
+inline constexpr std::string_view kCameraPlace = "CameraLvlsPlaceNum";
 
 // Wallet and fight energy.
 inline constexpr std::string_view kGlobalCoinsCount = "GlobalCoinsCount";
@@ -29,23 +29,23 @@ inline constexpr std::string_view kHandsPrefs = "HandsPrefs";
 inline constexpr std::string_view kPelvisPrefs = "PelvisPrefs";
 inline constexpr std::string_view kWeaponsPrefs = "WeaponsPrefs";
 inline constexpr std::string_view kShoulderWeaponsPrefs = "ShoulderWeaponsPrefs";
-inline constexpr std::string_view kBattaryPrefs = "BattaryPrefs";
+inline constexpr std::string_view kBatteryPrefs = "BattaryPrefs";
 inline constexpr std::string_view kShieldPrefs = "ShieldPrefs";
-inline constexpr std::string_view kHeadAktivePrefs = "HeadAktivePrefs";
-inline constexpr std::string_view kBodyAktivePrefs = "BodyAktivePrefs";
-inline constexpr std::string_view kHandsAktivePrefs = "HandsAktivePrefs";
-inline constexpr std::string_view kPelvisAktivePrefs = "PelvisAktivePrefs";
-inline constexpr std::string_view kWeaponsAktivePrefs = "WeaponsAktivePrefs";
-inline constexpr std::string_view kShoulderWeaponsAktivePrefs = "ShoulderWeaponsAktivePrefs";
-inline constexpr std::string_view kBattaryAktivePrefs = "BattaryAktivePrefs";
-inline constexpr std::string_view kShieldPrefsAktivePrefs = "ShieldPrefsAktivePrefs";
+inline constexpr std::string_view kActiveHead = "HeadAktivePrefs";
+inline constexpr std::string_view kActiveBody = "BodyAktivePrefs";
+inline constexpr std::string_view kActiveHands = "HandsAktivePrefs";
+inline constexpr std::string_view kActiveLegs = "PelvisAktivePrefs";
+inline constexpr std::string_view kActiveWeapon = "WeaponsAktivePrefs";
+inline constexpr std::string_view kActiveShoulderWeapon = "ShoulderWeaponsAktivePrefs";
+inline constexpr std::string_view kActiveBattery = "BattaryAktivePrefs";
+inline constexpr std::string_view kActiveShield = "ShieldPrefsAktivePrefs";
 
 // Upgrade levels (1 … 5); the number appended is given by each family's owner.
 inline constexpr std::string_view kHeadHealthType = "HeadHealthType";
 inline constexpr std::string_view kBodyHealthType = "BodyHealthType";
 inline constexpr std::string_view kHandsHealthType = "HandsHealthType";
 inline constexpr std::string_view kLegsHealthType = "LegsHealthType";
-inline constexpr std::string_view kBattaryEnergyType = "BattaryEnergyType";
+inline constexpr std::string_view kBatteryEnergyType = "BattaryEnergyType";
 inline constexpr std::string_view kHandsSpeedType = "HandsSpeedType";
 inline constexpr std::string_view kLegsSpeedType = "LegsSpeedType";
 inline constexpr std::string_view kGunSpeedType = "GunSpeedType";

@@ -6,7 +6,7 @@
 #include "engine/ui/Element.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
-#include "game/garage/StartButt.h"
+#include "game/garage/GarageMenu.h"
 
 #include <algorithm>
 
@@ -39,8 +39,8 @@ void CatalogPanel::onRemoved() {
 }
 
 void CatalogPanel::onFirstUpdate() {
-    _activeItemNumber = activeFromStore();
-    UpdateSelectedImagePlace();
+    activeItemNumber = activeFromStore();
+    updateSelectedImagePlace();
     gameObject().setActive(false);
 }
 
@@ -52,53 +52,53 @@ int CatalogPanel::stateOf(int model) const {
     return engine().store().getInt(keys::numbered(settings_.statePrefix, model));
 }
 
-void CatalogPanel::ArrowRightButt() {
-    if (_activeItemNumber < settings_.models - 1) ++_activeItemNumber;
-    StartButt::SetButtonAudio(engine());
-    UpdateSelectedImagePlace();
+void CatalogPanel::nextItem() {
+    if (activeItemNumber < settings_.models - 1) ++activeItemNumber;
+    GarageMenu::playButtonSound(engine());
+    updateSelectedImagePlace();
 }
 
-void CatalogPanel::ArrowLeftButt() {
-    if (_activeItemNumber > 0) --_activeItemNumber;
-    StartButt::SetButtonAudio(engine());
-    UpdateSelectedImagePlace();
+void CatalogPanel::previousItem() {
+    if (activeItemNumber > 0) --activeItemNumber;
+    GarageMenu::playButtonSound(engine());
+    updateSelectedImagePlace();
 }
 
-void CatalogPanel::SelectedItem(int num) {
-    _activeItemNumber = num;
-    StartButt::SetButtonAudio(engine());
-    UpdateSelectedImagePlace();
+void CatalogPanel::selectItem(int num) {
+    activeItemNumber = num;
+    GarageMenu::playButtonSound(engine());
+    updateSelectedImagePlace();
 }
 
-void CatalogPanel::CloseButton() {
-    _activeItemNumber = activeFromStore();
-    if (settings_.weaponShop) _isWeaponShopOpen = false;
-    StartButt::SetButtonAudio(engine());
-    UpdateSelectedImagePlace();
+void CatalogPanel::close() {
+    activeItemNumber = activeFromStore();
+    if (settings_.weaponShop) isWeaponShopOpen = false;
+    GarageMenu::playButtonSound(engine());
+    updateSelectedImagePlace();
 }
 
-void CatalogPanel::SetActiveModel(int itemNum) {
-    _activeItemNumber = itemNum;
+void CatalogPanel::setActiveModel(int itemNum) {
+    activeItemNumber = itemNum;
     engine().store().setInt(settings_.activeKey, itemNum);
-    UpdateSelectedImagePlace();
+    updateSelectedImagePlace();
 }
 
-void CatalogPanel::OpenWeaponShop() {
-    if (settings_.weaponShop) _isWeaponShopOpen = true;
+void CatalogPanel::open() {
+    if (settings_.weaponShop) isWeaponShopOpen = true;
 }
 
-void CatalogPanel::UpdateSelectedImagePlace() {
-    UpdatedData();
+void CatalogPanel::updateSelectedImagePlace() {
+    refresh();
     layOut();
     placeRobot();
-    CheckModelsNum();
+    hideOtherModels();
 }
 
-void CatalogPanel::UpdatedData() {
-    const int k = _activeItemNumber;
-    if (_leftButton) _leftButton->setInteractable(k > 0);
-    if (_rightButton) _rightButton->setInteractable(k < settings_.models - 1);
-    for (GameObject* card : _items)
+void CatalogPanel::refresh() {
+    const int k = activeItemNumber;
+    if (leftButton) leftButton->setInteractable(k > 0);
+    if (rightButton) rightButton->setInteractable(k < settings_.models - 1);
+    for (GameObject* card : items)
         if (card) card->setActive(true);
     for (const auto& lists : {solidLists(), transparentLists()})
         for (auto* list : lists)
@@ -111,31 +111,31 @@ int CatalogPanel::firstVisible(int k, int models) {
 }
 
 void CatalogPanel::layOut() {
-    const int k = _activeItemNumber;
+    const int k = activeItemNumber;
     switch (settings_.row) {
         case CatalogSettings::Row::Scrolling: {
             const int f = firstVisible(k, settings_.models);
-            if (_itemsPanel) setLocalX(*_itemsPanel, -kCardSpacing * f);
-            if (_selectedImage) setLocalX(*_selectedImage, kCardSpacing * (k - f - 2));
-            for (int i = 0; i < static_cast<int>(_items.size()); ++i)
-                if (_items[i]) _items[i]->setActive(i >= f && i < f + kVisibleCards);
+            if (itemsPanel) setLocalX(*itemsPanel, -kCardSpacing * f);
+            if (selectedImage) setLocalX(*selectedImage, kCardSpacing * (k - f - 2));
+            for (int i = 0; i < static_cast<int>(items.size()); ++i)
+                if (items[i]) items[i]->setActive(i >= f && i < f + kVisibleCards);
             break;
         }
         case CatalogSettings::Row::Fixed:
-            if (_selectedImage) setLocalX(*_selectedImage, kCardSpacing * (k - 2));
-            if (_itemsPanel) setLocalX(*_itemsPanel, 0.0f);
+            if (selectedImage) setLocalX(*selectedImage, kCardSpacing * (k - 2));
+            if (itemsPanel) setLocalX(*itemsPanel, 0.0f);
             break;
         case CatalogSettings::Row::FrameOnly:
-            if (_selectedImage) setLocalX(*_selectedImage, kCardSpacing * (k - 2));
+            if (selectedImage) setLocalX(*selectedImage, kCardSpacing * (k - 2));
             break;
         case CatalogSettings::Row::None:
             break;
     }
 }
 
-void CatalogPanel::CheckModelsNum() {
-    const int k = _activeItemNumber;
-    if (settings_.weaponShop && !_isWeaponShopOpen && !engine().store().hasKey(settings_.activeKey)) return;
+void CatalogPanel::hideOtherModels() {
+    const int k = activeItemNumber;
+    if (settings_.weaponShop && !isWeaponShopOpen && !engine().store().hasKey(settings_.activeKey)) return;
     const int v = stateOf(k);
     std::vector<std::vector<GameObject*>*> lists;
     if (v == 0 || v == 1)
@@ -149,21 +149,21 @@ void CatalogPanel::CheckModelsNum() {
 const OperationTable* CatalogPanel::operations() const {
     static const OperationTable table =
         OperationTable()
-            .add("ArrowRightButt", &CatalogPanel::ArrowRightButt)
-            .add("ArrowLeftButt", &CatalogPanel::ArrowLeftButt)
-            .add("SelectedItem", &CatalogPanel::SelectedItem)
-            .add("CloseButton", &CatalogPanel::CloseButton)
-            .add("OpenWeaponShop", &CatalogPanel::OpenWeaponShop)
-            .add("UpdateSelectedImagePlace", &CatalogPanel::UpdateSelectedImagePlace);
+            .add("ArrowRightButt", &CatalogPanel::nextItem)
+            .add("ArrowLeftButt", &CatalogPanel::previousItem)
+            .add("SelectedItem", &CatalogPanel::selectItem)
+            .add("CloseButton", &CatalogPanel::close)
+            .add("OpenWeaponShop", &CatalogPanel::open)
+            .add("UpdateSelectedImagePlace", &CatalogPanel::updateSelectedImagePlace);
     return &table;
 }
 
 void CatalogPanel::remapReferences(const CloneMap& map) {
-    map.remap(_itemsPanel);
-    map.remap(_selectedImage);
-    map.remapAll(_items);
-    map.remap(_leftButton);
-    map.remap(_rightButton);
+    map.remap(itemsPanel);
+    map.remap(selectedImage);
+    map.remapAll(items);
+    map.remap(leftButton);
+    map.remap(rightButton);
     for (const auto& lists : {solidLists(), transparentLists()})
         for (auto* list : lists) map.remapAll(*list);
 }

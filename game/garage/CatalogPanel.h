@@ -45,14 +45,14 @@ public:
     /// Cards visible at a time in a scrolling row.
     static constexpr int kVisibleCards = 5;
 
-    GameObject* _itemsPanel = nullptr;
-    GameObject* _selectedImage = nullptr;
-    std::vector<GameObject*> _items;
-    ui::Button* _leftButton = nullptr;
-    ui::Button* _rightButton = nullptr;
-    int _activeItemNumber = 0;
-    /// Weapon panels only: true from OpenWeaponShop until CloseButton.
-    bool _isWeaponShopOpen = false;
+    GameObject* itemsPanel = nullptr;
+    GameObject* selectedImage = nullptr;
+    std::vector<GameObject*> items;
+    ui::Button* leftButton = nullptr;
+    ui::Button* rightButton = nullptr;
+    int activeItemNumber = 0;
+    /// Weapon panels only: true from open until close.
+    bool isWeaponShopOpen = false;
 
     const CatalogSettings& settings() const { return settings_; }
 
@@ -60,17 +60,17 @@ public:
     void onFirstUpdate() override;
     void onRemoved() override;
 
-    void ArrowRightButt();
-    void ArrowLeftButt();
-    void SelectedItem(int num);
-    virtual void CloseButton();
+    void nextItem();
+    void previousItem();
+    void selectItem(int num);
+    virtual void close();
     /// Called by a shop item when its model becomes the active one.
-    virtual void SetActiveModel(int itemNum);
-    virtual void OpenWeaponShop();
+    virtual void setActiveModel(int itemNum);
+    virtual void open();
     /// The refresh: buttons, cards, layout and preview.
-    virtual void UpdateSelectedImagePlace();
-    virtual void UpdatedData();
-    virtual void CheckModelsNum();
+    virtual void updateSelectedImagePlace();
+    virtual void refresh();
+    virtual void hideOtherModels();
 
     /// The solid and the transparent preview lists of the panel, each indexed by model number.
     virtual std::vector<std::vector<GameObject*>*> solidLists() = 0;

@@ -1,22 +1,22 @@
 #include "game/garage/CloseObjectButton.h"
 
 #include "engine/core/Engine.h"
-#include "game/garage/StartButt.h"
+#include "game/garage/GarageMenu.h"
 
 namespace gb::game {
 
-void CloseObjectButton::CloseObject() {
-    if (_objectToClose) _objectToClose->setActive(false);
-    StartButt::SetButtonAudio(engine());
+void CloseObjectButton::closeObject() {
+    if (objectToClose) objectToClose->setActive(false);
+    GarageMenu::playButtonSound(engine());
 }
 
 const OperationTable* CloseObjectButton::operations() const {
-    static const OperationTable table = OperationTable().add("CloseObject", &CloseObjectButton::CloseObject);
+    static const OperationTable table = OperationTable().add("CloseObject", &CloseObjectButton::closeObject);
     return &table;
 }
 
 void CloseObjectButton::remapReferences(const CloneMap& map) {
-    map.remap(_objectToClose);
+    map.remap(objectToClose);
 }
 
 }  // namespace gb::game

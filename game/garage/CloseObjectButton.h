@@ -7,9 +7,9 @@ namespace gb::game {
 /// A plain close button of a garage panel: hides its panel with the button sound.
 class CloseObjectButton : public ComponentOf<CloseObjectButton> {
 public:
-    GameObject* _objectToClose = nullptr;
+    GameObject* objectToClose = nullptr;
 
-    void CloseObject();
+    void closeObject();
     const OperationTable* operations() const override;
     void remapReferences(const CloneMap& map) override;
 };

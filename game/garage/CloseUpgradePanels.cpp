@@ -1,24 +1,24 @@
 #include "game/garage/CloseUpgradePanels.h"
 
 #include "engine/core/Engine.h"
-#include "game/garage/StartButt.h"
+#include "game/garage/GarageMenu.h"
 
 namespace gb::game {
 
-void CloseUpgradePanels::ClosePanels() {
-    for (GameObject* panel : _panels) {
+void CloseUpgradePanels::closePanels() {
+    for (GameObject* panel : panels) {
         if (panel) panel->setActive(false);
-        StartButt::SetButtonAudio(engine());
+        GarageMenu::playButtonSound(engine());
     }
 }
 
 const OperationTable* CloseUpgradePanels::operations() const {
-    static const OperationTable table = OperationTable().add("ClosePanels", &CloseUpgradePanels::ClosePanels);
+    static const OperationTable table = OperationTable().add("ClosePanels", &CloseUpgradePanels::closePanels);
     return &table;
 }
 
 void CloseUpgradePanels::remapReferences(const CloneMap& map) {
-    map.remapAll(_panels);
+    map.remapAll(panels);
 }
 
 }  // namespace gb::game

@@ -9,9 +9,9 @@ namespace gb::game {
 /// Closes a set of upgrade panels at once, one button sound per panel.
 class CloseUpgradePanels : public ComponentOf<CloseUpgradePanels> {
 public:
-    std::vector<GameObject*> _panels;
+    std::vector<GameObject*> panels;
 
-    void ClosePanels();
+    void closePanels();
     const OperationTable* operations() const override;
     void remapReferences(const CloneMap& map) override;
 };

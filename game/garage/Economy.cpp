@@ -61,7 +61,7 @@ std::string Economy::upgradeKey(int category, int model, StatKind stat) {
         case StatKind::Recharge:
             return category == 5 ? keys::numbered(keys::kShoulderWeaponReload, model + 1) : std::string();
         case StatKind::Battery:
-            return category == 6 ? keys::numbered(keys::kBattaryEnergyType, model + 1) : std::string();
+            return category == 6 ? keys::numbered(keys::kBatteryEnergyType, model + 1) : std::string();
         case StatKind::ShieldTime:
             return category == 7 ? std::string(keys::kShieldEnabledTimeType1) : std::string();
         case StatKind::ShieldRecharge:

@@ -32,15 +32,15 @@ void GarageRobotPose::onFrame() {
 void GarageRobotPose::apply(float blend) {
     turn_ += ((weapon_ ? 1.0f : 0.0f) - turn_) * blend;
     hold_ += ((withWeapon_ ? 1.0f : 0.0f) - hold_) * blend;
-    if (_turnRoot) _turnRoot->transform().setLocalRotation(math::euler(0, weaponTurnDegrees * turn_, 0));
-    if (_rightUpperArm) _rightUpperArm->transform().setLocalRotation(math::euler(-20.0f * hold_, 0, 0));
-    if (_rightForeArm) _rightForeArm->transform().setLocalRotation(math::euler(-70.0f * hold_, 0, 0));
+    if (turnRoot) turnRoot->transform().setLocalRotation(math::euler(0, weaponTurnDegrees * turn_, 0));
+    if (rightUpperArm) rightUpperArm->transform().setLocalRotation(math::euler(-20.0f * hold_, 0, 0));
+    if (rightForeArm) rightForeArm->transform().setLocalRotation(math::euler(-70.0f * hold_, 0, 0));
 }
 
 void GarageRobotPose::remapReferences(const CloneMap& map) {
-    map.remap(_turnRoot);
-    map.remap(_rightForeArm);
-    map.remap(_rightUpperArm);
+    map.remap(turnRoot);
+    map.remap(rightForeArm);
+    map.remap(rightUpperArm);
 }
 
 }  // namespace gb::game

@@ -12,11 +12,11 @@ namespace gb::game {
 class GarageRobotPose : public ComponentOf<GarageRobotPose> {
 public:
     /// The object turned to show the weapon (the robot below the lift).
-    GameObject* _turnRoot = nullptr;
+    GameObject* turnRoot = nullptr;
     /// The right forearm's pivot, bent when the robot holds a weapon.
-    GameObject* _rightForeArm = nullptr;
+    GameObject* rightForeArm = nullptr;
     /// The right upper arm's pivot, swung forward a little with it.
-    GameObject* _rightUpperArm = nullptr;
+    GameObject* rightUpperArm = nullptr;
     /// Turn toward the camera for the weapon close-up, degrees about the vertical.
     float weaponTurnDegrees = -35.0f;
 

@@ -20,15 +20,15 @@ class GarageCameraRig;
 /// slide away in the same way whenever the camera leaves the menu view.
 class LevelMapScroller : public ComponentOf<LevelMapScroller> {
 public:
-    GarageCameraRig* _camera = nullptr;
+    GarageCameraRig* camera = nullptr;
     /// The strip whose offset moves; its children are the places, `placeSpacing` apart.
-    ui::Element* _strip = nullptr;
+    ui::Element* strip = nullptr;
     float placeSpacing = 2400.0f;
     /// How far down the map hides while the camera is elsewhere.
     float hiddenDrop = 1500.0f;
     float smoothTime = 0.3f;
     /// Menu panels that slide in from the right only while the camera shows the menu ("Focused") view.
-    std::vector<ui::Element*> _menuPanels;
+    std::vector<ui::Element*> menuPanels;
     float menuSlide = 1400.0f;
 
     void onFirstUpdate() override;

@@ -8,8 +8,8 @@
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "game/garage/CatalogPanel.h"
-#include "game/garage/CoinsController.h"
-#include "game/garage/StartButt.h"
+#include "game/garage/GarageMenu.h"
+#include "game/garage/Wallet.h"
 
 namespace gb::game {
 namespace {
@@ -29,30 +29,29 @@ const std::vector<std::string>& ShopItem::categoryPrefixes() {
         std::string(keys::kHeadPrefs),    std::string(keys::kBodyPrefs),
         std::string(keys::kHandsPrefs),   std::string(keys::kPelvisPrefs),
         std::string(keys::kWeaponsPrefs), std::string(keys::kShoulderWeaponsPrefs),
-        std::string(keys::kBattaryPrefs), std::string(keys::kShieldPrefs)};
+        std::string(keys::kBatteryPrefs), std::string(keys::kShieldPrefs)};
     return prefixes;
 }
 
 std::string ShopItem::stateKey() const {
-    return settings_.singleModel ? _myKey : _myKey + std::to_string(ItemNum);
+    return settings_.singleModel ? keyPrefix : keyPrefix + std::to_string(model);
 }
 
 void ShopItem::onCreated() {
-    _generalItemsKeys = categoryPrefixes();
+    categoryKeys = categoryPrefixes();
 }
 
 void ShopItem::onActivated() {
-    if (ItemID >= 0 && ItemID < static_cast<int>(_generalItemsKeys.size()))
-        _myKey = _generalItemsKeys[ItemID];
-    UpdateItemData();
+    if (category >= 0 && category < static_cast<int>(categoryKeys.size())) keyPrefix = categoryKeys[category];
+    refresh();
 }
 
-void ShopItem::UpdateItemData() {
-    if (_priceText) _priceText->text = std::to_string(_price);
+void ShopItem::refresh() {
+    if (priceText) priceText->text = std::to_string(price);
     ProgressStore& store = engine().store();
     const std::string key = stateKey();
     if (settings_.defaultsToModelZero && !store.hasKey(key)) {
-        if (ItemNum == 0) {
+        if (model == 0) {
             store.setInt(key, kActive);
             log().info("Its Working - ");
         } else {
@@ -61,22 +60,22 @@ void ShopItem::UpdateItemData() {
     }
     const int v = store.getInt(key);
     if (v == kOwned) {
-        show(_priceButtonObj, false);
-        show(_activateButtObj, true);
-        show(_upgradeButtonObj, false);
-        show(_lockIamge, false);
+        show(priceButtonObject, false);
+        show(activateButtonObject, true);
+        show(upgradeButtonObject, false);
+        show(lockImage, false);
     } else if (v == kActive) {
-        show(_priceButtonObj, false);
-        show(_activateButtObj, false);
-        show(_upgradeButtonObj, true);
-        show(_lockIamge, false);
+        show(priceButtonObject, false);
+        show(activateButtonObject, false);
+        show(upgradeButtonObject, true);
+        show(lockImage, false);
     } else if (v == kNotOwned) {
-        show(_priceButtonObj, true);
-        show(_activateButtObj, false);
-        show(_upgradeButtonObj, false);
-        show(_lockIamge, true);
+        show(priceButtonObject, true);
+        show(activateButtonObject, false);
+        show(upgradeButtonObject, false);
+        show(lockImage, true);
         const WalletTotals& wallet = engine().values().get<WalletTotals>();
-        const bool canPay = (isCrystal ? wallet.crystalsCount : wallet.coinsCount) >= _price;
+        const bool canPay = (isCrystal ? wallet.crystalsCount : wallet.coinsCount) >= price;
         glm::vec4 text, button;
         if (isCrystal) {
             text = canPay ? rgba(31, 35, 77, 255) : rgba(154, 29, 24, 255);
@@ -85,37 +84,37 @@ void ShopItem::UpdateItemData() {
             text = canPay ? rgba(9, 112, 0, 255) : rgba(112, 18, 0, 255);
             button = canPay ? rgba(104, 255, 106, 192) : rgba(255, 122, 102, 192);
         }
-        if (_priceText) _priceText->color = text;
-        if (_priceButtonImage) _priceButtonImage->color = button;
+        if (priceText) priceText->color = text;
+        if (priceButtonImage) priceButtonImage->color = button;
         // Never made non-interactable here: a player who cannot pay still presses it and is shown where to
         // earn more.
-        if (canPay && _buyButton) _buyButton->setInteractable(true);
+        if (canPay && buyButton) buyButton->setInteractable(true);
     }
 }
 
-void ShopItem::BuyButton() {
+void ShopItem::buy() {
     WalletTotals& wallet = engine().values().get<WalletTotals>();
     std::int32_t& total = isCrystal ? wallet.crystalsCount : wallet.coinsCount;
-    if (total < _price) {
-        show(_getRewardPanel, true);
+    if (total < price) {
+        show(rewardPanel, true);
         log().info(isCrystal ? "No crystals" : "No coins!");
     } else {
         engine().store().setInt(stateKey(), kOwned);
-        total = CoinsController::saturated(total, -static_cast<std::int64_t>(_price));
-        CoinsController::SaveCoins(engine());
-        ActivateButton();
+        total = Wallet::saturated(total, -static_cast<std::int64_t>(price));
+        Wallet::saveTotals(engine());
+        activate();
     }
-    UpdateItemData();
-    if (settings_.upgradeAfterPurchase) UpgradeButt();
-    StartButt::SetStarAudio(engine());
+    refresh();
+    if (settings_.upgradeAfterPurchase) openUpgradePanel();
+    GarageMenu::playStarSound(engine());
 }
 
-void ShopItem::ActivateButton() {
-    StartButt::SetAktivateButtonAudioClip(engine());
+void ShopItem::activate() {
+    GarageMenu::playChestSound(engine());
     ProgressStore& store = engine().store();
-    if (ItemID >= 0 && ItemID < static_cast<int>(_generalItemsKeys.size())) {
+    if (category >= 0 && category < static_cast<int>(categoryKeys.size())) {
         for (int m = 0; m < settings_.sweepModels; ++m) {
-            const std::string key = _generalItemsKeys[ItemID] + std::to_string(m);
+            const std::string key = categoryKeys[category] + std::to_string(m);
             const int v = store.getInt(key);
             if (v == kNotOwned)
                 store.setInt(key, kNotOwned);
@@ -125,42 +124,42 @@ void ShopItem::ActivateButton() {
     }
     store.setInt(stateKey(), kActive);
     tellCatalog();
-    UpdateItemData();
+    refresh();
 }
 
 void ShopItem::tellCatalog() {
     const auto& panels = engine().values().get<CatalogInstances>().panels;
-    if (ItemID < 0 || ItemID >= static_cast<int>(panels.size()) || !panels[ItemID]) return;
-    panels[ItemID]->SetActiveModel(ItemNum);
+    if (category < 0 || category >= static_cast<int>(panels.size()) || !panels[category]) return;
+    panels[category]->setActiveModel(model);
 }
 
-void ShopItem::UpgradeButt() {
-    show(_upgradePanel, true);
-    StartButt::SetButtonAudio(engine());
+void ShopItem::openUpgradePanel() {
+    show(upgradePanel, true);
+    GarageMenu::playButtonSound(engine());
 }
 
-void ShopItem::CloseUpgradePanel() {
-    show(_upgradePanel, false);
-    StartButt::SetButtonAudio(engine());
+void ShopItem::closeUpgradePanel() {
+    show(upgradePanel, false);
+    GarageMenu::playButtonSound(engine());
 }
 
 const OperationTable* ShopItem::operations() const {
     static const OperationTable table = OperationTable()
-                                            .add("BuyButton", &ShopItem::BuyButton)
-                                            .add("ActivateButton", &ShopItem::ActivateButton)
-                                            .add("UpgradeButt", &ShopItem::UpgradeButt)
-                                            .add("CloseUpgradePanel", &ShopItem::CloseUpgradePanel)
-                                            .add("UpdateData", &ShopItem::UpdateData)
-                                            .add("UpdateItemData", &ShopItem::UpdateItemData);
+                                            .add("BuyButton", &ShopItem::buy)
+                                            .add("ActivateButton", &ShopItem::activate)
+                                            .add("UpgradeButt", &ShopItem::openUpgradePanel)
+                                            .add("CloseUpgradePanel", &ShopItem::closeUpgradePanel)
+                                            .add("UpdateData", &ShopItem::refreshData)
+                                            .add("UpdateItemData", &ShopItem::refresh);
     return &table;
 }
 
 void ShopItem::remapReferences(const CloneMap& map) {
-    map.remap(_priceText);
-    map.remap(_priceButtonImage);
-    map.remap(_buyButton);
-    for (GameObject** o : {&_priceButtonObj, &_activateButtObj, &_upgradeButtonObj, &_lockIamge,
-                           &_upgradePanel, &_getRewardPanel})
+    map.remap(priceText);
+    map.remap(priceButtonImage);
+    map.remap(buyButton);
+    for (GameObject** o : {&priceButtonObject, &activateButtonObject, &upgradeButtonObject, &lockImage,
+                           &upgradePanel, &rewardPanel})
         map.remap(*o);
 }
 

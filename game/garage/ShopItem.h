@@ -33,24 +33,24 @@ class ShopItem : public Component {
 public:
     /// State values of a model.
     static constexpr int kNotOwned = 0, kOwned = 1, kActive = 11;
-    /// The category prefixes of the state keys, by ItemID.
+    /// The category prefixes of the state keys, by category.
     static const std::vector<std::string>& categoryPrefixes();
 
-    int ItemID = 0;
-    int ItemNum = 0;
-    int _price = 0;
+    int category = 0;
+    int model = 0;
+    int price = 0;
     bool isCrystal = false;
-    ui::Text* _priceText = nullptr;
-    ui::Image* _priceButtonImage = nullptr;
-    ui::Button* _buyButton = nullptr;
-    GameObject* _priceButtonObj = nullptr;
-    GameObject* _activateButtObj = nullptr;
-    GameObject* _upgradeButtonObj = nullptr;
-    GameObject* _lockIamge = nullptr;
-    GameObject* _upgradePanel = nullptr;
-    GameObject* _getRewardPanel = nullptr;
-    std::vector<std::string> _generalItemsKeys;
-    std::string _myKey;
+    ui::Text* priceText = nullptr;
+    ui::Image* priceButtonImage = nullptr;
+    ui::Button* buyButton = nullptr;
+    GameObject* priceButtonObject = nullptr;
+    GameObject* activateButtonObject = nullptr;
+    GameObject* upgradeButtonObject = nullptr;
+    GameObject* lockImage = nullptr;
+    GameObject* upgradePanel = nullptr;
+    GameObject* rewardPanel = nullptr;
+    std::vector<std::string> categoryKeys;
+    std::string keyPrefix;
 
     const ShopItemSettings& settings() const { return settings_; }
     /// The store key of this card's state.
@@ -59,12 +59,12 @@ public:
     void onCreated() override;
     void onActivated() override;
 
-    void UpdateItemData();
-    void UpdateData() { UpdateItemData(); }
-    void BuyButton();
-    void ActivateButton();
-    void UpgradeButt();
-    void CloseUpgradePanel();
+    void refresh();
+    void refreshData() { refresh(); }
+    void buy();
+    void activate();
+    void openUpgradePanel();
+    void closeUpgradePanel();
 
     const OperationTable* operations() const override;
     void remapReferences(const CloneMap& map) override;

@@ -2,7 +2,7 @@
 
 #include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
-#include "game/enemies/EnemiesInstantiater.h"
+#include "game/enemies/EnemySpawner.h"
 #include "game/flow/LevelTable.h"
 
 #include <fmt/format.h>
@@ -16,7 +16,7 @@ namespace gb::game {
 
 namespace {
 
-constexpr int kLastEnemyModel = EnemiesInstantiater::kBodyModels - 1;
+constexpr int kLastEnemyModel = EnemySpawner::kBodyModels - 1;
 constexpr int kEnemyHandsModels = 24;
 constexpr int kLastWeapon = 14;
 
@@ -95,7 +95,7 @@ EnemySpawnData readEnemy(const ContentReader& e) {
         // The draws are r in 1 … max − 1, c in 1 … max − 1, g in 8 … max − 1 (an equal bound gives the low
         // end).
         d.maxBodyPartCount = e.integer("maxBodyPartCount", 1, kLastEnemyModel + 1);
-        d.maxDubinaCount = e.integerOr("maxDubinaCount", 2, 1, 8);
+        d.maxClubCount = e.integerOr("maxDubinaCount", 2, 1, 8);
         d.maxWeaponCount = e.integerOr("maxWeaponCount", 9, 8, kLastWeapon + 1);
     } else {
         for (const char* randomOnly : {"maxBodyPartCount", "maxDubinaCount", "maxWeaponCount"})
@@ -119,7 +119,7 @@ EnemySpawnData readEnemy(const ContentReader& e) {
     }
 
     // Unset numbers follow the strength table row of the body model, as a random robot's do.
-    const BodyCountRow row = *EnemiesInstantiater::bodyCountRow(d.bodyNum);
+    const BodyCountRow row = *EnemySpawner::bodyCountRow(d.bodyNum);
     if (e.has("hp")) {
         const auto& v = e.json()["hp"];
         if (v.is_number() && v.get<double>() <= 0)
@@ -128,7 +128,7 @@ EnemySpawnData readEnemy(const ContentReader& e) {
                                v.dump()));
     }
     d.hp = e.integerOr("hp", row.hp, 1, 1000000);
-    d.coinsWin = e.integerOr("coinsWin", row.coinsWin, 0, 1000000);
+    d.coinReward = e.integerOr("coinsWin", row.coinReward, 0, 1000000);
     d.runMaxSpeedAnimator =
         e.has("runMaxSpeedAnimator") ? e.number("runMaxSpeedAnimator", 0.1f, 10) : row.runMaxSpeedAnimator;
     d.legsMaxSpeedAcceleration = e.has("legsMaxSpeedAcceleration")
@@ -138,9 +138,9 @@ EnemySpawnData readEnemy(const ContentReader& e) {
     float reach = 5;
     float tempo = 1;
     if (!d.isRandom && d.armament == EnemyArmament::Club)
-        reach = EnemiesInstantiater::clubReach(d.weaponsNum).value_or(reach);
+        reach = EnemySpawner::clubReach(d.weaponsNum).value_or(reach);
     if (!d.isRandom && d.armament == EnemyArmament::Gun)
-        if (auto gun = EnemiesInstantiater::gunRow(d.weaponsNum)) std::tie(reach, tempo) = *gun;
+        if (auto gun = EnemySpawner::gunRow(d.weaponsNum)) std::tie(reach, tempo) = *gun;
     d.distanceToPunch = e.has("distanceToPunch") ? e.number("distanceToPunch", 0.5f, 100) : reach;
     d.punchMaxSpeedAnimator =
         e.has("punchMaxSpeedAnimator") ? e.number("punchMaxSpeedAnimator", 0.05f, 10) : tempo;
@@ -151,7 +151,7 @@ LevelLayoutData readLevel(const ContentReader& l, int level) {
     rejectUnknownFields(l, kLevelFields);
     LevelLayoutData d;
     d.level = level;
-    d.maxEnemyCountOnLVL = l.integerOr("maxEnemyCountOnLVL", 4, 0, 100);
+    d.maxWrecks = l.integerOr("maxEnemyCountOnLVL", 4, 0, 100);
     if (l.has("spawnPoints")) {
         const ContentReader points = l.child("spawnPoints");
         if (!points.isArray()) l.fail("spawnPoints", "must be a list of [x, z] points");

@@ -26,20 +26,20 @@ struct EnemySpawnData {
     // A fixed loadout.
     int bodyNum = 1, headNum = 1, pelvisNum = 1, handsNum = 1, weaponsNum = 0;
     int hp = 30;
-    int coinsWin = 10;
+    int coinReward = 10;
     float distanceToPunch = 5;
     float runMaxSpeedAnimator = 2;
     float punchMaxSpeedAnimator = 1;
     float legsMaxSpeedAcceleration = 50;
     float maxDragValue = 5;
     // The bounds of a random loadout (exclusive).
-    int maxBodyPartCount = 2, maxDubinaCount = 2, maxWeaponCount = 9;
+    int maxBodyPartCount = 2, maxClubCount = 2, maxWeaponCount = 9;
 };
 
 /// The layout of one level: its spawn points, its boss point, its wreck limit and its robots.
 struct LevelLayoutData {
     int level = 0;
-    int maxEnemyCountOnLVL = 4;
+    int maxWrecks = 4;
     std::vector<glm::vec3> spawnPoints;
     std::optional<glm::vec3> bossPoint;
     std::vector<EnemySpawnData> enemies;

@@ -10,19 +10,19 @@ class Text;
 
 namespace gb::game {
 
-class UIController;
-class ViktoryController;
+class FightScreenController;
+class VictoryTracker;
 
 /// The result line of an end panel: when the panel opens it shows the kills against the total, the coins
 /// of the fight and the stars earned, which pop in one after another.
 class FightSummary : public ComponentOf<FightSummary> {
 public:
-    ViktoryController* _viktoryController = nullptr;
-    UIController* _uiController = nullptr;
-    ui::Text* _killsText = nullptr;
-    ui::Text* _coinsText = nullptr;
+    VictoryTracker* victoryTracker = nullptr;
+    FightScreenController* fightScreen = nullptr;
+    ui::Text* killsText = nullptr;
+    ui::Text* coinsText = nullptr;
     /// Gold stars in order; the earned ones are shown.
-    std::vector<GameObject*> _stars;
+    std::vector<GameObject*> stars;
 
     void onActivated() override;
     void remapReferences(const CloneMap& map) override;

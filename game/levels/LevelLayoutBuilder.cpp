@@ -1,8 +1,8 @@
 #include "game/levels/LevelLayoutBuilder.h"
 
 #include "engine/core/Engine.h"
-#include "game/enemies/LvlMaxEnemyCountOptimizator.h"
-#include "game/enemies/RandomPlacementForInstantiater.h"
+#include "game/enemies/SpawnPointPicker.h"
+#include "game/enemies/WreckLimiter.h"
 #include "game/flow/LevelTable.h"
 #include "game/levels/LevelLibrary.h"
 
@@ -10,48 +10,48 @@ namespace gb::game {
 
 void buildLevelLayout(Scene& scene, GameObject& layout, const LevelLayoutData& level,
                       const EnemySpawnHooks& hooks) {
-    auto& placement = layout.addComponent<RandomPlacementForInstantiater>();
+    auto& placement = layout.addComponent<SpawnPointPicker>();
     for (std::size_t i = 0; i < level.spawnPoints.size(); ++i) {
         GameObject& point = scene.createObject("SpawnPoint" + std::to_string(i + 1), &layout);
         point.transform().setLocalPosition(level.spawnPoints[i]);
-        placement._generalPositions.push_back(&point);
+        placement.positions.push_back(&point);
     }
     if (level.bossPoint) {
         GameObject& boss = scene.createObject("BossPoint", &layout);
         boss.transform().setLocalPosition(*level.bossPoint);
-        placement._bossPosition = &boss;
+        placement.bossPoint = &boss;
     }
-    auto& wrecks = layout.addComponent<LvlMaxEnemyCountOptimizator>();
-    wrecks._maxEnemyCountOnLVL = level.maxEnemyCountOnLVL;
+    auto& wrecks = layout.addComponent<WreckLimiter>();
+    wrecks.maxWrecks = level.maxWrecks;
 
     for (std::size_t i = 0; i < level.enemies.size(); ++i) {
         const EnemySpawnData& d = level.enemies[i];
         GameObject& object = scene.createObject("Enemy" + std::to_string(i + 1), &layout);
-        auto& spawner = object.addComponent<EnemiesInstantiater>();
-        spawner._enemyTemplate = hooks.enemyTemplate;
-        spawner._randomPlacement = &placement;
-        spawner._wreckLimiter = &wrecks;
-        spawner._isBoss = d.isBoss;
-        spawner._isFromeWawe = d.isFromWave;
-        spawner._bodyNum = d.bodyNum;
-        spawner._headNum = d.headNum;
-        spawner._pelvisNum = d.pelvisNum;
-        spawner._handsNum = d.handsNum;
-        spawner._weaponsNum = d.weaponsNum;
-        spawner._hp = d.hp;
-        spawner._coinsWin = d.coinsWin;
-        spawner._distanceToPunch = d.distanceToPunch;
-        spawner._runMaxSpeedAnimator = d.runMaxSpeedAnimator;
-        spawner._punchMaxSpeedAnimator = d.punchMaxSpeedAnimator;
-        spawner._legsMaxSpeedAcceleration = d.legsMaxSpeedAcceleration;
-        spawner._maxDragValue = d.maxDragValue;
-        spawner.Hand = d.armament == EnemyArmament::Hand;
-        spawner.Dubina = d.armament == EnemyArmament::Club;
-        spawner.Weapon = d.armament == EnemyArmament::Gun;
-        spawner._isRandom = d.isRandom;
-        spawner._maxBodyPartCount = d.maxBodyPartCount;
-        spawner._maxDubinaCount = d.maxDubinaCount;
-        spawner._maxWeaponCount = d.maxWeaponCount;
+        auto& spawner = object.addComponent<EnemySpawner>();
+        spawner.enemyTemplate = hooks.enemyTemplate;
+        spawner.spawnPoints = &placement;
+        spawner.wreckLimiter = &wrecks;
+        spawner.isBoss = d.isBoss;
+        spawner.isFromWave = d.isFromWave;
+        spawner.bodyNum = d.bodyNum;
+        spawner.headNum = d.headNum;
+        spawner.pelvisNum = d.pelvisNum;
+        spawner.handsNum = d.handsNum;
+        spawner.weaponsNum = d.weaponsNum;
+        spawner.hp = d.hp;
+        spawner.coinReward = d.coinReward;
+        spawner.distanceToPunch = d.distanceToPunch;
+        spawner.runMaxSpeedAnimator = d.runMaxSpeedAnimator;
+        spawner.punchMaxSpeedAnimator = d.punchMaxSpeedAnimator;
+        spawner.legsMaxSpeedAcceleration = d.legsMaxSpeedAcceleration;
+        spawner.maxDragValue = d.maxDragValue;
+        spawner.hand = d.armament == EnemyArmament::Hand;
+        spawner.club = d.armament == EnemyArmament::Club;
+        spawner.weapon = d.armament == EnemyArmament::Gun;
+        spawner.isRandom = d.isRandom;
+        spawner.maxBodyPartCount = d.maxBodyPartCount;
+        spawner.maxClubCount = d.maxClubCount;
+        spawner.maxWeaponCount = d.maxWeaponCount;
         spawner.writeTemplate = hooks.writeTemplate;
         spawner.spawn = hooks.spawn;
     }

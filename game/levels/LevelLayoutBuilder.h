@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/enemies/EnemiesInstantiater.h"
+#include "game/enemies/EnemySpawner.h"
 #include "game/levels/ArenaLevelData.h"
 
 namespace gb {
@@ -11,16 +11,16 @@ class Scene;
 namespace gb::game {
 
 /// What every spawner of an arena is given: the enemy robot template and the steps that finish a spawn
-/// (see EnemiesInstantiater). With no template and no spawn step the spawners decide their loadouts and
+/// (see EnemySpawner). With no template and no spawn step the spawners decide their loadouts and
 /// spawn nothing.
 struct EnemySpawnHooks {
     GameObject* enemyTemplate = nullptr;
-    EnemiesInstantiater::TemplateWriter writeTemplate;
-    EnemiesInstantiater::SpawnStep spawn;
+    EnemySpawner::TemplateWriter writeTemplate;
+    EnemySpawner::SpawnStep spawn;
 };
 
 /// Fills a level's layout object: the spawn points ("SpawnPoint1" …, "BossPoint") with their
-/// RandomPlacementForInstantiater, the wreck limiter, and one EnemiesInstantiater ("Enemy1" …) per robot.
+/// SpawnPointPicker, the wreck limiter, and one EnemySpawner ("Enemy1" …) per robot.
 /// The layout stays as it is (inactive until the arena shows it).
 void buildLevelLayout(Scene& scene, GameObject& layout, const LevelLayoutData& level,
                       const EnemySpawnHooks& hooks);

@@ -20,13 +20,13 @@ struct CategoryFacts {
 };
 
 constexpr std::array<CategoryFacts, kCategories> kFacts{{
-    {keys::kHeadAktivePrefs, 12, true},
-    {keys::kBodyAktivePrefs, 12, true},
-    {keys::kHandsAktivePrefs, 12, true},
-    {keys::kPelvisAktivePrefs, 12, true},
-    {keys::kWeaponsAktivePrefs, 14, false},
-    {keys::kShoulderWeaponsAktivePrefs, 5, false},
-    {keys::kBattaryAktivePrefs, 5, true},
+    {keys::kActiveHead, 12, true},
+    {keys::kActiveBody, 12, true},
+    {keys::kActiveHands, 12, true},
+    {keys::kActiveLegs, 12, true},
+    {keys::kActiveWeapon, 14, false},
+    {keys::kActiveShoulderWeapon, 5, false},
+    {keys::kActiveBattery, 5, true},
 }};
 
 const CategoryFacts& factsOf(PartCategory category) {

@@ -15,8 +15,8 @@ class Body;
 namespace gb::game {
 
 /// The physical side of one fighting robot, on its root object: its pieces by name, their joints, the
-/// frames that carry the models, and the animated skeleton the pieces copy. The battery (PlayerHP) takes
-/// its `_joints` from `drivenJoints()` and its `_pelvisJoint` from `pelvisJoint()`.
+/// frames that carry the models, and the animated skeleton the pieces copy. The battery (PlayerHealth) takes
+/// its `joints` from `drivenJoints()` and its `pelvisJoint` from `pelvisJoint()`.
 class RobotBody : public ComponentOf<RobotBody> {
 public:
     /// Piece names in build order (the pelvis first); the other lists run parallel.

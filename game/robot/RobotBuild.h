@@ -19,8 +19,8 @@ namespace gb::game {
 
 /// How a physical piece copies its animated bone.
 enum class BoneFollow : std::uint8_t {
-    Direct,  ///< PhisicalBodyPart: the joint's target is the bone's rotation every step.
-    Eased,   ///< LookAtPhisicalBody: the target eases towards the bone's rotation.
+    Direct,  ///< BoneTracker: the joint's target is the bone's rotation every step.
+    Eased,   ///< EasedBoneTracker: the target eases towards the bone's rotation.
     None,    ///< The pelvis: steered towards a facing instead.
 };
 
@@ -62,13 +62,13 @@ struct RobotBuild {
     PhysicsMaterial slide{0.0f, 0.0f};
     /// Material of every other piece.
     PhysicsMaterial body{0.5f, 0.0f};
-    /// Pelvis drag while the feet hold the robot (LegsFriction's `_maxDragValue` for the player).
+    /// Pelvis drag while the feet hold the robot (LegsFriction's `maxDragValue` for the player).
     float maxDrag = 10.0f;
     /// Angular drag of every piece.
     float angularDrag = 0.05f;
-    /// Drive units of `Move` to m/s² of push on the pelvis.
+    /// Drive units of `RobotDrive` to m/s² of push on the pelvis.
     float pushPerUnit = 1.0f;
-    /// The joint spring at full charge (PlayerHP's `jointPositionSpringCount`).
+    /// The joint spring at full charge (PlayerHealth's `jointPositionSpringCount`).
     float fullSpring = 50000.0f;
 
     /// Index of a piece by name, or −1.

@@ -8,9 +8,9 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/ScenePhysics.h"
+#include "game/control/BoneTracker.h"
+#include "game/control/EasedBoneTracker.h"
 #include "game/control/LegsFriction.h"
-#include "game/control/LookAtPhisicalBody.h"
-#include "game/control/PhisicalBodyPart.h"
 #include "game/robot/RobotBody.h"
 #include "game/robot/RobotBuild.h"
 
@@ -111,11 +111,11 @@ RobotBody* RobotFactory::build(Scene& scene, GameObject* parent, const RobotBuil
             joint.anchor = -p.collider.center;
         }
         if (p.follow == BoneFollow::Direct) {
-            object.addComponent<PhisicalBodyPart>()._target = body.bones[i];
+            object.addComponent<BoneTracker>().target = body.bones[i];
         } else if (p.follow == BoneFollow::Eased) {
-            auto& eased = object.addComponent<LookAtPhisicalBody>();
-            eased._target = body.bones[i];
-            eased._rotateVelocity = p.rotateVelocity;
+            auto& eased = object.addComponent<EasedBoneTracker>();
+            eased.target = body.bones[i];
+            eased.easeRate = p.rotateVelocity;
         }
         body.pieces.push_back(&rb);
         body.joints.push_back(&joint);
@@ -125,14 +125,14 @@ RobotBody* RobotFactory::build(Scene& scene, GameObject* parent, const RobotBuil
     // Feet: every piece whose name starts with "foot" grips or slides on the legs animation's events.
     for (std::size_t i = 0; i < build.pieces.size(); ++i) {
         const std::string& n = build.pieces[i].name;
-        if (n == "footL") feet.LFoot.push_back(body.pieces[i]);
-        if (n == "footR") feet.RFoot.push_back(body.pieces[i]);
+        if (n == "footL") feet.leftFoot.push_back(body.pieces[i]);
+        if (n == "footR") feet.rightFoot.push_back(body.pieces[i]);
         if (n == "footL" || n == "footR") body.pieces[i]->material = build.grip;
     }
-    feet._frictionMat = build.grip;
-    feet._zeroFrictionMat = build.slide;
-    feet._pelsvisRB = body.pelvis();
-    feet._maxDragValue = build.maxDrag;
+    feet.gripMaterial = build.grip;
+    feet.slideMaterial = build.slide;
+    feet.pelvisBody = body.pelvis();
+    feet.maxDragValue = build.maxDrag;
     return &body;
 }
 

@@ -45,7 +45,7 @@ void ArenaEntry::onCreated() {
     for (GameObject* screen : interfaceScreens)
         if (screen) screen->setActive(false);
     if (levelText) {
-        const int level = engine().hasStore() ? engine().store().getInt(keys::kArenaLvlNum) : 0;
+        const int level = engine().hasStore() ? engine().store().getInt(keys::kArenaLevelNumber) : 0;
         levelText->setText(level > 0 ? "LEVEL " + std::to_string(level) : "FIGHT");
     }
 }
@@ -63,7 +63,7 @@ void ArenaEntry::onAfterFrame() {
     // Unscaled: the entry is the player's wait, whatever slows the fight's clock.
     elapsed_ += time().unscaledDeltaTime();
     if (elapsed_ >= seconds || (engine().hasInput() && skipPressed(engine().input()))) {
-        FinishAnimation();
+        finishAnimation();
         return;
     }
     const float t = static_cast<float>(elapsed_ / std::max(seconds, 0.01f));
@@ -97,7 +97,7 @@ void ArenaEntry::onAfterFrame() {
     camera.setRotation(math::nlerp(camera.rotation(), wide, k));
 }
 
-void ArenaEntry::FinishAnimation() {
+void ArenaEntry::finishAnimation() {
     if (finished_) return;
     finished_ = true;
     onFrame();
@@ -117,7 +117,7 @@ void ArenaEntry::remapReferences(const CloneMap& map) {
 }
 
 const OperationTable* ArenaEntry::operations() const {
-    static const OperationTable table = OperationTable().add("FinishAnimation", &ArenaEntry::FinishAnimation);
+    static const OperationTable table = OperationTable().add("FinishAnimation", &ArenaEntry::finishAnimation);
     return &table;
 }
 

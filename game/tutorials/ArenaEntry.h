@@ -41,7 +41,7 @@ public:
     /// Moves the camera after the fight camera has placed it, and ends on time or at a tap or key.
     void onAfterFrame() override;
     /// Shows the fight screens, lets the enemies fight and removes the entry.
-    void FinishAnimation();
+    void finishAnimation();
 
     bool finished() const { return finished_; }
 

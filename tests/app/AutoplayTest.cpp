@@ -90,8 +90,8 @@ TEST(AutoplayTest, TheCombosFirstLevelIsReachedOnLevelTwoInMostFights) {
 }  // namespace
 
 #include "engine/animation/AnimatorComponent.h"
-#include "game/combat/EnemyHP.h"
-#include "game/combat/PlayerHP.h"
+#include "game/combat/EnemyHealth.h"
+#include "game/combat/PlayerHealth.h"
 #include "game/enemies/Enemy.h"
 
 namespace {
@@ -109,7 +109,7 @@ TEST(AutoplayTest, AKnockedOutPlayerRobotStopsTheEnemies) {
     gb::app::GameApp app(o);
     int code = -1;
     ASSERT_TRUE(app.init(code));
-    app.engine().store().setInt(gb::keys::kArenaLvlNum, 1);
+    app.engine().store().setInt(gb::keys::kArenaLevelNumber, 1);
     app.engine().loadScene(app.engine().sceneIndexOf("arena1"));
     app.runFrame();
     gb::game::Enemy* enemy = nullptr;
@@ -119,18 +119,18 @@ TEST(AutoplayTest, AKnockedOutPlayerRobotStopsTheEnemies) {
     for (gb::GameObject* object : app.engine().currentScene()->objects())
         if (auto* e = object->getComponent<gb::game::Enemy>(); e && object->activeInHierarchy()) enemy = e;
     ASSERT_NE(enemy, nullptr);
-    ASSERT_FALSE(enemy->_enemyHP->isDestroyed);
-    auto* hp = gb::game::findInScene<gb::game::PlayerHP>(*app.engine().currentScene());
+    ASSERT_FALSE(enemy->health->isDestroyed);
+    auto* hp = gb::game::findInScene<gb::game::PlayerHealth>(*app.engine().currentScene());
     ASSERT_NE(hp, nullptr);
-    hp->Defeat();
+    hp->defeat();
     app.runFrame();
-    const glm::vec3 at = enemy->_pelvisTransform->transform().position();
+    const glm::vec3 at = enemy->pelvisTransform->transform().position();
     for (int i = 0; i < 120; ++i) {
         app.runFrame();
-        ASSERT_FALSE(enemy->_bodyAnimator->animator().getBool("Punch"));
-        ASSERT_FALSE(enemy->_legsAnimator->animator().getBool("Run"));
+        ASSERT_FALSE(enemy->bodyAnimator->animator().getBool("Punch"));
+        ASSERT_FALSE(enemy->legsAnimator->animator().getBool("Run"));
     }
-    const glm::vec3 now = enemy->_pelvisTransform->transform().position();
+    const glm::vec3 now = enemy->pelvisTransform->transform().position();
     EXPECT_LT(glm::length(glm::vec2(now.x - at.x, now.z - at.z)), 0.6f) << "the enemy kept coming";
 }
 

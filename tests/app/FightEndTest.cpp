@@ -5,15 +5,15 @@
 #include "app/GameApp.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
-#include "game/combat/EnemyHP.h"
-#include "game/combat/PlayerHP.h"
+#include "game/combat/EnemyHealth.h"
+#include "game/combat/PlayerHealth.h"
 #include "game/combat/SceneLookup.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StoreKeys.h"
-#include "game/levels/UIController.h"
-#include "game/levels/ViktoryController.h"
+#include "game/levels/FightScreenController.h"
+#include "game/levels/VictoryTracker.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,14 +48,13 @@ void untilTheFightBegins(gb::app::GameApp& app) {
 
 /// Destroys every enemy of the arena through its damage entry, as a heavy punch does.
 void destroyEveryEnemy(gb::app::GameApp& app) {
-    std::vector<gb::game::EnemyHP*> enemies;
+    std::vector<gb::game::EnemyHealth*> enemies;
     for (GameObject* object : arena(app).objects())
-        if (auto* e = object->getComponent<gb::game::Enemy>();
-            e && object->activeInHierarchy() && e->_enemyHP)
-            enemies.push_back(e->_enemyHP);
+        if (auto* e = object->getComponent<gb::game::Enemy>(); e && object->activeInHierarchy() && e->health)
+            enemies.push_back(e->health);
     ASSERT_FALSE(enemies.empty());
-    for (gb::game::EnemyHP* enemy : enemies)
-        for (int hit = 0; hit < 200 && !enemy->isDestroyed; ++hit) enemy->Damage(60, "PlayerHand12");
+    for (gb::game::EnemyHealth* enemy : enemies)
+        for (int hit = 0; hit < 200 && !enemy->isDestroyed; ++hit) enemy->takeHit(60, "PlayerHand12");
 }
 
 void click(GameObject* panel, const char* button) {
@@ -79,32 +78,32 @@ TEST(FightEndTest, AFightIsWonAtTheLastKillWhateverHappensBeforeTheVictoryPanel)
         int code = -1;
         ASSERT_TRUE(app.init(code));
         untilTheFightBegins(app);
-        auto* viktory = findInScene<gb::game::ViktoryController>(arena(app));
-        auto* ui = findInScene<gb::game::UIController>(arena(app));
-        auto* hp = findInScene<gb::game::PlayerHP>(arena(app));
+        auto* victoryTracker = findInScene<gb::game::VictoryTracker>(arena(app));
+        auto* ui = findInScene<gb::game::FightScreenController>(arena(app));
+        auto* hp = findInScene<gb::game::PlayerHealth>(arena(app));
         auto* bot = findInScene<gb::app::AutoplayBot>(arena(app));
-        ASSERT_TRUE(viktory && ui && hp && bot);
-        ASSERT_EQ(viktory->enemiesCount(), 3);
+        ASSERT_TRUE(victoryTracker && ui && hp && bot);
+        ASSERT_EQ(victoryTracker->enemiesCount(), 3);
 
         destroyEveryEnemy(app);
-        ASSERT_EQ(viktory->killsCount, 3);
-        const float health = hp->_playerCurrentHP;
+        ASSERT_EQ(victoryTracker->killsCount, 3);
+        const float health = hp->health;
         ASSERT_GT(health, 0);
         const std::string which = harm;
         while (app.runFrame()) {
             if (which == "hits")
-                hp->Damage("EnemyHand24", 40);  // 240 a blow: far more than the robot's health
+                hp->takeHit("EnemyHand24", 40);  // 240 a blow: far more than the robot's health
             else
-                hp->_playerCurrentEnergy = 0;
+                hp->energy = 0;
         }
         EXPECT_TRUE(bot->finished());
         EXPECT_TRUE(bot->victory());
-        EXPECT_TRUE(viktory->_viktoryPanel->activeSelf());
-        EXPECT_FALSE(ui->_lossPan->activeSelf());
-        EXPECT_FALSE(ui->_noEnergyPanel->activeSelf());
+        EXPECT_TRUE(victoryTracker->victoryPanel->activeSelf());
+        EXPECT_FALSE(ui->lossPanel->activeSelf());
+        EXPECT_FALSE(ui->noEnergyPanel->activeSelf());
         EXPECT_FALSE(hp->isBroken());
         EXPECT_FALSE(hp->isNoEnergy());
-        EXPECT_EQ(hp->_playerCurrentHP, health) << "no harm after the last kill";
+        EXPECT_EQ(hp->health, health) << "no harm after the last kill";
         EXPECT_EQ(app.engine().store().getInt(keys::kStarsCount), 3);
     }
 }
@@ -118,36 +117,36 @@ TEST(FightEndTest, RestartDropsTheAbandonedAttemptsStarsAndCoins) {
     ASSERT_TRUE(app.init(code));
     gb::ProgressStore& store = app.engine().store();
     // Level 1 as its button starts it.
-    store.setInt(keys::kArenaLvlNum, 1);
-    app.engine().values().get<gb::game::GarageRunFlags>().isFiting = true;
+    store.setInt(keys::kArenaLevelNumber, 1);
+    app.engine().values().get<gb::game::GarageRunFlags>().fightStarted = true;
     app.engine().loadScene(gb::game::scene::arena(1));
     ASSERT_TRUE(app.runFrame());
     untilTheFightBegins(app);
     destroyEveryEnemy(app);
     for (int i = 0; i < 90; ++i) ASSERT_TRUE(app.runFrame());
-    auto* viktory = findInScene<gb::game::ViktoryController>(arena(app));
-    ASSERT_TRUE(viktory->_viktoryPanel->activeSelf());
+    auto* victoryTracker = findInScene<gb::game::VictoryTracker>(arena(app));
+    ASSERT_TRUE(victoryTracker->victoryPanel->activeSelf());
     ASSERT_EQ(store.getInt(keys::kStarsCount), 3);
     ASSERT_GT(store.getInt(keys::kFightCoinsCount), 0);
 
-    click(viktory->_viktoryPanel, "RestartButton");
+    click(victoryTracker->victoryPanel, "RestartButton");
     ASSERT_TRUE(app.runFrame());
     EXPECT_EQ(arena(app).name(), "arena1");
     EXPECT_FALSE(store.hasKey(keys::kStarsCount));
     EXPECT_FALSE(store.hasKey(keys::kFightCoinsCount));
-    EXPECT_FALSE(store.hasKey(keys::kFightCristalsCount));
-    EXPECT_EQ(store.getInt(keys::kArenaLvlNum), 1) << "the same level again";
+    EXPECT_FALSE(store.hasKey(keys::kFightCrystalsCount));
+    EXPECT_EQ(store.getInt(keys::kArenaLevelNumber), 1) << "the same level again";
 
     // The second attempt ends broken, without a kill, and goes back to the garage.
     untilTheFightBegins(app);
-    auto* hp = findInScene<gb::game::PlayerHP>(arena(app));
-    auto* ui = findInScene<gb::game::UIController>(arena(app));
-    hp->Damage("EnemyHand24", 40);
-    ASSERT_TRUE(ui->_lossPan->activeSelf());
-    click(ui->_lossPan, "NoThanksButton");
+    auto* hp = findInScene<gb::game::PlayerHealth>(arena(app));
+    auto* ui = findInScene<gb::game::FightScreenController>(arena(app));
+    hp->takeHit("EnemyHand24", 40);
+    ASSERT_TRUE(ui->lossPanel->activeSelf());
+    click(ui->lossPanel, "NoThanksButton");
     for (int i = 0; i < 60; ++i) ASSERT_TRUE(app.runFrame());
     ASSERT_EQ(arena(app).name(), "garage");
-    EXPECT_EQ(store.getInt(keys::numbered(keys::kArenaLvlNum, 1)), 0) << "the latest attempt's result";
+    EXPECT_EQ(store.getInt(keys::numbered(keys::kArenaLevelNumber, 1)), 0) << "the latest attempt's result";
     GameObject* failed = arena(app).find("FailedPanel");
     ASSERT_NE(failed, nullptr);
     EXPECT_TRUE(failed->activeSelf());

@@ -5,12 +5,12 @@
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/store/ProgressStore.h"
-#include "game/combat/PlayerHP.h"
+#include "game/combat/PlayerHealth.h"
 #include "game/combat/SceneLookup.h"
-#include "game/control/Move.h"
+#include "game/control/RobotDrive.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
-#include "game/robot/ArenaRobotBodyPartsLoadController.h"
+#include "game/robot/RobotAssembly.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,16 +57,16 @@ struct Robot {
 Robot robotOf(gb::app::GameApp& app) {
     gb::Scene& arena = *app.engine().currentScene();
     Robot r;
-    r.fullHP = app.engine().values().get<gb::game::PlayerHPShared>().playerFullHP;
-    if (auto* hp = gb::game::findInScene<gb::game::PlayerHP>(arena)) r.battery = hp->playerMaxEnergy;
-    if (auto* move = gb::game::findInScene<gb::game::Move>(arena)) {
+    r.fullHP = app.engine().values().get<gb::game::PlayerHealthShared>().fullHealth;
+    if (auto* hp = gb::game::findInScene<gb::game::PlayerHealth>(arena)) r.battery = hp->maxEnergy;
+    if (auto* move = gb::game::findInScene<gb::game::RobotDrive>(arena)) {
         r.runSpeed = move->maxMoveSpeed;
         r.punchSpeed = move->animatorPunchSpeed;
     }
-    if (auto* a = gb::game::findInScene<gb::game::ArenaRobotBodyPartsLoadController>(arena)) {
+    if (auto* a = gb::game::findInScene<gb::game::RobotAssembly>(arena)) {
         r.rightTag = a->rightPunchHand ? a->rightPunchHand->tag() : "";
         r.leftTag = a->leftPunchHand ? a->leftPunchHand->tag() : "";
-        r.shoulderButton = a->_shoulderWeaponButton && a->_shoulderWeaponButton->activeSelf();
+        r.shoulderButton = a->shoulderWeaponButton && a->shoulderWeaponButton->activeSelf();
     }
     return r;
 }
@@ -86,12 +86,10 @@ TEST(StoredModelsTest, NumbersOutsideEachCategoryBuildTheStartingRobot) {
     ASSERT_GT(starting.fullHP, 0);
     EXPECT_EQ(starting.rightTag, "PlayerHand1");
     const Keys cases[] = {
-        {{keys::kHandsAktivePrefs, 40}, {keys::kHeadAktivePrefs, 99}},
-        {{keys::kBodyAktivePrefs, 12}, {keys::kPelvisAktivePrefs, 1000}, {keys::kBattaryAktivePrefs, 7}},
-        {{keys::kWeaponsAktivePrefs, -3},
-         {keys::kShoulderWeaponsAktivePrefs, 9},
-         {keys::kBattaryAktivePrefs, -1}},
-        {{keys::kWeaponsAktivePrefs, 14}, {keys::kHandsAktivePrefs, -5}},
+        {{keys::kActiveHands, 40}, {keys::kActiveHead, 99}},
+        {{keys::kActiveBody, 12}, {keys::kActiveLegs, 1000}, {keys::kActiveBattery, 7}},
+        {{keys::kActiveWeapon, -3}, {keys::kActiveShoulderWeapon, 9}, {keys::kActiveBattery, -1}},
+        {{keys::kActiveWeapon, 14}, {keys::kActiveHands, -5}},
     };
     for (const Keys& stored : cases) {
         std::string what;
@@ -113,7 +111,7 @@ TEST(StoredModelsTest, TheBotWinsLevelOneWithStrayHandsAndHeadNumbers) {
     int wins = 0;
     for (std::uint32_t seed : {1u, 2u, 3u}) {
         gb::test::TempDir dir;
-        writeStore(dir, {{keys::kHandsAktivePrefs, 40}, {keys::kHeadAktivePrefs, 99}});
+        writeStore(dir, {{keys::kActiveHands, 40}, {keys::kActiveHead, 99}});
         gb::app::GameApp app(levelOne(dir, seed));
         int code = -1;
         ASSERT_TRUE(app.init(code));

@@ -21,14 +21,14 @@ using test::makeClip;
 class EventLog : public ComponentOf<EventLog> {
 public:
     std::vector<std::string> calls;
-    void Step() { calls.push_back("Step"); }
-    void SetStepSound(int n) { calls.push_back("SetStepSound " + std::to_string(n)); }
-    void PlaySound(float t) { calls.push_back("PlaySound " + std::to_string(t)); }
+    void step() { calls.push_back("Step"); }
+    void setStepSound(int n) { calls.push_back("SetStepSound " + std::to_string(n)); }
+    void playSound(float t) { calls.push_back("PlaySound " + std::to_string(t)); }
     const OperationTable* operations() const override {
         static const OperationTable table = OperationTable()
-                                                .add("Step", &EventLog::Step)
-                                                .add("SetStepSound", &EventLog::SetStepSound)
-                                                .add("PlaySound", &EventLog::PlaySound);
+                                                .add("Step", &EventLog::step)
+                                                .add("SetStepSound", &EventLog::setStepSound)
+                                                .add("PlaySound", &EventLog::playSound);
         return &table;
     }
 };

@@ -9,18 +9,18 @@ namespace {
 
 struct Clocked : gb::ComponentOf<Clocked> {
     std::vector<std::pair<std::string, double>> fired;
-    void Ping() { fired.push_back({"Ping", time().time()}); }
-    void Pong() { fired.push_back({"Pong", time().time()}); }
-    void CancelPong() { cancelInvoke("Pong"); }
+    void ping() { fired.push_back({"Ping", time().time()}); }
+    void pong() { fired.push_back({"Pong", time().time()}); }
+    void cancelPong() { cancelInvoke("Pong"); }
     const gb::OperationTable* operations() const override {
         static const gb::OperationTable table = gb::OperationTable()
-                                                    .add("Ping", &Clocked::Ping)
-                                                    .add("Pong", &Clocked::Pong)
-                                                    .add("CancelPong", &Clocked::CancelPong);
+                                                    .add("Ping", &Clocked::ping)
+                                                    .add("Pong", &Clocked::pong)
+                                                    .add("CancelPong", &Clocked::cancelPong);
         return &table;
     }
     std::vector<double> marks;
-    gb::Routine Steps() {
+    gb::Routine steps() {
         marks.push_back(time().time());
         co_await gb::WaitForSeconds{1.0};
         marks.push_back(time().time());
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, ScaledDelay,
 
 TEST_F(SchedulerTest, TimeScaleZeroFreezesDelayedCallsAndRoutines) {
     c->invoke("Ping", 0.05f);
-    c->startRoutine(c->Steps());
+    c->startRoutine(c->steps());
     engine.time().setTimeScale(0);
     frames(500);
     EXPECT_TRUE(c->fired.empty());
@@ -105,7 +105,7 @@ TEST_F(SchedulerTest, UnknownOperationIsLoggedNotScheduled) {
 
 TEST_F(SchedulerTest, RoutineWaitsScaledSecondsThenAFrameThenAStep) {
     engine.time().setTimeScale(0.1f);
-    c->startRoutine(c->Steps());
+    c->startRoutine(c->steps());
     ASSERT_EQ(c->marks.size(), 1u) << "a routine runs at once up to its first wait";
     frames(999);  // 9.99 s real = 0.999 s scaled
     EXPECT_EQ(c->marks.size(), 1u);
@@ -121,7 +121,7 @@ TEST_F(SchedulerTest, RoutineWaitsScaledSecondsThenAFrameThenAStep) {
 }
 
 TEST_F(SchedulerTest, DeactivationStopsRoutinesAndHiddenCallsAreDropped) {
-    c->startRoutine(c->Steps());
+    c->startRoutine(c->steps());
     c->invoke("Ping", 0.1f);
     object->setActive(false);
     EXPECT_EQ(engine.currentScene()->runningRoutines(), 0u);
@@ -133,7 +133,7 @@ TEST_F(SchedulerTest, DeactivationStopsRoutinesAndHiddenCallsAreDropped) {
 
 TEST_F(SchedulerTest, CallsAndRoutinesDieWithTheirScene) {
     c->invoke("Ping", 0.5f);
-    c->startRoutine(c->Steps());
+    c->startRoutine(c->steps());
     engine.loadScene(1);
     frames(200);
     EXPECT_EQ(engine.currentScene()->name(), "other");

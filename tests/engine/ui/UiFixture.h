@@ -68,17 +68,17 @@ public:
 class Recorder : public ComponentOf<Recorder> {
 public:
     std::vector<std::string> calls;
-    void Clicked() { calls.push_back("Clicked"); }
-    void Pressed() { calls.push_back("Pressed"); }
-    void Released() { calls.push_back("Released"); }
-    void StartLevel(int level) { calls.push_back("StartLevel " + std::to_string(level)); }
+    void clicked() { calls.push_back("Clicked"); }
+    void pressed() { calls.push_back("Pressed"); }
+    void released() { calls.push_back("Released"); }
+    void startLevel(int level) { calls.push_back("StartLevel " + std::to_string(level)); }
     const OperationTable* operations() const override {
         static const OperationTable table = [] {
             OperationTable t;
-            t.add("Clicked", &Recorder::Clicked);
-            t.add("Pressed", &Recorder::Pressed);
-            t.add("Released", &Recorder::Released);
-            t.add("StartLevel", &Recorder::StartLevel);
+            t.add("Clicked", &Recorder::clicked);
+            t.add("Pressed", &Recorder::pressed);
+            t.add("Released", &Recorder::released);
+            t.add("StartLevel", &Recorder::startLevel);
             return t;
         }();
         return &table;

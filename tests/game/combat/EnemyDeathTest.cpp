@@ -2,12 +2,12 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/ScenePhysics.h"
 #include "engine/ui/Image.h"
-#include "game/combat/EnemyHP.h"
+#include "game/combat/EnemyHealth.h"
 #include "game/combat/HitBurst.h"
-#include "game/combat/PlayerHP.h"
+#include "game/combat/PlayerHealth.h"
 #include "game/combat/SceneLookup.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/LvlMaxEnemyCountOptimizator.h"
+#include "game/enemies/WreckLimiter.h"
 #include "game/flow/StoreKeys.h"
 #include "game/levels/EnemyHealthBar.h"
 #include "game/robot/RobotBody.h"
@@ -41,7 +41,7 @@ struct RealArena {
         app = std::make_unique<gb::app::GameApp>(o);
         int code = -1;
         if (!app->init(code)) return;
-        app->engine().store().setInt(gb::keys::kArenaLvlNum, level);
+        app->engine().store().setInt(gb::keys::kArenaLevelNumber, level);
         app->engine().loadScene(app->engine().sceneIndexOf("arena1"));
         app->runFrame();
     }
@@ -66,7 +66,7 @@ struct RealArena {
         return out;
     }
     gb::game::RobotBody* playerBody() {
-        auto* hp = gb::game::findInScene<gb::game::PlayerHP>(scene());
+        auto* hp = gb::game::findInScene<gb::game::PlayerHealth>(scene());
         return hp ? hp->gameObject().getComponent<gb::game::RobotBody>() : nullptr;
     }
     static float flatDistance(glm::vec3 a, glm::vec3 b) {
@@ -75,8 +75,8 @@ struct RealArena {
 };
 
 /// Hits the robot as hard as the game allows until it is destroyed.
-void destroy(gb::game::EnemyHP& hp) {
-    for (int i = 0; i < 1000 && !hp.isDestroyed; ++i) hp.Damage(100, "PlayerHand12");
+void destroy(gb::game::EnemyHealth& hp) {
+    for (int i = 0; i < 1000 && !hp.isDestroyed; ++i) hp.takeHit(100, "PlayerHand12");
     ASSERT_TRUE(hp.isDestroyed);
 }
 
@@ -98,12 +98,12 @@ TEST(EnemyDeathTest, TheBlastGoesOffAtTheWrecksPelvisAndScattersOnlyTheWreck) {
         [&] {
             const auto all = arena.enemies();
             enemy = all.empty() ? nullptr : all.front();
-            return enemy && RealArena::flatDistance(enemy->_pelvisTransform->transform().position(),
+            return enemy && RealArena::flatDistance(enemy->pelvisTransform->transform().position(),
                                                     player->pelvis()->position()) < 2.6f;
         },
         40))
         << "the enemy never came to the player's side";
-    gb::game::EnemyHP& hp = *enemy->_enemyHP;
+    gb::game::EnemyHealth& hp = *enemy->health;
     GameObject& root = hp.gameObject();
     const auto* wreck = root.getComponent<gb::game::RobotBody>();
     ASSERT_NE(wreck, nullptr);
@@ -111,7 +111,7 @@ TEST(EnemyDeathTest, TheBlastGoesOffAtTheWrecksPelvisAndScattersOnlyTheWreck) {
     ASSERT_GT(RealArena::flatDistance(pelvis, root.transform().position()), 1.0f)
         << "the fixture needs a robot that has walked away from its spawn point";
 
-    GameObject* blast = hp._explosionEffect.get();
+    GameObject* blast = hp.explosionEffect.get();
     ASSERT_NE(blast, nullptr);
     auto* burst = blast->getComponent<gb::game::HitBurst>();
     ASSERT_NE(burst, nullptr);
@@ -149,32 +149,32 @@ TEST(EnemyDeathTest, TheBlastGoesOffAtTheWrecksPelvisAndScattersOnlyTheWreck) {
 TEST(EnemyDeathTest, AWreckAndItsHealthBarGoCleanly) {
     RealArena arena(1);
     ASSERT_TRUE(arena.runUntil([&] { return !arena.enemies().empty(); }, 10));
-    gb::game::EnemyHP& hp = *arena.enemies().front()->_enemyHP;
+    gb::game::EnemyHealth& hp = *arena.enemies().front()->health;
     GameObject& root = hp.gameObject();
     const gb::ObjectHandle wreck = root.handle();
-    auto* bar = hp._scrollHPObject.get();
+    auto* bar = hp.healthBarObject.get();
     ASSERT_NE(bar, nullptr);
-    ASSERT_NE(hp._laterScrollHP.get(), nullptr);
+    ASSERT_NE(hp.trailingHealthBar.get(), nullptr);
     const gb::ObjectHandle barHandle = bar->handle();
     auto* follower = bar->getComponentInChildren<gb::game::EnemyHealthBar>(true);
     ASSERT_NE(follower, nullptr);
     ASSERT_TRUE(follower->follow);
     arena.run(8);  // into the fight, with the trailing bar easing every frame
 
-    hp.Damage(55, "PlayerHand1");  // a hit first, so the trailing bar has somewhere to go
+    hp.takeHit(55, "PlayerHand1");  // a hit first, so the trailing bar has somewhere to go
     destroy(hp);
     arena.run(0.1);
     EXPECT_EQ(arena.scene().resolve(barHandle), nullptr) << "the bar goes with the robot's life";
-    EXPECT_EQ(hp._scrollHP.get(), nullptr);
-    EXPECT_EQ(hp._laterScrollHP.get(), nullptr);
+    EXPECT_EQ(hp.healthBar.get(), nullptr);
+    EXPECT_EQ(hp.trailingHealthBar.get(), nullptr);
     EXPECT_NE(arena.scene().resolve(wreck), nullptr) << "the wreck stays until the limit removes it";
     arena.run(2);
 
     // The wreck limit takes the wreck away, with everything of the robot's own.
-    auto* limiter = gb::game::findInScene<gb::game::LvlMaxEnemyCountOptimizator>(arena.scene());
+    auto* limiter = gb::game::findInScene<gb::game::WreckLimiter>(arena.scene());
     ASSERT_NE(limiter, nullptr);
-    limiter->_maxEnemyCountOnLVL = 0;
-    limiter->CheckOptimization();
+    limiter->maxWrecks = 0;
+    limiter->removeExcessWrecks();
     arena.run(0.1);
     EXPECT_EQ(arena.scene().resolve(wreck), nullptr);
     EXPECT_EQ(limiter->wreckCount(), 0);

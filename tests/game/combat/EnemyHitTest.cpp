@@ -2,14 +2,14 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/ui/Image.h"
 #include "game/combat/CollisionTags.h"
-#include "game/combat/ComboController.h"
-#include "game/combat/EnemyBodyPartHp.h"
-#include "game/combat/EnemyHP.h"
+#include "game/combat/ComboMeter.h"
+#include "game/combat/EnemyHealth.h"
+#include "game/combat/EnemyHitPart.h"
 #include "game/combat/SoundSource.h"
-#include "game/enemies/LvlMaxEnemyCountOptimizator.h"
+#include "game/enemies/WreckLimiter.h"
 #include "game/flow/ProgramWideValues.h"
-#include "game/levels/UIController.h"
-#include "game/levels/ViktoryController.h"
+#include "game/levels/FightScreenController.h"
+#include "game/levels/VictoryTracker.h"
 #include "tests/game/combat/FightFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +23,19 @@ namespace {
 using gb::Collision;
 using gb::GameObject;
 using gb::Scene;
-using gb::game::ComboController;
-using gb::game::EnemyBodyPartHp;
-using gb::game::EnemyHP;
+using gb::game::ComboMeter;
+using gb::game::EnemyHealth;
+using gb::game::EnemyHitPart;
 namespace tags = gb::game::tags;
 
 /// The striking tags every part accepts: 24 that push, 7 that count without the push, then one too many.
 std::vector<std::string> punchTags() {
     std::vector<std::string> t;
     for (int i = 1; i <= 12; ++i) t.push_back(tags::numbered(tags::kPlayerHandPrefix, i));
-    for (int i = 1; i <= 7; ++i) t.push_back(tags::numbered(tags::kDubinaPrefix, i));
+    for (int i = 1; i <= 7; ++i) t.push_back(tags::numbered(tags::kClubPrefix, i));
     for (int i = 1; i <= 7; ++i) t.push_back(tags::numbered(tags::kWeaponBulletPrefix, i));
     for (int i = 1; i <= 4; ++i) t.push_back(tags::numbered(tags::kShoulderWeaponBulletPrefix, i));
-    t.emplace_back(tags::kPlazmaBullet);                                // position 30: counts, deals nothing
+    t.emplace_back(tags::kPlasmaBullet);                                // position 30: counts, deals nothing
     t.push_back(tags::numbered(tags::kShoulderWeaponBulletPrefix, 5));  // position 31: never counts
     return t;
 }
@@ -43,14 +43,14 @@ std::vector<std::string> punchTags() {
 /// One enemy robot (body, head and hand parts on joints), the fight's outcome, HUD, combo meter and wreck
 /// limiter, and a striking object whose tag each hit sets.
 struct Enemy {
-    EnemyHP* hp = nullptr;
-    EnemyBodyPartHp* body = nullptr;
-    EnemyBodyPartHp* head = nullptr;
-    EnemyBodyPartHp* hand = nullptr;
-    ComboController* combo = nullptr;
-    gb::game::ViktoryController* viktory = nullptr;
-    gb::game::UIController* ui = nullptr;
-    gb::game::LvlMaxEnemyCountOptimizator* wrecks = nullptr;
+    EnemyHealth* hp = nullptr;
+    EnemyHitPart* body = nullptr;
+    EnemyHitPart* head = nullptr;
+    EnemyHitPart* hand = nullptr;
+    ComboMeter* combo = nullptr;
+    gb::game::VictoryTracker* victoryTracker = nullptr;
+    gb::game::FightScreenController* ui = nullptr;
+    gb::game::WreckLimiter* wrecks = nullptr;
     gb::ConfigurableJoint* extraJoint = nullptr;
     GameObject* root = nullptr;
     GameObject* striker = nullptr;
@@ -61,29 +61,29 @@ struct Enemy {
 };
 
 void buildEnemy(Scene& scene, Enemy& e, float health, bool withBar) {
-    e.ui = &scene.createObject("UIController").addComponent<gb::game::UIController>();
-    e.viktory = &scene.createObject("ViktoryController").addComponent<gb::game::ViktoryController>();
-    e.combo = &scene.createObject("Combo").addComponent<ComboController>();
-    e.wrecks = &scene.createObject("Wrecks").addComponent<gb::game::LvlMaxEnemyCountOptimizator>();
+    e.ui = &scene.createObject("UIController").addComponent<gb::game::FightScreenController>();
+    e.victoryTracker = &scene.createObject("ViktoryController").addComponent<gb::game::VictoryTracker>();
+    e.combo = &scene.createObject("Combo").addComponent<ComboMeter>();
+    e.wrecks = &scene.createObject("Wrecks").addComponent<gb::game::WreckLimiter>();
     e.striker = &scene.createObject("Striker");
 
     e.root = &scene.createObject("EnemyRobot");
-    auto& hp = e.root->addComponent<EnemyHP>();
+    auto& hp = e.root->addComponent<EnemyHealth>();
     e.root->addComponent<gb::game::SoundSource>();
     hp.hp = health;
-    hp._coinsWin = 20;
+    hp.coinReward = 20;
     e.hp = &hp;
     if (withBar) {
         e.bar = &scene.createObject("Bar", e.root);
-        hp._scrollHP = &e.bar->addComponent<gb::ui::Image>();
-        hp._scrollHPObject = e.bar;
+        hp.healthBar = &e.bar->addComponent<gb::ui::Image>();
+        hp.healthBarObject = e.bar;
     }
     e.spark = &scene.createObject("Spark", e.root);
     e.spark->setActive(false);
-    hp._sparkVfxs = {e.spark};
+    hp.sparkEffects = {e.spark};
     e.explosion = &scene.createObject("Explosion", e.root);
     e.explosion->setActive(false);
-    hp._explosionEffect = e.explosion;
+    hp.explosionEffect = e.explosion;
     for (int i = 0; i < 6; ++i) {
         e.vfx.push_back(&scene.createObject("Vfx" + std::to_string(i)));
         e.vfx.back()->setActive(false);
@@ -97,33 +97,33 @@ void buildEnemy(Scene& scene, Enemy& e, float health, bool withBar) {
         rb.colliders = {gb::ColliderSettings::box(glm::vec3(0.2f))};
         rb.useGravity = false;
         rb.isKinematic = true;
-        auto& p = o.addComponent<EnemyBodyPartHp>();
-        p._playerPunchTags = punchTags();
-        p._litlHitVFX = e.vfx[0];
-        p._mediumtHitVFX = e.vfx[1];
-        p._highHitVFX = e.vfx[2];
-        p._comboVFX1 = e.vfx[3];
-        p._comboVFX2 = e.vfx[4];
-        p._comboVFX3 = e.vfx[5];
+        auto& p = o.addComponent<EnemyHitPart>();
+        p.playerPunchTags = punchTags();
+        p.lightHitEffect = e.vfx[0];
+        p.mediumHitEffect = e.vfx[1];
+        p.strongHitEffect = e.vfx[2];
+        p.comboEffect1 = e.vfx[3];
+        p.comboEffect2 = e.vfx[4];
+        p.comboEffect3 = e.vfx[5];
         if (to) {
             auto& j = o.addComponent<gb::ConfigurableJoint>();
             j.connectedBody = to;
-            hp._joints.push_back(&j);
+            hp.joints.push_back(&j);
         }
         return &p;
     };
     e.body = part("Spine", tags::kEnemy, {0, 1, 0}, nullptr);
     auto* spine = e.body->gameObject().getComponent<gb::Body>();
-    e.head = part("Head", tags::kEnemyHad, {0, 1.6f, 0}, spine);
+    e.head = part("Head", tags::kEnemyHead, {0, 1.6f, 0}, spine);
     e.hand = part("Hand", tags::kEnemyHand, {0.6f, 1, 0}, spine);
-    hp._hadJ = e.head->gameObject().getComponent<gb::ConfigurableJoint>();
-    hp._raJ = e.hand->gameObject().getComponent<gb::ConfigurableJoint>();
+    hp.headJoint = e.head->gameObject().getComponent<gb::ConfigurableJoint>();
+    hp.rightArmJoint = e.hand->gameObject().getComponent<gb::ConfigurableJoint>();
     auto& extra = scene.createObject("Extra", e.root);
     extra.transform().setPosition({0, 0.5f, 0});
     extra.addComponent<gb::Body>().colliders = {gb::ColliderSettings::box(glm::vec3(0.2f))};
     e.extraJoint = &extra.addComponent<gb::ConfigurableJoint>();
     e.extraJoint->connectedBody = spine;
-    hp._joints.push_back(e.extraJoint);
+    hp.joints.push_back(e.extraJoint);
 }
 
 struct EnemyHitTest : ::testing::Test {
@@ -138,13 +138,13 @@ struct EnemyHitTest : ::testing::Test {
         f.frame(0);  // the joints are made at their start
     }
     void unlock() {
-        for (EnemyBodyPartHp* p : {e.body, e.head, e.hand}) p->IsPunched();
+        for (EnemyHitPart* p : {e.body, e.head, e.hand}) p->endHitLock();
     }
-    void hit(EnemyBodyPartHp* part, std::string_view tag, float speed) {
+    void hit(EnemyHitPart* part, std::string_view tag, float speed) {
         e.striker->setTag(std::string(tag));
         part->onCollisionEnter(Collision{e.striker, e.striker->tag(), speed});
     }
-    float lost() const { return e.hp->maxHP - e.hp->hp; }
+    float lost() const { return e.hp->maxHp - e.hp->hp; }
 };
 
 TEST_F(EnemyHitTest, WeightBandsAtTheirEdgesForEachKindOfPart) {
@@ -187,11 +187,11 @@ TEST_F(EnemyHitTest, WeightBandsAtTheirEdgesForEachKindOfPart) {
     for (const Case& c : cases) {
         spawn();
         unlock();
-        EnemyBodyPartHp* part = c.part == Body ? e.body : c.part == Head ? e.head : e.hand;
+        EnemyHitPart* part = c.part == Body ? e.body : c.part == Head ? e.head : e.hand;
         const int vibrations = f.device.vibrations;
         hit(part, c.tag, c.speed);
         EXPECT_NEAR(lost(), c.loss, 1e-3f) << c.tag << " at " << c.speed << " on part " << c.part;
-        EXPECT_EQ(e.combo->comboNum, c.loss > 0 ? 1 : 0) << "every damaging hit counts for the combo";
+        EXPECT_EQ(e.combo->hits, c.loss > 0 ? 1 : 0) << "every damaging hit counts for the combo";
         // Only the strongest weight shakes the device.
         const bool shoulder = std::string(c.tag).rfind("ShoulderWeaponBullet", 0) == 0;
         const float power = c.speed * (c.part == Body   ? 1.5f
@@ -208,9 +208,9 @@ TEST_F(EnemyHitTest, ContactsMustBeFasterThanFiveAndABodyPartLocksAfterEachCount
     EXPECT_EQ(lost(), 0) << "a new part ignores hits for its first 2 s";
     f.seconds(2.05);
     hit(e.body, "PlayerHand1", 5.0f);
-    EXPECT_FALSE(e.body->isPanched) << "exactly 5 is not a contact";
+    EXPECT_FALSE(e.body->isHit) << "exactly 5 is not a contact";
     hit(e.body, "PlayerHand1", 5.01f);
-    EXPECT_TRUE(e.body->isPanched) << "just above 5 locks the part";
+    EXPECT_TRUE(e.body->isHit) << "just above 5 locks the part";
     EXPECT_TRUE(e.vfx[0]->activeSelf()) << "and shows the light effect";
     EXPECT_EQ(lost(), 0) << "though it deals nothing";
     hit(e.body, "PlayerHand1", 30);
@@ -231,45 +231,45 @@ TEST_F(EnemyHitTest, ContactsMustBeFasterThanFiveAndABodyPartLocksAfterEachCount
 TEST_F(EnemyHitTest, TagPositionsDecidePushCountAndNothing) {
     spawn();
     unlock();
-    auto* rb = e.body->rb;
+    auto* rb = e.body->body;
     ASSERT_NE(rb, nullptr);
     rb->setKinematic(false);
-    e.combo->comboNum = 5;
-    e.combo->ComboCalculation();  // level 1: a push of 8
+    e.combo->hits = 5;
+    e.combo->updateLevel();  // level 1: a push of 8
     rb->setVelocity({1, 0, 0});
     hit(e.body, "WeaponBullet7", 30);  // position 25: counts without the push
     EXPECT_NEAR(rb->velocity().x, 1, 1e-4f);
     EXPECT_NEAR(lost(), 1 * 50 * 1.2f, 1e-3f);
-    e.body->IsPunched();
+    e.body->endHitLock();
     hit(e.body, "PlayerHand1", 30);  // position 0: pushes
     EXPECT_NEAR(rb->velocity().x, 8, 1e-3f);
-    e.body->IsPunched();
+    e.body->endHitLock();
     hit(e.body, "PlayerHand2", 30);
     EXPECT_NEAR(rb->velocity().x, 8, 1e-3f) << "the push rests for 1 s";
     f.seconds(1.05);
     rb->setVelocity({1, 0, 0});
-    e.body->IsPunched();
+    e.body->endHitLock();
     hit(e.body, "PlayerHand2", 30);
     EXPECT_NEAR(rb->velocity().x, 8, 0.2f);
 
     const float before = e.hp->hp;
-    const int count = e.combo->comboNum;
-    e.body->IsPunched();
+    const int count = e.combo->hits;
+    e.body->endHitLock();
     hit(e.body, "PlazmaBullet", 30);  // position 30: accepted, but no damage of its own
     EXPECT_EQ(e.hp->hp, before);
-    EXPECT_EQ(e.combo->comboNum, count + 1);
+    EXPECT_EQ(e.combo->hits, count + 1);
     EXPECT_TRUE(f.engine.log().contains("Hz"));
     EXPECT_EQ(f.plays("plasma"), 1);
-    e.body->IsPunched();
+    e.body->endHitLock();
     hit(e.body, "ShoulderWeaponBullet5", 60);  // position 31: ignored
     EXPECT_EQ(e.hp->hp, before);
-    EXPECT_FALSE(e.body->isPanched);
+    EXPECT_FALSE(e.body->isHit);
 }
 
 TEST_F(EnemyHitTest, TheComboMultipliesTheHitThatRaisesIt) {
     spawn();
     unlock();
-    e.combo->comboNum = 4;
+    e.combo->hits = 4;
     hit(e.head, "PlayerHand5", 20);  // power 40: weight 1, the fifth hit: level 1
     EXPECT_NEAR(lost(), 19.2f, 1e-3f);
     EXPECT_TRUE(e.vfx[3]->activeSelf()) << "the level-1 effect";
@@ -281,7 +281,7 @@ TEST_F(EnemyHitTest, TheHammerHurtsLockedPartsByAShareOfFullHealth) {
     EXPECT_NEAR(lost(), 1.5f * 400 / 20, 1e-3f);
     hit(e.body, "MolotA4", 1);
     EXPECT_NEAR(lost(), 2 * 1.5f * 400 / 20, 1e-3f);
-    EXPECT_EQ(e.combo->comboNum, 2);
+    EXPECT_EQ(e.combo->hits, 2);
 }
 
 TEST_F(EnemyHitTest, DeathCountsAKillPaysFallsApartExplodesAndJoinsTheWrecks) {
@@ -289,32 +289,32 @@ TEST_F(EnemyHitTest, DeathCountsAKillPaysFallsApartExplodesAndJoinsTheWrecks) {
     unlock();
     hit(e.body, "PlayerHand1", 40);  // power 60: 12 health, from above the breakable threshold to zero
     EXPECT_TRUE(e.hp->isDestroyed);
-    EXPECT_EQ(e.viktory->killsCount, 1);
-    EXPECT_GE(e.ui->_currentCoinsCount, 7);
-    EXPECT_LE(e.ui->_currentCoinsCount, 36);
-    EXPECT_EQ(e.ui->_currentCoinsCount, e.hp->_coinsWin) << "the rolled reward replaces the base";
+    EXPECT_EQ(e.victoryTracker->killsCount, 1);
+    EXPECT_GE(e.ui->currentCoinsCount, 7);
+    EXPECT_LE(e.ui->currentCoinsCount, 36);
+    EXPECT_EQ(e.ui->currentCoinsCount, e.hp->coinReward) << "the rolled reward replaces the base";
     EXPECT_TRUE(e.explosion->activeSelf());
     EXPECT_TRUE(e.hp->isJointBreakable);
     EXPECT_TRUE(e.spark->activeSelf()) << "the breakable step after death lights the sparks again";
-    EXPECT_EQ(e.hp->_hadJ->breakForce, 500);
-    EXPECT_EQ(e.hp->_raJ->breakForce, 2000);
+    EXPECT_EQ(e.hp->headJoint->breakForce, 500);
+    EXPECT_EQ(e.hp->rightArmJoint->breakForce, 2000);
     EXPECT_EQ(e.extraJoint->breakForce, 1) << "every other joint gives way";
-    EXPECT_EQ(e.wrecks->_robotsDataForDelete.size(), 1u);
+    EXPECT_EQ(e.wrecks->wrecks.size(), 1u);
     EXPECT_EQ(f.plays("explosion"), 1);
     f.frame();
     EXPECT_EQ(f.scene().find("Bar"), nullptr) << "the health bar is removed";
-    EXPECT_FALSE(e.body->rb->isKinematic) << "the parts fall freely";
+    EXPECT_FALSE(e.body->body->isKinematic) << "the parts fall freely";
     EXPECT_TRUE(e.body->done);
     f.seconds(0.3);
     EXPECT_EQ(f.device.vibrations, 2) << "the strong hit and the death";
 
-    const int combo = e.combo->comboNum;
+    const int combo = e.combo->hits;
     const int heavy = f.plays("hit_heavy");
-    e.hp->Damage(60, "PlayerHand12");
+    e.hp->takeHit(60, "PlayerHand12");
     hit(e.head, "PlayerHand12", 40);
-    EXPECT_EQ(e.combo->comboNum, combo) << "a wreck ignores every hit";
+    EXPECT_EQ(e.combo->hits, combo) << "a wreck ignores every hit";
     EXPECT_EQ(f.plays("hit_heavy"), heavy);
-    EXPECT_EQ(e.viktory->killsCount, 1);
+    EXPECT_EQ(e.victoryTracker->killsCount, 1);
 }
 
 TEST_F(EnemyHitTest, ARobotWithoutHealthBarKeepsItsOtherJointsWhole) {
@@ -328,18 +328,18 @@ TEST_F(EnemyHitTest, ARobotWithoutHealthBarKeepsItsOtherJointsWhole) {
 TEST_F(EnemyHitTest, JointsTurnBreakableBelowTheRolledThreshold) {
     spawn(1000);
     unlock();
-    const int coefficient = e.hp->_jointBrakebleCoef;
+    const int coefficient = e.hp->breakableDivisor;
     EXPECT_GE(coefficient, 2);
     EXPECT_LE(coefficient, 5);
     const float threshold = 1000.0f / static_cast<float>(coefficient);
     while (e.hp->hp - 112.5f >= threshold) {
-        e.hp->Damage(40, "Dubina7");
+        e.hp->takeHit(40, "Dubina7");
         ASSERT_FALSE(e.hp->isJointBreakable) << "at " << e.hp->hp;
     }
-    e.hp->Damage(40, "Dubina7");
+    e.hp->takeHit(40, "Dubina7");
     EXPECT_TRUE(e.hp->isJointBreakable);
     EXPECT_TRUE(e.spark->activeSelf());
-    EXPECT_EQ(e.hp->_raJ->breakForce, 2000);
+    EXPECT_EQ(e.hp->rightArmJoint->breakForce, 2000);
     EXPECT_FALSE(e.hp->isDestroyed);
 }
 
@@ -348,7 +348,7 @@ TEST_F(EnemyHitTest, ARobotWithoutHealthIgnoresEveryContact) {
     unlock();
     hit(e.body, "PlayerHand12", 40);
     hit(e.body, "MolotA4", 40);
-    EXPECT_EQ(e.combo->comboNum, 0);
+    EXPECT_EQ(e.combo->hits, 0);
     EXPECT_FALSE(e.hp->isDestroyed);
 }
 
@@ -374,7 +374,7 @@ TEST(EnemyTables, DamageDealtByTag) {
                           {"PlayerHand13", {}},
                           {"EnemyHand3", {}},
                           {"Dubina", {}}};
-    for (const Case& c : cases) EXPECT_EQ(EnemyHP::damagePerWeight(c.tag, 200), c.damage) << c.tag;
+    for (const Case& c : cases) EXPECT_EQ(EnemyHealth::damagePerWeight(c.tag, 200), c.damage) << c.tag;
 }
 
 TEST(EnemyTables, CoinRewardBoundsRoundHalvesToEven) {
@@ -385,18 +385,19 @@ TEST(EnemyTables, CoinRewardBoundsRoundHalvesToEven) {
     const Case cases[] = {{20, 7, 37}, {1, 0, 2},  {0, 0, 0},      {3, 1, 5},
                           {15, 5, 27}, {9, 3, 17}, {450, 150, 825}};
     for (const Case& c : cases)
-        EXPECT_EQ(EnemyHP::coinRewardRange(c.coins), std::make_pair(c.low, c.high)) << c.coins << " coins";
+        EXPECT_EQ(EnemyHealth::coinRewardRange(c.coins), std::make_pair(c.low, c.high))
+            << c.coins << " coins";
 }
 
 TEST_F(EnemyHitTest, TheCoinRewardIsDrawnFromTheRoundedRange) {
     spawn();
     for (const int coins : {1, 3, 20}) {
-        const auto [low, high] = EnemyHP::coinRewardRange(coins);
+        const auto [low, high] = EnemyHealth::coinRewardRange(coins);
         std::set<int> seen;
         for (int i = 0; i < 1000; ++i) {
-            e.hp->_coinsWin = coins;
-            e.hp->AddCoins();
-            seen.insert(e.hp->_coinsWin);
+            e.hp->coinReward = coins;
+            e.hp->awardCoins();
+            seen.insert(e.hp->coinReward);
         }
         EXPECT_EQ(*seen.begin(), low) << coins << " coins";
         EXPECT_EQ(*seen.rbegin(), high - 1) << coins << " coins";

@@ -1,7 +1,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/ScenePhysics.h"
-#include "game/combat/EnemyBodyPartHp.h"
-#include "game/combat/EnemyHP.h"
+#include "game/combat/EnemyHealth.h"
+#include "game/combat/EnemyHitPart.h"
 #include "tests/game/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -23,22 +23,22 @@ class PhysicalHitTest : public ::testing::TestWithParam<HitCase> {};
 TEST_P(PhysicalHitTest, KnownSpeedAndTagLoseTheTabledHealth) {
     const HitCase c = GetParam();
     gb::test::GameHarness h;
-    gb::game::EnemyHP* hp = nullptr;
+    gb::game::EnemyHealth* hp = nullptr;
     gb::Body* fist = nullptr;
     h.engine.registerScene(0, "hit", [&](gb::Scene& s) {
         auto& enemy = s.createObject("Enemy");
         enemy.setTag("Enemy");
-        hp = &enemy.addComponent<gb::game::EnemyHP>();
-        hp->hp = hp->maxHP = 1000;
+        hp = &enemy.addComponent<gb::game::EnemyHealth>();
+        hp->hp = hp->maxHp = 1000;
         auto& part = s.createObject("spine2", &enemy);
         part.setTag("Enemy");
         part.transform().setPosition({0, 1, 0});
         auto& body = part.addComponent<gb::Body>();
         body.isKinematic = true;  // a part held in place, as its joints would
         body.colliders.push_back(gb::ColliderSettings::box({0.35f, 0.25f, 0.2f}));
-        auto& filter = part.addComponent<gb::game::EnemyBodyPartHp>();
-        filter.enemyHP = hp;
-        filter._playerPunchTags = {"PlayerHand5"};
+        auto& filter = part.addComponent<gb::game::EnemyHitPart>();
+        filter.enemyHealth = hp;
+        filter.playerPunchTags = {"PlayerHand5"};
         auto& fistObject = s.createObject("Fist");
         fistObject.setTag(c.tag);
         fistObject.transform().setPosition({0, 1, -3});
@@ -85,19 +85,19 @@ TEST_P(EnemyPieceFactor, AFistOnTheRealTemplateTakesThePiecesFactor) {
     const PieceCase c = GetParam();
     gb::test::GameHarness h;
     h.registerScenes(gb::test::testContent());
-    h.store->setInt(gb::keys::kArenaLvlNum, 1);
+    h.store->setInt(gb::keys::kArenaLevelNumber, 1);
     h.engine.loadScene(gb::game::scene::arena(1));
     h.seconds(2.5);  // past the new parts' lock
     gb::Scene& scene = *h.engine.currentScene();
-    gb::game::EnemyHP* hp = nullptr;
+    gb::game::EnemyHealth* hp = nullptr;
     for (gb::GameObject* o : scene.objects())
-        if (o->name() == "Enemy" && o->activeInHierarchy()) hp = o->getComponent<gb::game::EnemyHP>();
+        if (o->name() == "Enemy" && o->activeInHierarchy()) hp = o->getComponent<gb::game::EnemyHealth>();
     ASSERT_NE(hp, nullptr);
     auto* body = hp->gameObject().getComponent<gb::game::RobotBody>();
     ASSERT_NE(body, nullptr);
     gb::Body* piece = body->piece(c.piece);
     ASSERT_NE(piece, nullptr);
-    auto* filter = piece->gameObject().getComponent<gb::game::EnemyBodyPartHp>();
+    auto* filter = piece->gameObject().getComponent<gb::game::EnemyHitPart>();
     ASSERT_NE(filter, nullptr);
     gb::GameObject* fist = scene.find("PlayerRobot");
     gb::Collision hit;

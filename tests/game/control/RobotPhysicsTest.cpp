@@ -3,7 +3,7 @@
 // stays sane through ten minutes of fighting.
 
 #include "engine/core/MathUtil.h"
-#include "game/control/ButtonsMovePunch.h"
+#include "game/control/AttackInput.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "tests/game/control/RobotFight.h"
@@ -22,7 +22,7 @@ float horizontalDistance(glm::vec3 a, glm::vec3 b) {
 }
 
 void punch(RobotFight& f, bool held) {
-    f.body().gameObject().getComponent<gb::game::ButtonsMovePunch>()->OnPunch(held);
+    f.body().gameObject().getComponent<gb::game::AttackInput>()->setPunchHeld(held);
 }
 
 TEST(RobotPhysicsTest, StandingAMinuteKeepsThePelvisUprightAndInPlace) {
@@ -128,7 +128,7 @@ TEST(RobotPhysicsTest, APunchSwingsTheFistsThroughTheSpaceInFrontFastEnoughForTh
 
 TEST(RobotPhysicsTest, AClubSwingsFastInFrontAndTheGunArmHoldsStillForward) {
     RobotFight club(gb::scenes::kPlayerSpawn,
-                    [](gb::ProgressStore& store) { store.setInt(gb::keys::kWeaponsAktivePrefs, 2); });
+                    [](gb::ProgressStore& store) { store.setInt(gb::keys::kActiveWeapon, 2); });
     club.seconds(0.5);
     punch(club, true);
     float fastest = 0, worstTilt = 0;
@@ -149,7 +149,7 @@ TEST(RobotPhysicsTest, AClubSwingsFastInFrontAndTheGunArmHoldsStillForward) {
     EXPECT_LT(worstTilt, 12.0f);
 
     RobotFight gun(gb::scenes::kPlayerSpawn,
-                   [](gb::ProgressStore& store) { store.setInt(gb::keys::kWeaponsAktivePrefs, 9); });
+                   [](gb::ProgressStore& store) { store.setInt(gb::keys::kActiveWeapon, 9); });
     gun.seconds(1.5);
     const glm::vec3 fist =
         glm::inverse(gun.pelvis().rotation()) * (gun.piece("handR").position() - gun.pelvisPosition());

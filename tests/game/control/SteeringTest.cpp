@@ -6,10 +6,10 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/ui/Element.h"
-#include "game/control/Destroy.h"
 #include "game/control/Follow.h"
 #include "game/control/LegsFriction.h"
-#include "game/control/RotatePelvis.h"
+#include "game/control/PelvisSteering.h"
+#include "game/control/TimedRemoval.h"
 #include "game/flow/ProgramWideValues.h"
 #include "tests/game/GameHarness.h"
 
@@ -18,7 +18,7 @@
 namespace {
 
 using gb::game::MoveDirection;
-using gb::game::RotatePelvis;
+using gb::game::PelvisSteering;
 using D = MoveDirection;
 
 TEST(SteeringRulesTest, KeysTakeTheFirstMatch) {
@@ -34,7 +34,7 @@ TEST(SteeringRulesTest, KeysTakeTheFirstMatch) {
         {0, 1, 1, 1, D::LeftBack}, {0, 0, 0, 0, D::None},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RotatePelvis::keysDirection(c.w, c.a, c.s, c.d), c.expected) << c.w << c.a << c.s << c.d;
+        EXPECT_EQ(PelvisSteering::keysDirection(c.w, c.a, c.s, c.d), c.expected) << c.w << c.a << c.s << c.d;
 }
 
 TEST(SteeringRulesTest, JoystickDiagonalsNeedBothAxesPast70AndStraightMovesOnePast80) {
@@ -51,14 +51,14 @@ TEST(SteeringRulesTest, JoystickDiagonalsNeedBothAxesPast70AndStraightMovesOnePa
         {{0, 0}, D::None},         {{0, 120}, D::Front},      {{84.9f, 84.9f}, D::RightFront},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RotatePelvis::joystickDirection(c.handle), c.expected) << c.handle.x << "," << c.handle.y;
+        EXPECT_EQ(PelvisSteering::joystickDirection(c.handle), c.expected) << c.handle.x << "," << c.handle.y;
 }
 
 TEST(SteeringRulesTest, AGoalStraightBehindTurnsRightByAlmostAHalfTurn) {
-    const glm::quat goal = glm::inverse(RotatePelvis::facingTarget({0, 0, -5}, {0, 0, 1}));
+    const glm::quat goal = glm::inverse(PelvisSteering::facingTarget({0, 0, -5}, {0, 0, 1}));
     const glm::vec3 f = goal * gb::math::kForward;
     EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 179.0f, 0.01f);
-    const glm::quat side = glm::inverse(RotatePelvis::facingTarget({5, 0, 0}, {0, 0, 1}));
+    const glm::quat side = glm::inverse(PelvisSteering::facingTarget({5, 0, 0}, {0, 0, 1}));
     EXPECT_NEAR(gb::math::angleBetween(side * gb::math::kForward, {1, 0, 0}), 0.0f, 0.01f)
         << "any other goal is taken as it is";
 }
@@ -66,37 +66,37 @@ TEST(SteeringRulesTest, AGoalStraightBehindTurnsRightByAlmostAHalfTurn) {
 // The steering on a pelvis with a joint that nothing simulates: its target is all there is to see.
 struct SteeringRig {
     gb::test::GameHarness h;
-    RotatePelvis* steering = nullptr;
+    PelvisSteering* steering = nullptr;
     gb::ui::Element* handle = nullptr;
     gb::ConfigurableJoint* joint = nullptr;
 
     void build(float rotateVelocity) {
         h.engine.registerScene(0, "steer", [this, rotateVelocity](gb::Scene& s) {
             auto& pelvis = s.createObject("Pelvis");
-            steering = &pelvis.addComponent<RotatePelvis>();
+            steering = &pelvis.addComponent<PelvisSteering>();
             joint = new gb::ConfigurableJoint();
-            steering->_pelvisObject = &pelvis;
-            steering->_rotateVelocity = rotateVelocity;
+            steering->pelvisObject = &pelvis;
+            steering->turnRate = rotateVelocity;
             auto marker = [&](const char* name, glm::vec3 at) {
                 auto& m = s.createObject(name);
                 m.transform().setPosition(at);
                 return &m;
             };
-            steering->_frontTarget = marker("F", {0, 0, 6});
-            steering->_backTarget = marker("B", {0, 0, -6});
-            steering->_rightTarget = marker("R", {6, 0, 0});
-            steering->_leftTarget = marker("L", {-6, 0, 0});
-            steering->_leftFrontTarget = marker("LF", {-4, 0, 4});
-            steering->_rightFrontTarget = marker("RF", {4, 0, 4});
-            steering->_leftBackTarget = marker("LB", {-4, 0, -4});
-            steering->_rightBackTarget = marker("RB", {4, 0, -4});
-            steering->_target = steering->_frontTarget;
+            steering->frontTarget = marker("F", {0, 0, 6});
+            steering->backTarget = marker("B", {0, 0, -6});
+            steering->rightTarget = marker("R", {6, 0, 0});
+            steering->leftTarget = marker("L", {-6, 0, 0});
+            steering->leftFrontTarget = marker("LF", {-4, 0, 4});
+            steering->rightFrontTarget = marker("RF", {4, 0, 4});
+            steering->leftBackTarget = marker("LB", {-4, 0, -4});
+            steering->rightBackTarget = marker("RB", {4, 0, -4});
+            steering->target = steering->frontTarget;
             handle = &s.createObject("Handle").addComponent<gb::ui::Element>();
-            steering->_joistickHandle = handle;
+            steering->joystickHandle = handle;
         });
         h.engine.loadScene(0);
         ownJoint.reset(joint);
-        steering->_joint = joint;
+        steering->joint = joint;
     }
     std::unique_ptr<gb::ConfigurableJoint> ownJoint;
     gb::game::DriveFlags& flags() { return h.engine.values().get<gb::game::DriveFlags>(); }
@@ -115,11 +115,11 @@ TEST(SteeringTest, ReleasingTheJoystickClearsTheFlagButKeepsTheMarker) {
     handle->position = {90, 0};
     h.frame();
     EXPECT_TRUE(r.flags().isJoystickPressMove);
-    EXPECT_EQ(steering->_target, steering->_rightTarget);
+    EXPECT_EQ(steering->target, steering->rightTarget);
     handle->position = {0, 0};
     h.frame();
     EXPECT_FALSE(r.flags().isJoystickPressMove);
-    EXPECT_EQ(steering->_target, steering->_rightTarget) << "the robot keeps its facing";
+    EXPECT_EQ(steering->target, steering->rightTarget) << "the robot keeps its facing";
     EXPECT_NEAR(r.targetHeading(), 90, 0.01f);
 }
 
@@ -133,7 +133,7 @@ TEST(SteeringTest, KeysWAndDChooseRightFront) {
     h.frame();
     EXPECT_TRUE(r.flags().isButtonPressMove);
     EXPECT_FALSE(r.flags().isJoystickPressMove) << "the handle did not move";
-    EXPECT_EQ(steering->_target, steering->_rightFrontTarget);
+    EXPECT_EQ(steering->target, steering->rightFrontTarget);
     h.input.keyEvent(gb::Key::W, false);
     h.input.keyEvent(gb::Key::D, false);
     h.frame();
@@ -176,12 +176,12 @@ TEST(LegsFrictionTest, GripAndSlideGoToTheRightFeetAndDragToThePelvis) {
         right = body("FootR");
         pelvis = body("Pelvis");
         feet = &s.createObject("Robot").addComponent<gb::game::LegsFriction>();
-        feet->LFoot = {left};
-        feet->RFoot = {right};
-        feet->_frictionMat = {1.2f, 0};
-        feet->_zeroFrictionMat = {0, 0};
-        feet->_pelsvisRB = pelvis;
-        feet->_maxDragValue = 12;
+        feet->leftFoot = {left};
+        feet->rightFoot = {right};
+        feet->gripMaterial = {1.2f, 0};
+        feet->slideMaterial = {0, 0};
+        feet->pelvisBody = pelvis;
+        feet->maxDragValue = 12;
     });
     h.engine.loadScene(0);
     ASSERT_TRUE(feet->callOperation("RightFriction"));
@@ -212,8 +212,8 @@ TEST(FollowTest, CopiesTheLocalPositionAndOnlyTheHeading) {
         camera->transform().setRotation(gb::math::euler(35, 120, 0));
         follower = &s.createObject("Markers", &robot);
         auto& f = follower->addComponent<gb::game::Follow>();
-        f._positionTarget = pelvis;
-        f._rotationTarget = camera;
+        f.positionTarget = pelvis;
+        f.rotationTarget = camera;
     });
     h.engine.loadScene(0);
     h.frame();
@@ -224,12 +224,12 @@ TEST(FollowTest, CopiesTheLocalPositionAndOnlyTheHeading) {
     EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 120, 0.01f);
 }
 
-TEST(DestroyTest, RemovesItsObjectAfterWholeSeconds) {
+TEST(TimedRemovalTest, RemovesItsObjectAfterWholeSeconds) {
     gb::test::GameHarness h;
     gb::ObjectHandle handle;
     h.engine.registerScene(0, "fx", [&](gb::Scene& s) {
         auto& fx = s.createObject("Effect");
-        fx.addComponent<gb::game::Destroy>().time = 2;
+        fx.addComponent<gb::game::TimedRemoval>().delaySeconds = 2;
         handle = fx.handle();
     });
     h.engine.loadScene(0);

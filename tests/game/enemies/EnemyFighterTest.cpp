@@ -40,16 +40,16 @@ struct EnemyFighterTest : ::testing::Test {
         marker = &scene.createObject("Marker", &robot);
         marker->setActive(false);
         enemy = &robot.addComponent<Enemy>();
-        enemy->_target = target;
-        enemy->_pelvisTransform = &pelvis;
-        enemy->_legsAnimator = legs;
-        enemy->_bodyAnimator = body;
-        enemy->_shoulderWeaponTargetPanel = marker;
-        enemy->isFromWawe = fromWave;
+        enemy->target = target;
+        enemy->pelvisTransform = &pelvis;
+        enemy->legsAnimator = legs;
+        enemy->bodyAnimator = body;
+        enemy->shoulderWeaponTargetPanel = marker;
+        enemy->isFromWave = fromWave;
         enemy->weapon = gun;
         enemy->hand = !gun;
-        enemy->_distanceToPunch = 5;
-        enemy->_legsMaxSpeedAnimator = 1.7f;
+        enemy->distanceToPunch = 5;
+        enemy->legsMaxSpeedAnimator = 1.7f;
         robot.setActive(true);
     }
     void beginFight() { h.engine.values().get<gb::game::EnemyFightFlags>().isFightBegin = true; }
@@ -63,10 +63,10 @@ TEST_F(EnemyFighterTest, CountsItselfAndWaitsInItsIntro) {
     EXPECT_GE(pose, 1);
     EXPECT_LE(pose, 12);
     h.seconds(6.9);
-    EXPECT_FALSE(enemy->_isIntroSceneFinish);
+    EXPECT_FALSE(enemy->introFinished);
     EXPECT_FALSE(legs->animator().getBool("Run"));
     h.seconds(0.2);
-    EXPECT_TRUE(enemy->_isIntroSceneFinish) << "the intro ends after 7 s at the latest";
+    EXPECT_TRUE(enemy->introFinished) << "the intro ends after 7 s at the latest";
     h.frame();
     EXPECT_TRUE(legs->animator().getBool("Run")) << "out of reach it runs";
 }
@@ -89,11 +89,11 @@ TEST_F(EnemyFighterTest, HaltsWhileThePlayerIsDownAndResumes) {
     beginFight();
     h.frame();
     ASSERT_TRUE(body->animator().getBool("Punch"));
-    h.engine.values().get<gb::game::PlayerHPShared>()._isBroken = true;
+    h.engine.values().get<gb::game::PlayerHealthShared>().isBroken = true;
     h.frame();
     EXPECT_FALSE(body->animator().getBool("Punch"));
     EXPECT_FALSE(legs->animator().getBool("Run"));
-    h.engine.values().get<gb::game::PlayerHPShared>()._isBroken = false;
+    h.engine.values().get<gb::game::PlayerHealthShared>().isBroken = false;
     h.frame();
     EXPECT_TRUE(body->animator().getBool("Punch"));
 }
@@ -103,7 +103,7 @@ TEST_F(EnemyFighterTest, ARobotThatIsNotFromAWaveClearsTheSharedFlag) {
     spawn(10, /*fromWave=*/false);
     EXPECT_FALSE(h.engine.values().get<gb::game::EnemyFightFlags>().isFightBegin);
     h.frame();
-    EXPECT_FALSE(enemy->_isIntroSceneFinish);
+    EXPECT_FALSE(enemy->introFinished);
 }
 
 TEST_F(EnemyFighterTest, AWaveRobotAfterTheStartEndsItsIntroAtOnce) {
@@ -111,7 +111,7 @@ TEST_F(EnemyFighterTest, AWaveRobotAfterTheStartEndsItsIntroAtOnce) {
     beginFight();
     EXPECT_EQ(h.engine.values().get<gb::game::FightTotals>().enemiesCount, 0.0f) << "waves count their own";
     h.frame();
-    EXPECT_TRUE(enemy->_isIntroSceneFinish);
+    EXPECT_TRUE(enemy->introFinished);
 }
 
 TEST_F(EnemyFighterTest, GunRobotPausesStandStillAndDoNotAttack) {
@@ -120,12 +120,12 @@ TEST_F(EnemyFighterTest, GunRobotPausesStandStillAndDoNotAttack) {
     int attacking = 0, pausedAttacking = 0, frames = 0;
     for (int i = 0; i < 60 * 30; ++i) {
         // A pause that has begun by the start of a frame holds the attack from that frame's physics step.
-        const bool pausedBefore = enemy->_isWeaponPause;
+        const bool pausedBefore = enemy->isWeaponPause;
         h.frame();
         ++frames;
         const bool punch = body->animator().getBool("Punch");
         if (punch) ++attacking;
-        if (pausedBefore && enemy->_isWeaponPause && punch) ++pausedAttacking;
+        if (pausedBefore && enemy->isWeaponPause && punch) ++pausedAttacking;
         EXPECT_FALSE(legs->animator().getBool("Run"));
     }
     EXPECT_EQ(pausedAttacking, 0);

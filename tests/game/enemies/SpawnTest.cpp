@@ -1,11 +1,11 @@
-#include "game/combat/EnemyHP.h"
+#include "game/combat/EnemyHealth.h"
 #include "game/combat/SceneLookup.h"
-#include "game/enemies/EnemiesInstantiater.h"
-#include "game/enemies/LvlMaxEnemyCountOptimizator.h"
-#include "game/enemies/RandomPlacementForInstantiater.h"
+#include "game/enemies/EnemySpawner.h"
+#include "game/enemies/SpawnPointPicker.h"
+#include "game/enemies/WreckLimiter.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/levels/LevelLayoutBuilder.h"
-#include "game/levels/ViktoryController.h"
+#include "game/levels/VictoryTracker.h"
 #include "tests/game/combat/FightFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,80 +16,80 @@ namespace {
 
 using gb::GameObject;
 using gb::Scene;
-using gb::game::EnemiesInstantiater;
 using gb::game::EnemyLoadout;
-using gb::game::RandomPlacementForInstantiater;
+using gb::game::EnemySpawner;
+using gb::game::SpawnPointPicker;
 
 /// Stands in for the enemy robot's fighter behaviour: counts itself into the fight's total when created.
 struct CountsItself : gb::ComponentOf<CountsItself> {
     void onCreated() override {
         engine().values().get<gb::game::FightTotals>().enemiesCount += 1;
-        if (auto* v = gb::game::findInScene<gb::game::ViktoryController>(scene())) v->UpdateUI();
+        if (auto* v = gb::game::findInScene<gb::game::VictoryTracker>(scene())) v->updateTexts();
     }
 };
 
 struct SpawnTest : ::testing::Test {
     gb::test::FightFixture f;
     GameObject* enemyTemplate = nullptr;
-    RandomPlacementForInstantiater* placement = nullptr;
+    SpawnPointPicker* placement = nullptr;
     std::vector<EnemyLoadout> written;
 
     /// An inactive enemy template with health, spawn points at x = 0, 1, 2 … and a boss point.
     void arena(int points, const std::function<void(Scene&)>& more = {}) {
         f.load([this, points, more](Scene& s) {
             enemyTemplate = &s.createObject("EnemyTemplate");
-            enemyTemplate->addComponent<gb::game::EnemyHP>();
+            enemyTemplate->addComponent<gb::game::EnemyHealth>();
             enemyTemplate->setActive(false);
-            placement = &s.createObject("Placement").addComponent<RandomPlacementForInstantiater>();
+            placement = &s.createObject("Placement").addComponent<SpawnPointPicker>();
             for (int i = 0; i < points; ++i) {
                 auto& p = s.createObject("Point");
                 p.transform().setPosition({static_cast<float>(i), 0, 5});
-                placement->_generalPositions.push_back(&p);
+                placement->positions.push_back(&p);
             }
-            placement->_bossPosition = &s.createObject("Boss");
-            placement->_bossPosition->transform().setPosition({0, 0, 12});
+            placement->bossPoint = &s.createObject("Boss");
+            placement->bossPoint->transform().setPosition({0, 0, 12});
             if (more) more(s);
         });
     }
-    EnemiesInstantiater& spawner(Scene& s, bool active = false) {
+    EnemySpawner& spawner(Scene& s, bool active = false) {
         auto& o = s.createObject("Spawner");
         o.setActive(active);
-        auto& i = o.addComponent<EnemiesInstantiater>();
-        i._enemyTemplate = enemyTemplate;
-        i._randomPlacement = placement;
-        i.writeTemplate = [this](EnemiesInstantiater&, const EnemyLoadout& l) { written.push_back(l); };
+        auto& i = o.addComponent<EnemySpawner>();
+        i.enemyTemplate = enemyTemplate;
+        i.spawnPoints = placement;
+        i.writeTemplate = [this](EnemySpawner&, const EnemyLoadout& l) { written.push_back(l); };
         return i;
     }
 };
 
 TEST(SpawnTables, StrengthRowsReachAndTempo) {
-    const auto nine = *EnemiesInstantiater::bodyCountRow(9);
+    const auto nine = *EnemySpawner::bodyCountRow(9);
     EXPECT_EQ(nine.hp, 500);
-    EXPECT_EQ(nine.coinsWin, 450);
+    EXPECT_EQ(nine.coinReward, 450);
     EXPECT_FLOAT_EQ(nine.runMaxSpeedAnimator, 1.8f);
     EXPECT_FLOAT_EQ(nine.legsMaxSpeedAcceleration, 160);
     EXPECT_FLOAT_EQ(nine.maxDragValue, 25);
-    EXPECT_EQ(EnemiesInstantiater::bodyCountRow(16)->coinsWin, 20) << "the poor model stays poor";
-    EXPECT_EQ(EnemiesInstantiater::bodyCountRow(24)->hp, 7000);
-    EXPECT_FALSE(EnemiesInstantiater::bodyCountRow(25));
-    EXPECT_FLOAT_EQ(*EnemiesInstantiater::clubReach(7), 9.2f);
-    EXPECT_FLOAT_EQ(*EnemiesInstantiater::clubReach(5), 8.5f);
-    EXPECT_FALSE(EnemiesInstantiater::clubReach(8));
-    EXPECT_EQ(*EnemiesInstantiater::gunRow(9), std::make_pair(40.0f, 0.5f));
-    EXPECT_EQ(*EnemiesInstantiater::gunRow(14), std::make_pair(55.0f, 5.0f));
-    EXPECT_FALSE(EnemiesInstantiater::gunRow(7));
+    EXPECT_EQ(EnemySpawner::bodyCountRow(16)->coinReward, 20) << "the poor model stays poor";
+    EXPECT_EQ(EnemySpawner::bodyCountRow(24)->hp, 7000);
+    EXPECT_FALSE(EnemySpawner::bodyCountRow(25));
+    EXPECT_FLOAT_EQ(*EnemySpawner::clubReach(7), 9.2f);
+    EXPECT_FLOAT_EQ(*EnemySpawner::clubReach(5), 8.5f);
+    EXPECT_FALSE(EnemySpawner::clubReach(8));
+    EXPECT_EQ(*EnemySpawner::gunRow(9), std::make_pair(40.0f, 0.5f));
+    EXPECT_EQ(*EnemySpawner::gunRow(14), std::make_pair(55.0f, 5.0f));
+    EXPECT_FALSE(EnemySpawner::gunRow(7));
 }
 
 TEST_F(SpawnTest, RandomLoadoutsAreMatchingSetsWithinTheirBounds) {
     arena(0);
     auto& i = spawner(f.scene());
-    i.Weapon = true;
-    i.Hand = false;
-    i._maxBodyPartCount = 10;
-    i._maxWeaponCount = 15;
+    i.weapon = true;
+    i.hand = false;
+    i.maxBodyPartCount = 10;
+    i.maxWeaponCount = 15;
     std::set<int> models, guns;
     for (int n = 0; n < 300; ++n) {
-        i.InitializeRandomData();
+        i.initializeRandomData();
         const EnemyLoadout& l = written.back();
         EXPECT_EQ(l.headNum, l.bodyNum);
         EXPECT_EQ(l.pelvisNum, l.bodyNum);
@@ -97,39 +97,38 @@ TEST_F(SpawnTest, RandomLoadoutsAreMatchingSetsWithinTheirBounds) {
         models.insert(l.bodyNum);
         guns.insert(*l.weaponsNum);
         // Everything follows the drawn numbers' rows.
-        EXPECT_EQ(l.hp, EnemiesInstantiater::bodyCountRow(l.bodyNum)->hp);
-        EXPECT_EQ(l.distanceToPunch, EnemiesInstantiater::gunRow(*l.weaponsNum)->first);
-        EXPECT_EQ(l.panchMaxSpeedAnimator, EnemiesInstantiater::gunRow(*l.weaponsNum)->second);
+        EXPECT_EQ(l.hp, EnemySpawner::bodyCountRow(l.bodyNum)->hp);
+        EXPECT_EQ(l.distanceToPunch, EnemySpawner::gunRow(*l.weaponsNum)->first);
+        EXPECT_EQ(l.punchMaxSpeedAnimator, EnemySpawner::gunRow(*l.weaponsNum)->second);
     }
     EXPECT_EQ(models, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(guns, (std::set<int>{8, 9, 10, 11, 12, 13, 14}));
-    EXPECT_EQ(f.scene().find("EnemyTemplate")->getComponent<gb::game::EnemyHP>()->hp, written.back().hp);
+    EXPECT_EQ(f.scene().find("EnemyTemplate")->getComponent<gb::game::EnemyHealth>()->hp, written.back().hp);
 }
 
 TEST_F(SpawnTest, BoundsAtTheLowEndAndTheArmamentRules) {
     arena(0);
     auto& i = spawner(f.scene());
-    i._maxBodyPartCount = 1;
-    i._maxWeaponCount = 8;
-    i._maxDubinaCount = 8;
-    i.Hand = false;
-    i.Weapon = true;
-    i.InitializeRandomData();
+    i.maxBodyPartCount = 1;
+    i.maxWeaponCount = 8;
+    i.maxClubCount = 8;
+    i.hand = false;
+    i.weapon = true;
+    i.initializeRandomData();
     EXPECT_EQ(written.back().bodyNum, 1);
     EXPECT_EQ(*written.back().weaponsNum, 8);
-    i.Weapon = false;
-    i.Dubina = true;
+    i.weapon = false;
+    i.club = true;
     std::set<int> clubs;
     for (int n = 0; n < 200; ++n) {
-        i.InitializeRandomData();
+        i.initializeRandomData();
         clubs.insert(*written.back().weaponsNum);
-        EXPECT_EQ(written.back().distanceToPunch,
-                  *EnemiesInstantiater::clubReach(*written.back().weaponsNum));
+        EXPECT_EQ(written.back().distanceToPunch, *EnemySpawner::clubReach(*written.back().weaponsNum));
     }
     EXPECT_EQ(clubs, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
-    i.Dubina = false;
-    i._distanceToPunch = 6;
-    i.InitializeRandomData();
+    i.club = false;
+    i.distanceToPunch = 6;
+    i.initializeRandomData();
     EXPECT_FALSE(written.back().weaponsNum.has_value()) << "no flag: the template keeps its weapon";
     EXPECT_EQ(written.back().distanceToPunch, 6);
 }
@@ -137,12 +136,12 @@ TEST_F(SpawnTest, BoundsAtTheLowEndAndTheArmamentRules) {
 TEST_F(SpawnTest, TheRandomPathAlwaysDrawsThreeNumbersInOrder) {
     arena(0);
     auto& i = spawner(f.scene());
-    i._maxBodyPartCount = 20;
-    i._maxDubinaCount = 8;
-    i._maxWeaponCount = 15;
+    i.maxBodyPartCount = 20;
+    i.maxClubCount = 8;
+    i.maxWeaponCount = 15;
     gb::Random mirror(99);
     f.engine.random().seed(99);
-    i.InitializeRandomData();  // bare-handed: c and g are drawn all the same
+    i.initializeRandomData();  // bare-handed: c and g are drawn all the same
     const int r = mirror.range(1, 20);
     mirror.range(1, 8);
     mirror.range(8, 15);
@@ -153,20 +152,20 @@ TEST_F(SpawnTest, TheRandomPathAlwaysDrawsThreeNumbersInOrder) {
 TEST_F(SpawnTest, StartHealthNeverStaysAtZero) {
     arena(0);
     auto& i = spawner(f.scene());
-    i._hp = 0;
-    i._bodyNum = 3;
-    i.InitializeData();
+    i.hp = 0;
+    i.bodyNum = 3;
+    i.initializeData();
     EXPECT_EQ(written.back().hp, 60) << "model 3's health";
-    i._maxBodyPartCount = 40;  // draws beyond the table keep the spawner's own numbers
+    i.maxBodyPartCount = 40;  // draws beyond the table keep the spawner's own numbers
     for (int n = 0; n < 100; ++n) {
-        i._hp = -5;
-        i.InitializeRandomData();
+        i.hp = -5;
+        i.initializeRandomData();
         EXPECT_GT(written.back().hp, 0);
     }
 }
 
 TEST_F(SpawnTest, OrdinaryRobotsTakeDifferentPointsAndReuseOneWhenTheyRunOut) {
-    std::vector<EnemiesInstantiater*> spawners;
+    std::vector<EnemySpawner*> spawners;
     arena(3, [&](Scene& s) {
         for (int n = 0; n < 4; ++n) spawners.push_back(&spawner(s));
     });
@@ -183,7 +182,7 @@ TEST_F(SpawnTest, OrdinaryRobotsTakeDifferentPointsAndReuseOneWhenTheyRunOut) {
     EXPECT_TRUE(f.engine.log().contains("Transform array is empty."));
     ASSERT_NE(spawners[3]->spawnedRobot(), nullptr) << "a counted robot must appear";
     EXPECT_EQ(xs.count(spawners[3]->spawnedRobot()->transform().position().x), 1u);
-    placement->RemovePositionAt(0);
+    placement->removePositionAt(0);
     EXPECT_TRUE(f.engine.log().contains("Invalid index for removing from Transform array."));
     // A spawner acts once.
     spawners[0]->gameObject().setActive(false);
@@ -192,22 +191,22 @@ TEST_F(SpawnTest, OrdinaryRobotsTakeDifferentPointsAndReuseOneWhenTheyRunOut) {
 }
 
 TEST_F(SpawnTest, TheBossPointIsNeverUsedUp) {
-    std::vector<EnemiesInstantiater*> bosses;
+    std::vector<EnemySpawner*> bosses;
     arena(1, [&](Scene& s) {
         for (int n = 0; n < 2; ++n) {
             bosses.push_back(&spawner(s));
-            bosses.back()->_isBoss = true;
+            bosses.back()->isBoss = true;
         }
     });
     for (auto* b : bosses) b->gameObject().setActive(true);
     for (auto* b : bosses) EXPECT_EQ(b->spawnedRobot()->transform().position(), glm::vec3(0, 0, 12));
-    EXPECT_EQ(placement->_generalPositions.size(), 1u);
+    EXPECT_EQ(placement->positions.size(), 1u);
 }
 
 TEST_F(SpawnTest, TheWreckLimitRemovesTheOldestInOrderOfDeath) {
     arena(0);
-    auto& limiter = f.scene().createObject("Wrecks").addComponent<gb::game::LvlMaxEnemyCountOptimizator>();
-    limiter._maxEnemyCountOnLVL = 2;
+    auto& limiter = f.scene().createObject("Wrecks").addComponent<gb::game::WreckLimiter>();
+    limiter.maxWrecks = 2;
     std::vector<GameObject*> wrecks;
     for (int n = 0; n < 4; ++n) {
         wrecks.push_back(&f.scene().createObject("Wreck" + std::to_string(n)));
@@ -218,17 +217,17 @@ TEST_F(SpawnTest, TheWreckLimitRemovesTheOldestInOrderOfDeath) {
         for (int n = 0; n < 4; ++n) s += f.scene().find("Wreck" + std::to_string(n)) ? '1' : '0';
         return s;
     };
-    limiter.AddNewRobotDataForDelete(*wrecks[0]);
-    limiter.AddNewRobotDataForDelete(*wrecks[1]);
+    limiter.addWreck(*wrecks[0]);
+    limiter.addWreck(*wrecks[1]);
     f.frame();
     EXPECT_EQ(alive(), "1111");
-    limiter.AddNewRobotDataForDelete(*wrecks[2]);
+    limiter.addWreck(*wrecks[2]);
     f.frame();
     EXPECT_EQ(alive(), "0111") << "the third wreck removes the first";
-    limiter.AddNewRobotDataForDelete(*wrecks[3]);
+    limiter.addWreck(*wrecks[3]);
     f.frame();
     EXPECT_EQ(alive(), "0011") << "the fourth removes the second";
-    EXPECT_EQ(limiter._robotsDataForDelete.size(), 4u) << "removed entries stay as empty slots";
+    EXPECT_EQ(limiter.wrecks.size(), 4u) << "removed entries stay as empty slots";
     EXPECT_EQ(limiter.wreckCount(), 2);
 }
 
@@ -237,14 +236,14 @@ TEST_F(SpawnTest, ALayoutWithMoreRobotsThanPointsCanBeWon) {
     level.level = 1;
     level.spawnPoints = {{-3, 0, 6}, {3, 0, 6}};
     level.enemies.resize(4);
-    gb::game::ViktoryController* viktory = nullptr;
+    gb::game::VictoryTracker* victoryTracker = nullptr;
     f.engine.values().get<gb::game::FightTotals>().enemiesCount = 0;
     f.load([&](Scene& s) {
-        viktory = &s.createObject("Viktory").addComponent<gb::game::ViktoryController>();
-        viktory->_viktoryPanel = &s.createObject("ViktoryPanel");
-        viktory->_viktoryPanel->setActive(false);
+        victoryTracker = &s.createObject("Viktory").addComponent<gb::game::VictoryTracker>();
+        victoryTracker->victoryPanel = &s.createObject("ViktoryPanel");
+        victoryTracker->victoryPanel->setActive(false);
         auto& robot = s.createObject("EnemyTemplate");
-        robot.addComponent<gb::game::EnemyHP>();
+        robot.addComponent<gb::game::EnemyHealth>();
         robot.addComponent<CountsItself>();
         robot.setActive(false);
         auto& layout = s.createObject("Layout1");
@@ -255,17 +254,17 @@ TEST_F(SpawnTest, ALayoutWithMoreRobotsThanPointsCanBeWon) {
         layout.setActive(true);
     });
     EXPECT_EQ(f.engine.values().get<gb::game::FightTotals>().enemiesCount, 4);
-    std::vector<gb::game::EnemyHP*> enemies;
+    std::vector<gb::game::EnemyHealth*> enemies;
     for (GameObject* o : f.scene().objects())
         if (o->name() == "EnemyTemplate" && o->activeSelf())
-            if (auto* hp = o->getComponent<gb::game::EnemyHP>()) enemies.push_back(hp);
+            if (auto* hp = o->getComponent<gb::game::EnemyHealth>()) enemies.push_back(hp);
     ASSERT_EQ(enemies.size(), 4u);
     for (auto* e : enemies) {
         ASSERT_GT(e->hp, 0);
-        while (!e->isDestroyed) e->Damage(60, "Dubina7");
+        while (!e->isDestroyed) e->takeHit(60, "Dubina7");
     }
     f.seconds(1.3);
-    EXPECT_TRUE(viktory->_viktoryPanel->activeSelf());
+    EXPECT_TRUE(victoryTracker->victoryPanel->activeSelf());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "game/flow/ArenaLVLController.h"
+#include "game/flow/IntroController.h"
+#include "game/flow/LevelLayoutSelector.h"
 #include "game/flow/LevelTable.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
-#include "game/flow/StartCutScene.h"
 #include "game/flow/StoreKeys.h"
 #include "tests/game/GameHarness.h"
 
@@ -31,7 +31,7 @@ TEST_F(SceneFlowTest, FreshInstallPlaysTheIntroForItsTimeThenLoadsTheGarage) {
 TEST_F(SceneFlowTest, SkipLoadsTheGarageOnceAndDropsThePendingCall) {
     h.engine.loadScene(gb::game::scene::kIntro);
     h.frame();
-    auto* intro = h.engine.currentScene()->find("StartCutScene")->getComponent<gb::game::StartCutScene>();
+    auto* intro = h.engine.currentScene()->find("StartCutScene")->getComponent<gb::game::IntroController>();
     ASSERT_TRUE(intro->callOperation("SkipButton"));
     h.frame();
     EXPECT_EQ(h.sceneName(), "garage");
@@ -50,7 +50,7 @@ class ReturningPlayer : public SceneFlowTest, public ::testing::WithParamInterfa
 
 TEST_P(ReturningPlayer, ResultOfLevelOneSkipsTheIntroUnlessTesting) {
     const auto p = GetParam();
-    if (p.hasResult) h.store->setInt(gb::keys::numbered(gb::keys::kArenaLvlNum, 1), p.result);
+    if (p.hasResult) h.store->setInt(gb::keys::numbered(gb::keys::kArenaLevelNumber, 1), p.result);
     auto content = gb::test::testContent();
     content.introIsTesting = p.isTesting;
     h.registerScenes(content);
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReturningPlayer,
                                            ReturningCase{true, 3, true, false}));
 
 TEST_F(SceneFlowTest, BackKeyIsIgnoredBeforeTheDelayAndThenLeavesCleanly) {
-    h.store->setInt(gb::keys::kArenaLvlNum, 3);
+    h.store->setInt(gb::keys::kArenaLevelNumber, 3);
     h.engine.loadScene(gb::game::scene::arena(1));
     h.engine.values().get<gb::game::FightTotals>().enemiesCount = 7;
     h.engine.values().get<gb::game::ShoulderWeaponFlags>().isShoulderWeapon = true;
@@ -104,7 +104,7 @@ TEST(LayoutIndexTest, FirstLevelsOfEachArena) {
     const Case cases[] = {{1, 1, 0},  {1, 9, 8},  {2, 10, 0},   {2, 25, 15}, {3, 26, 0},
                           {4, 51, 0}, {5, 76, 0}, {5, 111, 35}, {6, 1, -1},  {0, 1, -1}};
     for (auto c : cases)
-        EXPECT_EQ(gb::game::ArenaLVLController::layoutIndex(c.arena, c.level), c.index)
+        EXPECT_EQ(gb::game::LevelLayoutSelector::layoutIndex(c.arena, c.level), c.index)
             << c.arena << "/" << c.level;
 }
 
@@ -118,7 +118,7 @@ class LayoutShown : public SceneFlowTest, public ::testing::WithParamInterface<L
 
 TEST_P(LayoutShown, OnlyTheStoredLevelsLayoutIsActive) {
     const auto p = GetParam();
-    h.store->setInt(gb::keys::kArenaLvlNum, p.level);
+    h.store->setInt(gb::keys::kArenaLevelNumber, p.level);
     h.engine.loadScene(gb::game::scene::arena(p.arena));
     auto* layouts = h.engine.currentScene()->find("LevelLayouts");
     ASSERT_NE(layouts, nullptr);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LayoutShown,
                                            LayoutCase{1, 0, 0}));  // no level stored
 
 TEST(StoreKeysTest, NumberedFamiliesAppendPlainDecimal) {
-    EXPECT_EQ(gb::keys::numbered(gb::keys::kArenaLvlNum, 12), "ArenaLvlNum12");
+    EXPECT_EQ(gb::keys::numbered(gb::keys::kArenaLevelNumber, 12), "ArenaLvlNum12");
     EXPECT_EQ(gb::keys::numbered(gb::keys::kHeadPrefs, 0), "HeadPrefs0");
 }
 

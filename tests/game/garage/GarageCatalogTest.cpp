@@ -1,12 +1,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Element.h"
 #include "game/flow/StoreKeys.h"
-#include "game/garage/BattariesShopController.h"
-#include "game/garage/HadShopController.h"
-#include "game/garage/LegsShopController.h"
-#include "game/garage/ShieldShopController.h"
-#include "game/garage/ShoulderWeaponShop.h"
-#include "game/garage/WeaponsShopController.h"
+#include "game/garage/BatteryCatalog.h"
+#include "game/garage/HandWeaponCatalog.h"
+#include "game/garage/HeadCatalog.h"
+#include "game/garage/LegsCatalog.h"
+#include "game/garage/ShieldCatalog.h"
+#include "game/garage/ShoulderWeaponCatalog.h"
 #include "tests/game/garage/GarageTestScene.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +28,15 @@ Panel& makeCatalog(Scene& s, int models, Lists& lists, bool withRow = true) {
     GameObject& o = s.createObject("Catalog");
     Panel& p = o.addComponent<Panel>();
     if (withRow) {
-        p._itemsPanel = &s.createObject("Items", &o);
-        p._itemsPanel->template addComponent<ui::Element>();
+        p.itemsPanel = &s.createObject("Items", &o);
+        p.itemsPanel->template addComponent<ui::Element>();
         for (int m = 0; m < models; ++m)
-            p._items.push_back(&s.createObject("Card" + std::to_string(m), p._itemsPanel));
+            p.items.push_back(&s.createObject("Card" + std::to_string(m), p.itemsPanel));
     }
-    p._selectedImage = &s.createObject("Frame", &o);
-    p._selectedImage->template addComponent<ui::Element>();
-    p._leftButton = &s.createObject("Left", &o).addComponent<ui::Button>();
-    p._rightButton = &s.createObject("Right", &o).addComponent<ui::Button>();
+    p.selectedImage = &s.createObject("Frame", &o);
+    p.selectedImage->template addComponent<ui::Element>();
+    p.leftButton = &s.createObject("Left", &o).addComponent<ui::Button>();
+    p.rightButton = &s.createObject("Right", &o).addComponent<ui::Button>();
     GameObject& robot = s.createObject("Robot");
     for (int m = 0; m < models; ++m) {
         lists.solid.push_back(&s.createObject("Solid" + std::to_string(m), &robot));
@@ -47,8 +47,8 @@ Panel& makeCatalog(Scene& s, int models, Lists& lists, bool withRow = true) {
 
 std::vector<int> shownCards(const CatalogPanel& p) {
     std::vector<int> shown;
-    for (int i = 0; i < static_cast<int>(p._items.size()); ++i)
-        if (p._items[i]->activeSelf()) shown.push_back(i);
+    for (int i = 0; i < static_cast<int>(p.items.size()); ++i)
+        if (p.items[i]->activeSelf()) shown.push_back(i);
     return shown;
 }
 
@@ -62,17 +62,17 @@ std::vector<int> shownPreviews(const Lists& l) {
     return shown;
 }
 
-struct HeadCatalog : GarageTestScene {
+struct HeadCatalogScene : GarageTestScene {
     Lists lists;
-    game::HadShopController* panel = nullptr;
+    game::HeadCatalog* panel = nullptr;
     void open(int activeModel = 0) {
-        keys().setInt(keys::kHeadAktivePrefs, activeModel);
+        keys().setInt(keys::kActiveHead, activeModel);
         for (int m = 0; m < 12; ++m)
             keys().setInt(keys::numbered(keys::kHeadPrefs, m), m == activeModel ? 11 : 0);
         load([this](Scene& s) {
-            panel = &makeCatalog<game::HadShopController>(s, 12, lists);
-            panel->_had = lists.solid;
-            panel->_hadTransparent = lists.transparent;
+            panel = &makeCatalog<game::HeadCatalog>(s, 12, lists);
+            panel->heads = lists.solid;
+            panel->headsTransparent = lists.transparent;
         });
     }
 };
@@ -94,94 +94,94 @@ TEST(GarageCatalogTest, TheRowScrollsAndTheFrameMovesByTheHighlightedModel) {
         CatalogPanel* panel = nullptr;
         h.load([&](Scene& s) {
             if (c.models == 12) {
-                auto& heads = makeCatalog<game::HadShopController>(s, 12, lists);
-                heads._had = lists.solid;
-                heads._hadTransparent = lists.transparent;
+                auto& heads = makeCatalog<game::HeadCatalog>(s, 12, lists);
+                heads.heads = lists.solid;
+                heads.headsTransparent = lists.transparent;
                 panel = &heads;
             } else {
-                auto& weapons = makeCatalog<game::WeaponsShopController>(s, 14, lists);
-                weapons._wepons = lists.solid;
-                weapons._weponsTransparent = lists.transparent;
+                auto& weapons = makeCatalog<game::HandWeaponCatalog>(s, 14, lists);
+                weapons.weapons = lists.solid;
+                weapons.weaponsTransparent = lists.transparent;
                 panel = &weapons;
             }
         });
-        panel->SelectedItem(c.k);
-        EXPECT_FLOAT_EQ(game::localX(*panel->_itemsPanel), c.row) << "k = " << c.k;
-        EXPECT_FLOAT_EQ(game::localX(*panel->_selectedImage), c.frame) << "k = " << c.k;
+        panel->selectItem(c.k);
+        EXPECT_FLOAT_EQ(game::localX(*panel->itemsPanel), c.row) << "k = " << c.k;
+        EXPECT_FLOAT_EQ(game::localX(*panel->selectedImage), c.frame) << "k = " << c.k;
         const std::vector<int> expected = {c.firstCard, c.firstCard + 1, c.firstCard + 2, c.firstCard + 3,
                                            c.firstCard + 4};
         EXPECT_EQ(shownCards(*panel), expected) << "k = " << c.k;
-        EXPECT_EQ(panel->_leftButton->interactable, c.k > 0);
-        EXPECT_EQ(panel->_rightButton->interactable, c.k < c.models - 1);
+        EXPECT_EQ(panel->leftButton->interactable, c.k > 0);
+        EXPECT_EQ(panel->rightButton->interactable, c.k < c.models - 1);
     }
 }
 
 TEST(GarageCatalogTest, AtGarageStartTheActiveModelShowsSolidAndThePanelCloses) {
-    HeadCatalog h;
+    HeadCatalogScene h;
     h.open(0);
-    EXPECT_FLOAT_EQ(game::localX(*h.panel->_selectedImage), -400);
-    EXPECT_FLOAT_EQ(game::localX(*h.panel->_itemsPanel), 0);
+    EXPECT_FLOAT_EQ(game::localX(*h.panel->selectedImage), -400);
+    EXPECT_FLOAT_EQ(game::localX(*h.panel->itemsPanel), 0);
     EXPECT_EQ(shownCards(*h.panel), (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(shownPreviews(h.lists), std::vector<int>{1});
-    EXPECT_FALSE(h.panel->_leftButton->interactable);
+    EXPECT_FALSE(h.panel->leftButton->interactable);
     EXPECT_FALSE(h.panel->gameObject().activeSelf());
 }
 
 TEST(GarageCatalogTest, ArrowsPreviewUnownedModelsTransparentAndClosingReturnsToTheActiveOne) {
-    HeadCatalog h;
+    HeadCatalogScene h;
     h.open(2);
-    for (int i = 0; i < 5; ++i) h.panel->ArrowRightButt();
-    EXPECT_EQ(h.panel->_activeItemNumber, 7);
+    for (int i = 0; i < 5; ++i) h.panel->nextItem();
+    EXPECT_EQ(h.panel->activeItemNumber, 7);
     EXPECT_EQ(shownPreviews(h.lists), std::vector<int>{-8});
-    h.panel->CloseButton();
-    EXPECT_EQ(h.panel->_activeItemNumber, 2);
+    h.panel->close();
+    EXPECT_EQ(h.panel->activeItemNumber, 2);
     EXPECT_EQ(shownPreviews(h.lists), std::vector<int>{3});
     // The arrows stop at the ends.
-    for (int i = 0; i < 20; ++i) h.panel->ArrowLeftButt();
-    EXPECT_EQ(h.panel->_activeItemNumber, 0);
-    for (int i = 0; i < 20; ++i) h.panel->ArrowRightButt();
-    EXPECT_EQ(h.panel->_activeItemNumber, 11);
+    for (int i = 0; i < 20; ++i) h.panel->previousItem();
+    EXPECT_EQ(h.panel->activeItemNumber, 0);
+    for (int i = 0; i < 20; ++i) h.panel->nextItem();
+    EXPECT_EQ(h.panel->activeItemNumber, 11);
 }
 
 TEST(GarageCatalogTest, SetActiveModelStoresTheActiveKeyAndShowsItSolid) {
-    HeadCatalog h;
+    HeadCatalogScene h;
     h.open(0);
     h.keys().setInt(keys::numbered(keys::kHeadPrefs, 5), 11);
-    h.panel->SetActiveModel(5);
-    EXPECT_EQ(h.keys().getInt(keys::kHeadAktivePrefs), 5);
+    h.panel->setActiveModel(5);
+    EXPECT_EQ(h.keys().getInt(keys::kActiveHead), 5);
     EXPECT_EQ(shownPreviews(h.lists), std::vector<int>{6});
 }
 
 TEST(GarageCatalogTest, TheFixedBatteryRowMovesOnlyTheFrame) {
     GarageTestScene h;
     Lists lists;
-    game::BattariesShopController* panel = nullptr;
-    h.keys().setInt(keys::kBattaryAktivePrefs, 3);
+    game::BatteryCatalog* panel = nullptr;
+    h.keys().setInt(keys::kActiveBattery, 3);
     h.load([&](Scene& s) {
-        panel = &makeCatalog<game::BattariesShopController>(s, 5, lists);
-        panel->_battary = lists.solid;
-        panel->_battaryTransparent = lists.transparent;
+        panel = &makeCatalog<game::BatteryCatalog>(s, 5, lists);
+        panel->batteries = lists.solid;
+        panel->batteriesTransparent = lists.transparent;
     });
-    EXPECT_FLOAT_EQ(game::localX(*panel->_selectedImage), 200);
-    EXPECT_FLOAT_EQ(game::localX(*panel->_itemsPanel), 0);
+    EXPECT_FLOAT_EQ(game::localX(*panel->selectedImage), 200);
+    EXPECT_FLOAT_EQ(game::localX(*panel->itemsPanel), 0);
     EXPECT_EQ(shownCards(*panel).size(), 5u);
 }
 
 TEST(GarageCatalogTest, TheLegsLiftTheRobotToTheHeightOfTheHighlightedLegs) {
     GarageTestScene h;
     Lists lists;
-    game::LegsShopController* panel = nullptr;
+    game::LegsCatalog* panel = nullptr;
     h.load([&](Scene& s) {
-        panel = &makeCatalog<game::LegsShopController>(s, 12, lists);
-        panel->_pelvis = lists.solid;
-        panel->_pelvisTransparent = lists.transparent;
-        panel->_bazaRobot = &s.createObject("BazaRobot");
+        panel = &makeCatalog<game::LegsCatalog>(s, 12, lists);
+        panel->pelvis = lists.solid;
+        panel->pelvisTransparent = lists.transparent;
+        panel->garageRobot = &s.createObject("BazaRobot");
     });
     const float heights[] = {-2.75f, -1.73f, -1.73f, -1.18f, -0.87f, -1.42f,
                              -0.96f, -1.72f, -1.4f,  -1.37f, -1.99f, -0.63f};
     for (int k = 0; k < 12; ++k) {
-        panel->SelectedItem(k);
-        const glm::vec3 at = panel->_bazaRobot->transform().position();
+        panel->selectItem(k);
+        const glm::vec3 at = panel->garageRobot->transform().position();
         EXPECT_FLOAT_EQ(at.x, 1.19f);
         EXPECT_FLOAT_EQ(at.y, heights[k]) << "legs " << k;
         EXPECT_FLOAT_EQ(at.z, -11.68f);
@@ -191,59 +191,59 @@ TEST(GarageCatalogTest, TheLegsLiftTheRobotToTheHeightOfTheHighlightedLegs) {
 TEST(GarageCatalogTest, NoWeaponPreviewUntilOneIsFittedOrThePanelWasOpened) {
     GarageTestScene h;
     Lists lists;
-    game::WeaponsShopController* panel = nullptr;
+    game::HandWeaponCatalog* panel = nullptr;
     h.load([&](Scene& s) {
-        panel = &makeCatalog<game::WeaponsShopController>(s, 14, lists);
-        panel->_wepons = lists.solid;
-        panel->_weponsTransparent = lists.transparent;
+        panel = &makeCatalog<game::HandWeaponCatalog>(s, 14, lists);
+        panel->weapons = lists.solid;
+        panel->weaponsTransparent = lists.transparent;
     });
     EXPECT_TRUE(shownPreviews(lists).empty());
-    panel->SelectedItem(0);
+    panel->selectItem(0);
     EXPECT_TRUE(shownPreviews(lists).empty()) << "the closed panel shows no weapon";
-    panel->OpenWeaponShop();
-    panel->SelectedItem(0);
+    panel->open();
+    panel->selectItem(0);
     EXPECT_EQ(shownPreviews(lists), std::vector<int>{-1});
-    panel->CloseButton();
+    panel->close();
     EXPECT_TRUE(shownPreviews(lists).empty());
 }
 
 TEST(GarageCatalogTest, TheShoulderWeaponFrameMovesWithoutARow) {
     GarageTestScene h;
     Lists lists;
-    game::ShoulderWeaponShop* panel = nullptr;
+    game::ShoulderWeaponCatalog* panel = nullptr;
     h.load([&](Scene& s) {
-        panel = &makeCatalog<game::ShoulderWeaponShop>(s, 5, lists, false);
-        panel->_wepons = lists.solid;
-        panel->_weponsTransparent = lists.transparent;
+        panel = &makeCatalog<game::ShoulderWeaponCatalog>(s, 5, lists, false);
+        panel->weapons = lists.solid;
+        panel->weaponsTransparent = lists.transparent;
     });
-    panel->SelectedItem(4);
-    EXPECT_FLOAT_EQ(game::localX(*panel->_selectedImage), 400);
+    panel->selectItem(4);
+    EXPECT_FLOAT_EQ(game::localX(*panel->selectedImage), 400);
 }
 
 TEST(GarageCatalogTest, TheShieldShowsSolidOnlyAfterActivationAndOnlyWhileOpen) {
     GarageTestScene h;
-    game::ShieldShopController* panel = nullptr;
+    game::ShieldCatalog* panel = nullptr;
     GameObject *solid = nullptr, *clear = nullptr;
     h.load([&](Scene& s) {
-        panel = &s.createObject("Shield").addComponent<game::ShieldShopController>();
-        panel->_shield = solid = &s.createObject("Solid");
-        panel->_shieldTransp = clear = &s.createObject("Clear");
+        panel = &s.createObject("Shield").addComponent<game::ShieldCatalog>();
+        panel->shield = solid = &s.createObject("Solid");
+        panel->shieldTransparent = clear = &s.createObject("Clear");
     });
     EXPECT_FALSE(solid->activeSelf());
     EXPECT_FALSE(clear->activeSelf());
-    panel->OpenWeaponShop();
+    panel->open();
     EXPECT_TRUE(clear->activeSelf());
     EXPECT_FALSE(solid->activeSelf());
-    panel->SetActiveModel(0);
-    EXPECT_EQ(h.keys().getInt(keys::kShieldPrefsAktivePrefs), 1);
+    panel->setActiveModel(0);
+    EXPECT_EQ(h.keys().getInt(keys::kActiveShield), 1);
     EXPECT_TRUE(solid->activeSelf());
     EXPECT_FALSE(clear->activeSelf());
-    panel->CloseButton();
+    panel->close();
     EXPECT_FALSE(solid->activeSelf());
 }
 
 TEST(GarageCatalogTest, APanelRegistersForItsCategoryAndUnregistersWhenRemoved) {
-    HeadCatalog h;
+    HeadCatalogScene h;
     h.open(0);
     auto& panels = h.engine.values().get<game::CatalogInstances>().panels;
     EXPECT_EQ(panels[0], h.panel);

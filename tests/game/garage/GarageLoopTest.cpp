@@ -105,7 +105,7 @@ TEST(GarageLoopTest, FreshStartToAFightAndBackToAStrongerRobotSurvivesARestart) 
         // Level 1: one unit of energy, the level number, a clean slate for the fight, the arena.
         p.tap(p.find("Level1"));
         EXPECT_EQ(p.store->getInt(keys::kEnergy), 9);
-        EXPECT_EQ(p.store->getInt(keys::kArenaLvlNum), 1);
+        EXPECT_EQ(p.store->getInt(keys::kArenaLevelNumber), 1);
         EXPECT_FALSE(p.store->hasKey(keys::kStarsCount));
         EXPECT_FALSE(p.store->hasKey(keys::kFightCoinsCount));
         ASSERT_EQ(p.analytics.events, std::vector<std::string>{"Arena_1/Lvl_1"});
@@ -114,11 +114,11 @@ TEST(GarageLoopTest, FreshStartToAFightAndBackToAStrongerRobotSurvivesARestart) 
         // The fight wins three stars and 260 coins and leaves for the garage.
         p.store->setInt(keys::kStarsCount, 3);
         p.store->setInt(keys::kFightCoinsCount, 260);
-        p.store->setInt(keys::kFightCristalsCount, 6);
+        p.store->setInt(keys::kFightCrystalsCount, 6);
         game::leaveArena(p.engine, game::scene::kGarage);
         p.frame();
         ASSERT_EQ(p.sceneName(), "garage");
-        EXPECT_EQ(p.store->getInt(keys::numbered(keys::kArenaLvlNum, 1)), 3);
+        EXPECT_EQ(p.store->getInt(keys::numbered(keys::kArenaLevelNumber, 1)), 3);
         GameObject* victory = p.find("ViktoryPanel");
         ASSERT_TRUE(victory->activeSelf());
         p.seconds(1.7);
@@ -141,7 +141,7 @@ TEST(GarageLoopTest, FreshStartToAFightAndBackToAStrongerRobotSurvivesARestart) 
         EXPECT_EQ(p.store->getInt(keys::kGlobalCoinsCount), 140);
         EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadPrefs, 1)), 11);
         EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadPrefs, 0)), 1);
-        EXPECT_EQ(p.store->getInt(keys::kHeadAktivePrefs), 1);
+        EXPECT_EQ(p.store->getInt(keys::kActiveHead), 1);
         p.tap(p.find("HEADSCatalog", "Window/Items/Card1/Active/Upgrade"));
         p.seconds(0.3);
         GameObject* upgrades = p.find("Upgrades0_1");
@@ -171,7 +171,7 @@ TEST(GarageLoopTest, FreshStartToAFightAndBackToAStrongerRobotSurvivesARestart) 
         EXPECT_EQ(p.text("CoinsPanel", "Coins/Value"), "75");
         EXPECT_EQ(p.text("CoinsPanel", "Crystals/Value"), "6");
         EXPECT_EQ(p.text("EnergyPanel", "Count"), "9/10");
-        EXPECT_EQ(p.store->getInt(keys::kHeadAktivePrefs), 1);
+        EXPECT_EQ(p.store->getInt(keys::kActiveHead), 1);
         EXPECT_EQ(p.store->getInt(keys::numbered(keys::kHeadHealthType, 2)), 2);
         EXPECT_TRUE(p.find("Head1")->activeInHierarchy()) << "the bought head stands on the robot";
         EXPECT_FALSE(p.find("Head0")->activeInHierarchy());

@@ -1,8 +1,8 @@
 #include "engine/ui/Button.h"
 #include "game/flow/StoreKeys.h"
 #include "game/garage/GarageCameraRig.h"
+#include "game/garage/GarageMenu.h"
 #include "game/garage/GarageRobotPose.h"
-#include "game/garage/StartButt.h"
 #include "tests/game/garage/GarageTestScene.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace gb::test {
 namespace {
 
 struct Menu : GarageTestScene {
-    game::StartButt* menu = nullptr;
+    game::GarageMenu* menu = nullptr;
     game::GarageCameraRig* camera = nullptr;
     game::GarageRobotPose* robot = nullptr;
 
@@ -24,93 +24,93 @@ struct Menu : GarageTestScene {
                 camera->views.push_back({v, {0, 1, -5}, {0, 0, 0}, nullptr});
             robot = &s.createObject("Robot").addComponent<game::GarageRobotPose>();
             GameObject& o = s.createObject("Menu");
-            menu = &o.addComponent<game::StartButt>();
-            menu->_cameraAnimator = camera;
-            menu->_robotAnimator = robot;
+            menu = &o.addComponent<game::GarageMenu>();
+            menu->camera = camera;
+            menu->robotPose = robot;
             for (GameObject** slot :
-                 {&menu->_firstButton, &menu->_fightButton, &menu->_homeButton, &menu->_bodyPartButtonsPanel,
-                  &menu->_headshopPanel, &menu->_bodyshopPanel, &menu->_handsShopPanel, &menu->_legsshopPanel,
-                  &menu->_weponsshopPanel, &menu->_shoulderWeponsshopPanel, &menu->_battariesshopPanel,
-                  &menu->_shieldShopPanel, &menu->_coinsPanel})
+                 {&menu->enterButton, &menu->fightButton, &menu->homeButton, &menu->bodyPartButtonsPanel,
+                  &menu->headCatalog, &menu->bodyCatalog, &menu->armsCatalog, &menu->legsCatalog,
+                  &menu->handWeaponCatalog, &menu->shoulderWeaponCatalog, &menu->batteryCatalog,
+                  &menu->shieldCatalog, &menu->coinsPanel})
                 *slot = &s.createObject("Part", &o);
-            for (GameObject** slot : {&menu->_leftButt, &menu->_rightButt}) {
+            for (GameObject** slot : {&menu->leftArrow, &menu->rightArrow}) {
                 *slot = &s.createObject("Arrow", &o);
                 (*slot)->addComponent<ui::Button>();
                 (*slot)->setActive(false);
             }
-            for (GameObject* p : {menu->_homeButton, menu->_bodyPartButtonsPanel, menu->_fightButton,
-                                  menu->_headshopPanel, menu->_handsShopPanel})
+            for (GameObject* p : {menu->homeButton, menu->bodyPartButtonsPanel, menu->fightButton,
+                                  menu->headCatalog, menu->armsCatalog})
                 p->setActive(false);
         });
     }
     bool arrowsInteractable() const {
-        return menu->_leftButt->getComponent<ui::Button>()->interactable &&
-               menu->_rightButt->getComponent<ui::Button>()->interactable;
+        return menu->leftArrow->getComponent<ui::Button>()->interactable &&
+               menu->rightArrow->getComponent<ui::Button>()->interactable;
     }
 };
 
 TEST(GarageMenuTest, EnteringShowsTheMenuAndFocusesTheCamera) {
     Menu h;
     h.open();
-    EXPECT_TRUE(h.menu->_firstButton->activeSelf());
+    EXPECT_TRUE(h.menu->enterButton->activeSelf());
     EXPECT_EQ(h.camera->selected().name, "Idle");
-    h.menu->EnterGame();
-    EXPECT_FALSE(h.menu->_firstButton->activeSelf());
-    EXPECT_TRUE(h.menu->_bodyPartButtonsPanel->activeSelf());
-    EXPECT_TRUE(h.menu->_fightButton->activeSelf());
-    EXPECT_TRUE(h.menu->_coinsPanel->activeSelf());
+    h.menu->enterGarage();
+    EXPECT_FALSE(h.menu->enterButton->activeSelf());
+    EXPECT_TRUE(h.menu->bodyPartButtonsPanel->activeSelf());
+    EXPECT_TRUE(h.menu->fightButton->activeSelf());
+    EXPECT_TRUE(h.menu->coinsPanel->activeSelf());
     EXPECT_EQ(h.camera->selected().name, "Focused");
 }
 
 TEST(GarageMenuTest, TheHandsUseTheBodyViewAndClosingReturnsToTheMenu) {
     Menu h;
     h.open();
-    h.menu->EnterGame();
-    h.menu->HandsButton();
+    h.menu->enterGarage();
+    h.menu->openArmsCatalog();
     EXPECT_EQ(h.camera->selected().name, "Body");
-    EXPECT_TRUE(h.menu->_handsShopPanel->activeSelf());
-    EXPECT_FALSE(h.menu->_bodyPartButtonsPanel->activeSelf());
-    EXPECT_FALSE(h.menu->_fightButton->activeSelf());
-    h.menu->CloseShopButton();
+    EXPECT_TRUE(h.menu->armsCatalog->activeSelf());
+    EXPECT_FALSE(h.menu->bodyPartButtonsPanel->activeSelf());
+    EXPECT_FALSE(h.menu->fightButton->activeSelf());
+    h.menu->closeCatalogs();
     EXPECT_EQ(h.camera->selected().name, "Focused");
-    EXPECT_FALSE(h.menu->_handsShopPanel->activeSelf());
-    EXPECT_TRUE(h.menu->_bodyPartButtonsPanel->activeSelf());
-    h.menu->WeaponButton();
+    EXPECT_FALSE(h.menu->armsCatalog->activeSelf());
+    EXPECT_TRUE(h.menu->bodyPartButtonsPanel->activeSelf());
+    h.menu->openHandWeaponCatalog();
     EXPECT_TRUE(h.robot->getBool("Weapon"));
-    h.menu->CloseShopButton();
+    h.menu->closeCatalogs();
     EXPECT_FALSE(h.robot->getBool("Weapon"));
 }
 
 TEST(GarageMenuTest, AfterAFightTheMapOpensAtTheStoredPlace) {
     Menu h;
-    h.keys().setInt(keys::kCameraLvlsPlaceNum, 2);
-    h.engine.values().get<game::GarageRunFlags>().isFiting = true;
+    h.keys().setInt(keys::kCameraPlace, 2);
+    h.engine.values().get<game::GarageRunFlags>().fightStarted = true;
     h.open();
     EXPECT_EQ(h.camera->selected().name, "Arena3");
-    EXPECT_FALSE(h.menu->_firstButton->activeSelf());
-    EXPECT_TRUE(h.menu->_homeButton->activeSelf());
-    EXPECT_TRUE(h.menu->_leftButt->activeSelf());
-    EXPECT_TRUE(h.menu->_rightButt->activeSelf());
+    EXPECT_FALSE(h.menu->enterButton->activeSelf());
+    EXPECT_TRUE(h.menu->homeButton->activeSelf());
+    EXPECT_TRUE(h.menu->leftArrow->activeSelf());
+    EXPECT_TRUE(h.menu->rightArrow->activeSelf());
     EXPECT_TRUE(h.engine.log().contains("CameraLvlsPlaceNum = 2"));
 }
 
 TEST(GarageMenuTest, ArrowsStepThePlaceAndRestForAQuarterSecond) {
     Menu h;
-    h.keys().setInt(keys::kCameraLvlsPlaceNum, 2);
+    h.keys().setInt(keys::kCameraPlace, 2);
     h.open();
-    h.menu->FightButton();
-    h.menu->LeftButt();
-    EXPECT_EQ(h.keys().getInt(keys::kCameraLvlsPlaceNum), 1);
+    h.menu->openLevelMap();
+    h.menu->previousPlace();
+    EXPECT_EQ(h.keys().getInt(keys::kCameraPlace), 1);
     EXPECT_EQ(h.camera->selected().name, "Arena2");
     EXPECT_FALSE(h.arrowsInteractable());
     h.seconds(0.2);
     EXPECT_FALSE(h.arrowsInteractable());
     h.seconds(0.1);
     EXPECT_TRUE(h.arrowsInteractable());
-    h.menu->HomeButton();
+    h.menu->closeLevelMap();
     EXPECT_EQ(h.camera->selected().name, "Focused");
-    EXPECT_FALSE(h.menu->_leftButt->activeSelf());
-    EXPECT_FALSE(h.menu->_homeButton->activeSelf());
+    EXPECT_FALSE(h.menu->leftArrow->activeSelf());
+    EXPECT_FALSE(h.menu->homeButton->activeSelf());
 }
 
 TEST(GarageMenuTest, TheMapPlaceStaysWithinTheFiveArenas) {
@@ -125,13 +125,13 @@ TEST(GarageMenuTest, TheMapPlaceStaysWithinTheFiveArenas) {
                           {9, true, -1, 4},  {-3, true, +1, 0}, {2, true, +1, 3}};
     for (const Case& c : cases) {
         Menu h;
-        if (c.present) h.keys().setInt(keys::kCameraLvlsPlaceNum, c.stored);
+        if (c.present) h.keys().setInt(keys::kCameraPlace, c.stored);
         h.open();
-        c.step > 0 ? h.menu->RightButt() : h.menu->LeftButt();
-        EXPECT_EQ(h.keys().getInt(keys::kCameraLvlsPlaceNum), c.expected) << c.stored << " " << c.step;
+        c.step > 0 ? h.menu->nextPlace() : h.menu->previousPlace();
+        EXPECT_EQ(h.keys().getInt(keys::kCameraPlace), c.expected) << c.stored << " " << c.step;
         EXPECT_EQ(h.camera->selected().name, "Arena" + std::to_string(c.expected + 1));
-        EXPECT_EQ(h.menu->_leftButt->activeSelf(), c.expected > 0);
-        EXPECT_EQ(h.menu->_rightButt->activeSelf(), c.expected < 4);
+        EXPECT_EQ(h.menu->leftArrow->activeSelf(), c.expected > 0);
+        EXPECT_EQ(h.menu->rightArrow->activeSelf(), c.expected < 4);
     }
 }
 
@@ -144,7 +144,7 @@ TEST(GarageMenuTest, TheRobotHoldsItsWeaponOnlyForAGun) {
     for (const Case& c :
          {Case{false, 0, false}, Case{true, 6, false}, Case{true, 7, true}, Case{true, 13, true}}) {
         Menu h;
-        if (c.present) h.keys().setInt(keys::kWeaponsAktivePrefs, c.weapon);
+        if (c.present) h.keys().setInt(keys::kActiveWeapon, c.weapon);
         h.open();
         EXPECT_EQ(h.robot->getBool("WhithWeapon"), c.holds) << c.weapon;
     }
@@ -171,10 +171,10 @@ TEST(GarageMenuTest, TheCameraGlidesToTheChosenViewInsteadOfJumping) {
     for (auto& v : h.camera->views)
         if (v.name == "Arena4") v.eye = {12, 3, 4};
     const glm::vec3 from = h.camera->gameObject().transform().position();
-    h.menu->FightButton();
-    h.menu->RightButt();
-    h.menu->RightButt();
-    h.menu->RightButt();
+    h.menu->openLevelMap();
+    h.menu->nextPlace();
+    h.menu->nextPlace();
+    h.menu->nextPlace();
     EXPECT_EQ(h.camera->arenaPlace(), 3);
     h.seconds(0.1);
     const glm::vec3 early = h.camera->gameObject().transform().position();
@@ -184,12 +184,12 @@ TEST(GarageMenuTest, TheCameraGlidesToTheChosenViewInsteadOfJumping) {
     EXPECT_LT(glm::length(h.camera->gameObject().transform().position() - glm::vec3(12, 3, 4)), 0.05f);
 }
 
-TEST(GarageMenuTest, IsFitingMarksTheRunAndStaysSet) {
+TEST(GarageMenuTest, MarkingTheFightStartedMarksTheRunAndStaysSet) {
     Menu h;
     h.open();
-    EXPECT_FALSE(h.engine.values().get<game::GarageRunFlags>().isFiting);
-    h.menu->IsFiting();
-    EXPECT_TRUE(h.engine.values().get<game::GarageRunFlags>().isFiting);
+    EXPECT_FALSE(h.engine.values().get<game::GarageRunFlags>().fightStarted);
+    h.menu->markFightStarted();
+    EXPECT_TRUE(h.engine.values().get<game::GarageRunFlags>().fightStarted);
 }
 
 }  // namespace

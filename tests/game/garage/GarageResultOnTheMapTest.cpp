@@ -14,7 +14,7 @@
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StoreKeys.h"
-#include "game/levels/BazaLVLController.h"
+#include "game/levels/LevelResultPanel.h"
 #include "scenes/GameScenes.h"
 #include "tests/game/GameHarness.h"
 #include "tests/support/TestSupport.h"
@@ -53,11 +53,11 @@ struct Garage {
     }
     /// Opens the garage as it opens after a fight on `level` that left these keys.
     void returnFrom(int level, int stars, int coins, int crystals) {
-        store->setInt(keys::kArenaLvlNum, level);
+        store->setInt(keys::kArenaLevelNumber, level);
         store->setInt(keys::kStarsCount, stars);
         store->setInt(keys::kFightCoinsCount, coins);
-        store->setInt(keys::kFightCristalsCount, crystals);
-        engine.values().get<game::GarageRunFlags>().isFiting = true;
+        store->setInt(keys::kFightCrystalsCount, crystals);
+        engine.values().get<game::GarageRunFlags>().fightStarted = true;
         engine.loadScene(game::scene::kGarage);
         seconds(0.5);
     }
@@ -98,8 +98,8 @@ struct Garage {
 
 // Levels 1 … 4 with three stars each: with level 9's three the total reaches arena 2's 15.
 void earlierResults(ProgressStore& store) {
-    for (int level = 1; level <= 4; ++level) store.setInt(keys::numbered(keys::kArenaLvlNum, level), 3);
-    for (int level = 5; level <= 8; ++level) store.setInt(keys::numbered(keys::kArenaLvlNum, level), 0);
+    for (int level = 1; level <= 4; ++level) store.setInt(keys::numbered(keys::kArenaLevelNumber, level), 3);
+    for (int level = 5; level <= 8; ++level) store.setInt(keys::numbered(keys::kArenaLevelNumber, level), 0);
 }
 
 // Level 10 sits behind arena 2's gate. Collecting level 9's result opens it, whether the player unlocks
@@ -165,11 +165,11 @@ TEST(GarageResultOnTheMapTest, DoublingAHugeResultStopsAtTheTop) {
     TempDir dir;
     Garage g(dir.path());
     g.returnFrom(2, 1, kMost - 1, kMost / 2 + 1);
-    auto* result = game::findInScene<game::BazaLVLController>(*g.engine.currentScene());
+    auto* result = game::findInScene<game::LevelResultPanel>(*g.engine.currentScene());
     ASSERT_NE(result, nullptr);
-    result->X2Button();  // the rewarded advert has been watched
-    EXPECT_EQ(result->_fightCoinsCount, kMost);
-    EXPECT_EQ(result->_fightCrystalsCount, kMost);
+    result->doubleReward();  // the rewarded advert has been watched
+    EXPECT_EQ(result->fightCoinsCount, kMost);
+    EXPECT_EQ(result->fightCrystalsCount, kMost);
     EXPECT_EQ(g.text("NotFinishedPanel", "Card/Rewards/Coins/Value"), "2147483647");
     g.tap(g.find("NotFinishedPanel", "Card/Collect"));
     EXPECT_EQ(g.store->getInt(keys::kGlobalCoinsCount), kMost);

@@ -6,7 +6,7 @@
 #include "engine/ui/Element.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
-#include "game/levels/FightEnergyCountController.h"
+#include "game/levels/FightEnergy.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,15 +81,15 @@ void seedProgress(gb::ProgressStore& store) {
     store.setInt(keys::kGlobalCoinsCount, 1250);
     store.setInt(keys::kGlobalCrystalsCount, 38);
     const int stars[] = {3, 3, 2, 3, 1, 2, 2};
-    for (int l = 1; l <= 7; ++l) store.setInt(keys::numbered(keys::kArenaLvlNum, l), stars[l - 1]);
+    for (int l = 1; l <= 7; ++l) store.setInt(keys::numbered(keys::kArenaLevelNumber, l), stars[l - 1]);
     store.setInt(keys::numbered(keys::kHeadPrefs, 0), 1);
     store.setInt(keys::numbered(keys::kHeadPrefs, 2), 11);
-    store.setInt(keys::kHeadAktivePrefs, 2);
+    store.setInt(keys::kActiveHead, 2);
     store.setInt(keys::numbered(keys::kHeadHealthType, 3), 2);
     store.setInt(keys::kEnergy, 8);
     // The app runs on the system clock: the last unit came back three and a half minutes ago.
     const gb::LocalDateTime now = gb::SystemDeviceServices().now();
-    store.setString(keys::kLastEnergyTime, gb::game::FightEnergyCountController::formatStoredTime(
+    store.setString(keys::kLastEnergyTime, gb::game::FightEnergy::formatStoredTime(
                                                gb::LocalDateTime::fromTicks(now.ticks() - 2'100'000'000LL)));
 }
 
@@ -149,11 +149,11 @@ void tour(int width, int height, const std::string& suffix) {
 
     // Back from a won fight on level 8: the result panel over the map, its stars popping in.
     namespace keys = gb::keys;
-    g.store().setInt(keys::kArenaLvlNum, 8);
+    g.store().setInt(keys::kArenaLevelNumber, 8);
     g.store().setInt(keys::kStarsCount, 3);
     g.store().setInt(keys::kFightCoinsCount, 185);
-    g.store().setInt(keys::kFightCristalsCount, 6);
-    g.app->engine().values().get<gb::game::GarageRunFlags>().isFiting = true;
+    g.store().setInt(keys::kFightCrystalsCount, 6);
+    g.app->engine().values().get<gb::game::GarageRunFlags>().fightStarted = true;
     g.app->engine().loadScene(1);
     g.frames(1);
     g.frames(g.keeping() ? 120 : 10);

@@ -2,13 +2,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/StoreKeys.h"
-#include "game/garage/HadShopController.h"
-#include "game/garage/ItemBattaryShop.h"
-#include "game/garage/ItemHadShop.h"
-#include "game/garage/ItemShieldShop.h"
-#include "game/garage/ItemWeaponShop.h"
-#include "game/garage/ShieldShopController.h"
-#include "game/garage/WeaponsShopController.h"
+#include "game/garage/BatteryShopItem.h"
+#include "game/garage/HandWeaponCatalog.h"
+#include "game/garage/HandWeaponShopItem.h"
+#include "game/garage/HeadCatalog.h"
+#include "game/garage/HeadShopItem.h"
+#include "game/garage/ShieldCatalog.h"
+#include "game/garage/ShieldShopItem.h"
 #include "tests/game/garage/GarageTestScene.h"
 
 #include <gtest/gtest.h>
@@ -21,44 +21,44 @@ template <class Item>
 Item& makeCard(Scene& s, int model, int price, bool crystal, GameObject* rewardPanel) {
     GameObject& card = s.createObject("Card" + std::to_string(model));
     Item& item = card.addComponent<Item>();
-    item.ItemNum = model;
-    item._price = price;
+    item.model = model;
+    item.price = price;
     item.isCrystal = crystal;
-    item._priceText = &s.createObject("Price", &card).addComponent<ui::Text>();
+    item.priceText = &s.createObject("Price", &card).addComponent<ui::Text>();
     GameObject& buy = s.createObject("Buy", &card);
-    item._buyButton = &buy.addComponent<ui::Button>();
-    item._priceButtonImage = &buy.addComponent<ui::Image>();
-    item._priceButtonObj = &buy;
-    item._activateButtObj = &s.createObject("Activate", &card);
-    item._upgradeButtonObj = &s.createObject("Upgrade", &card);
-    item._lockIamge = &s.createObject("Lock", &card);
-    item._upgradePanel = &s.createObject("UpgradePanel");
-    item._upgradePanel->setActive(false);
-    item._getRewardPanel = rewardPanel;
+    item.buyButton = &buy.addComponent<ui::Button>();
+    item.priceButtonImage = &buy.addComponent<ui::Image>();
+    item.priceButtonObject = &buy;
+    item.activateButtonObject = &s.createObject("Activate", &card);
+    item.upgradeButtonObject = &s.createObject("Upgrade", &card);
+    item.lockImage = &s.createObject("Lock", &card);
+    item.upgradePanel = &s.createObject("UpgradePanel");
+    item.upgradePanel->setActive(false);
+    item.rewardPanel = rewardPanel;
     return item;
 }
 
 // Which of buy / activate / upgrade shows, and the lock.
 std::string look(const game::ShopItem& item) {
     std::string out;
-    if (item._priceButtonObj->activeSelf()) out += "buy ";
-    if (item._activateButtObj->activeSelf()) out += "activate ";
-    if (item._upgradeButtonObj->activeSelf()) out += "upgrade ";
-    if (item._lockIamge->activeSelf()) out += "lock";
+    if (item.priceButtonObject->activeSelf()) out += "buy ";
+    if (item.activateButtonObject->activeSelf()) out += "activate ";
+    if (item.upgradeButtonObject->activeSelf()) out += "upgrade ";
+    if (item.lockImage->activeSelf()) out += "lock";
     return out;
 }
 
 struct HeadShop : GarageTestScene {
-    std::vector<game::ItemHadShop*> cards;
-    game::HadShopController* catalog = nullptr;
+    std::vector<game::HeadShopItem*> cards;
+    game::HeadCatalog* catalog = nullptr;
     GameObject* reward = nullptr;
     void open(const std::vector<int>& prices) {
         load([&](Scene& s) {
             reward = &s.createObject("RewardPanel");
             reward->setActive(false);
-            catalog = &s.createObject("Catalog").addComponent<game::HadShopController>();
+            catalog = &s.createObject("Catalog").addComponent<game::HeadCatalog>();
             for (int m = 0; m < static_cast<int>(prices.size()); ++m)
-                cards.push_back(&makeCard<game::ItemHadShop>(s, m, prices[m], false, reward));
+                cards.push_back(&makeCard<game::HeadShopItem>(s, m, prices[m], false, reward));
         });
     }
     int state(int m) { return keys().getInt(keys::numbered(keys::kHeadPrefs, m)); }
@@ -81,27 +81,27 @@ TEST(GarageShopItemTest, BuyingAHeadPaysActivatesItAndDemotesTheOldOne) {
     HeadShop h;
     h.wallet().coinsCount = 800;
     h.open({0, 150, 300, 500});
-    h.cards[3]->BuyButton();
+    h.cards[3]->buy();
     EXPECT_EQ(h.wallet().coinsCount, 300);
     EXPECT_EQ(h.keys().getInt(keys::kGlobalCoinsCount), 300) << "the wallet is saved at once";
     EXPECT_EQ(h.state(3), 11);
     EXPECT_EQ(h.state(0), 1);
-    EXPECT_EQ(h.keys().getInt(keys::kHeadAktivePrefs), 3);
+    EXPECT_EQ(h.keys().getInt(keys::kActiveHead), 3);
     EXPECT_EQ(look(*h.cards[3]), "upgrade ");
     // Back to head 0 by its activate button.
-    h.cards[0]->UpdateItemData();
+    h.cards[0]->refresh();
     EXPECT_EQ(look(*h.cards[0]), "activate ");
-    h.cards[0]->ActivateButton();
+    h.cards[0]->activate();
     EXPECT_EQ(h.state(0), 11);
     EXPECT_EQ(h.state(3), 1);
-    EXPECT_EQ(h.keys().getInt(keys::kHeadAktivePrefs), 0);
+    EXPECT_EQ(h.keys().getInt(keys::kActiveHead), 0);
 }
 
 TEST(GarageShopItemTest, TooFewCoinsOpenTheRewardPanelAndChangeNothing) {
     HeadShop h;
     h.wallet().coinsCount = 400;
     h.open({0, 150, 300, 500});
-    h.cards[3]->BuyButton();
+    h.cards[3]->buy();
     EXPECT_TRUE(h.reward->activeSelf());
     EXPECT_TRUE(h.engine.log().contains("No coins!"));
     EXPECT_EQ(h.wallet().coinsCount, 400);
@@ -124,16 +124,16 @@ TEST(GarageShopItemTest, ThePriceIsTintedByWhetherTheWalletCanPay) {
     for (const Case& k : cases) {
         GarageTestScene h;
         (k.crystal ? h.wallet().crystalsCount : h.wallet().coinsCount) = k.money;
-        game::ItemWeaponShop* item = nullptr;
+        game::HandWeaponShopItem* item = nullptr;
         h.load([&](Scene& s) {
-            item = &makeCard<game::ItemWeaponShop>(s, 3, 10, k.crystal, nullptr);
-            item->_buyButton->interactable = false;
+            item = &makeCard<game::HandWeaponShopItem>(s, 3, 10, k.crystal, nullptr);
+            item->buyButton->interactable = false;
         });
-        EXPECT_EQ(item->_priceText->color, k.text) << k.crystal << " " << k.money;
-        EXPECT_EQ(item->_priceButtonImage->color, k.button) << k.crystal << " " << k.money;
+        EXPECT_EQ(item->priceText->color, k.text) << k.crystal << " " << k.money;
+        EXPECT_EQ(item->priceButtonImage->color, k.button) << k.crystal << " " << k.money;
         // Made interactable when it can pay, never made non-interactable.
-        EXPECT_EQ(item->_buyButton->interactable, k.money >= 10);
-        EXPECT_EQ(item->_priceText->text, "10");
+        EXPECT_EQ(item->buyButton->interactable, k.money >= 10);
+        EXPECT_EQ(item->priceText->text, "10");
     }
 }
 
@@ -141,9 +141,9 @@ TEST(GarageShopItemTest, ACrystalPriceSpendsCrystalsOnly) {
     GarageTestScene h;
     h.wallet().coinsCount = 1000;
     h.wallet().crystalsCount = 50;
-    game::ItemWeaponShop* item = nullptr;
-    h.load([&](Scene& s) { item = &makeCard<game::ItemWeaponShop>(s, 12, 45, true, nullptr); });
-    item->BuyButton();
+    game::HandWeaponShopItem* item = nullptr;
+    h.load([&](Scene& s) { item = &makeCard<game::HandWeaponShopItem>(s, 12, 45, true, nullptr); });
+    item->buy();
     EXPECT_EQ(h.wallet().crystalsCount, 5);
     EXPECT_EQ(h.wallet().coinsCount, 1000);
     EXPECT_EQ(h.keys().getInt(keys::kGlobalCrystalsCount), 5);
@@ -155,9 +155,9 @@ TEST(GarageShopItemTest, TheSweepDemotesEveryOwnedModelAndWritesTheUnseenOnesAsN
     h.keys().setInt(keys::numbered(keys::kWeaponsPrefs, 2), 11);
     h.keys().setInt(keys::numbered(keys::kWeaponsPrefs, 9), 1);
     h.keys().setInt(keys::numbered(keys::kWeaponsPrefs, 4), 7);  // an unknown value is left alone
-    game::ItemWeaponShop* item = nullptr;
-    h.load([&](Scene& s) { item = &makeCard<game::ItemWeaponShop>(s, 7, 0, false, nullptr); });
-    item->BuyButton();
+    game::HandWeaponShopItem* item = nullptr;
+    h.load([&](Scene& s) { item = &makeCard<game::HandWeaponShopItem>(s, 7, 0, false, nullptr); });
+    item->buy();
     for (int m = 0; m < 14; ++m) {
         const std::string key = keys::numbered(keys::kWeaponsPrefs, m);
         ASSERT_TRUE(h.keys().hasKey(key)) << key;
@@ -170,51 +170,51 @@ TEST(GarageShopItemTest, TheSweepDemotesEveryOwnedModelAndWritesTheUnseenOnesAsN
 TEST(GarageShopItemTest, TheActivatedWeaponIsToldToItsCatalog) {
     GarageTestScene h;
     h.wallet().coinsCount = 600;
-    game::ItemWeaponShop* item = nullptr;
+    game::HandWeaponShopItem* item = nullptr;
     h.load([&](Scene& s) {
-        s.createObject("Catalog").addComponent<game::WeaponsShopController>();
-        item = &makeCard<game::ItemWeaponShop>(s, 7, 500, false, nullptr);
+        s.createObject("Catalog").addComponent<game::HandWeaponCatalog>();
+        item = &makeCard<game::HandWeaponShopItem>(s, 7, 500, false, nullptr);
     });
     EXPECT_FALSE(h.keys().hasKey(keys::numbered(keys::kWeaponsPrefs, 7))) << "no default for weapons";
-    item->BuyButton();
+    item->buy();
     EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kWeaponsPrefs, 7)), 11);
-    EXPECT_EQ(h.keys().getInt(keys::kWeaponsAktivePrefs), 7);
+    EXPECT_EQ(h.keys().getInt(keys::kActiveWeapon), 7);
 }
 
 TEST(GarageShopItemTest, ABatteryPurchaseOpensTheUpgradePanelEvenWhenItCannotPay) {
     GarageTestScene h;
     h.wallet().coinsCount = 10;
-    game::ItemBattaryShop* item = nullptr;
+    game::BatteryShopItem* item = nullptr;
     GameObject* reward = nullptr;
     h.load([&](Scene& s) {
         reward = &s.createObject("Reward");
         reward->setActive(false);
-        item = &makeCard<game::ItemBattaryShop>(s, 2, 800, false, reward);
+        item = &makeCard<game::BatteryShopItem>(s, 2, 800, false, reward);
     });
-    item->BuyButton();
+    item->buy();
     EXPECT_TRUE(reward->activeSelf());
-    EXPECT_TRUE(item->_upgradePanel->activeSelf());
-    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kBattaryPrefs, 2)), 0);
+    EXPECT_TRUE(item->upgradePanel->activeSelf());
+    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kBatteryPrefs, 2)), 0);
 }
 
 TEST(GarageShopItemTest, TheShieldIsOneKeyWithoutANumber) {
     for (int coins : {999, 1000}) {
         GarageTestScene h;
         h.wallet().coinsCount = coins;
-        game::ItemShieldShop* item = nullptr;
+        game::ShieldShopItem* item = nullptr;
         h.load([&](Scene& s) {
-            s.createObject("ShieldCatalog").addComponent<game::ShieldShopController>();
-            item = &makeCard<game::ItemShieldShop>(s, 0, 1000, false, nullptr);
+            s.createObject("ShieldCatalog").addComponent<game::ShieldCatalog>();
+            item = &makeCard<game::ShieldShopItem>(s, 0, 1000, false, nullptr);
         });
         EXPECT_FALSE(h.keys().hasKey(keys::kShieldPrefs)) << "no default for the shield";
-        item->BuyButton();
-        EXPECT_TRUE(item->_upgradePanel->activeSelf());
+        item->buy();
+        EXPECT_TRUE(item->upgradePanel->activeSelf());
         if (coins < 1000) {
             EXPECT_FALSE(h.keys().hasKey(keys::kShieldPrefs));
-            EXPECT_FALSE(h.keys().hasKey(keys::kShieldPrefsAktivePrefs));
+            EXPECT_FALSE(h.keys().hasKey(keys::kActiveShield));
         } else {
             EXPECT_EQ(h.keys().getInt(keys::kShieldPrefs), 11);
-            EXPECT_EQ(h.keys().getInt(keys::kShieldPrefsAktivePrefs), 1);
+            EXPECT_EQ(h.keys().getInt(keys::kActiveShield), 1);
             EXPECT_FALSE(h.keys().hasKey(keys::numbered(keys::kShieldPrefs, 0)));
         }
     }

@@ -3,14 +3,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/combat/PlayerBodyPartHp.h"
-#include "game/combat/PlayerHP.h"
-#include "game/control/Move.h"
+#include "game/combat/PlayerHealth.h"
+#include "game/combat/PlayerPartHealth.h"
+#include "game/control/RobotDrive.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StoreKeys.h"
 #include "game/garage/CloseUpgradePanels.h"
 #include "game/garage/Economy.h"
-#include "game/garage/UpgradeItemController.h"
+#include "game/garage/UpgradeRow.h"
 #include "game/robot/StatTables.h"
 #include "tests/game/garage/GarageTestScene.h"
 
@@ -24,10 +24,10 @@
 namespace gb::test {
 namespace {
 
-using game::UpgradeItemController;
+using game::UpgradeRow;
 
-struct UpgradeRow : GarageTestScene {
-    UpgradeItemController* row = nullptr;
+struct UpgradeRowScene : GarageTestScene {
+    UpgradeRow* row = nullptr;
     GameObject* reward = nullptr;
     GameObject* panel = nullptr;
     // The row sits in a closed panel, as in the garage; opening the panel shows it.
@@ -38,25 +38,25 @@ struct UpgradeRow : GarageTestScene {
             panel = &s.createObject("UpgradePanel");
             panel->setActive(false);
             GameObject& o = s.createObject("Row", panel);
-            row = &o.addComponent<UpgradeItemController>();
-            row->_itemID = "HeadHealthType3";
-            row->_startItemValue = start;
-            row->_upgradeCoefficient = factor;
-            row->_startPrice = price;
-            row->_priceCoefficient = priceFactor;
+            row = &o.addComponent<UpgradeRow>();
+            row->key = "HeadHealthType3";
+            row->startValue = start;
+            row->valueFactor = factor;
+            row->startPrice = price;
+            row->priceFactor = priceFactor;
             GameObject& buy = s.createObject("Buy", &o);
-            row->_buyButton = &buy.addComponent<ui::Button>();
-            row->_buyImage = &buy.addComponent<ui::Image>();
-            row->_buyButtObj = &buy;
-            row->_currentValueText = &s.createObject("Value", &o).addComponent<ui::Text>();
-            row->_futureValueText = &s.createObject("Next", &o).addComponent<ui::Text>();
-            row->_priceText = &s.createObject("Price", &o).addComponent<ui::Text>();
+            row->buyButton = &buy.addComponent<ui::Button>();
+            row->buyImage = &buy.addComponent<ui::Image>();
+            row->buyButtonObject = &buy;
+            row->currentValueText = &s.createObject("Value", &o).addComponent<ui::Text>();
+            row->futureValueText = &s.createObject("Next", &o).addComponent<ui::Text>();
+            row->priceText = &s.createObject("Price", &o).addComponent<ui::Text>();
             for (int i = 0; i < 5; ++i) {
                 GameObject& star = s.createObject("Star" + std::to_string(i), &o);
                 star.setActive(false);
-                row->_starsImages.push_back(&star);
+                row->stars.push_back(&star);
             }
-            row->_bonusRewardPanel = reward;
+            row->bonusRewardPanel = reward;
         });
     }
     void openPanel() {
@@ -65,13 +65,13 @@ struct UpgradeRow : GarageTestScene {
     }
     int stars() const {
         int n = 0;
-        for (auto* s : row->_starsImages) n += s->activeSelf();
+        for (auto* s : row->stars) n += s->activeSelf();
         return n;
     }
 };
 
 TEST(GarageUpgradeTest, TheWorkedExampleRoundsEachStepHalvesToEven) {
-    UpgradeRow h;
+    UpgradeRowScene h;
     h.wallet().coinsCount = 150 + 225 + 338 + 507;
     h.make(7, 1.5f, 150, 1.5f);
     EXPECT_FALSE(h.keys().hasKey("HeadHealthType3")) << "the key waits until the row is shown";
@@ -84,20 +84,20 @@ TEST(GarageUpgradeTest, TheWorkedExampleRoundsEachStepHalvesToEven) {
         {"7", "+3", "150"}, {"10", "+5", "225"}, {"15", "+7", "338"}, {"22", "+11", "507"}};
     int coins = h.wallet().coinsCount;
     for (int l = 0; l < 4; ++l) {
-        EXPECT_EQ(h.row->_currentValueText->text, levels[l].value) << "level " << l + 1;
-        EXPECT_EQ(h.row->_futureValueText->text, levels[l].plus) << "level " << l + 1;
-        EXPECT_EQ(h.row->_priceText->text, levels[l].price) << "level " << l + 1;
+        EXPECT_EQ(h.row->currentValueText->text, levels[l].value) << "level " << l + 1;
+        EXPECT_EQ(h.row->futureValueText->text, levels[l].plus) << "level " << l + 1;
+        EXPECT_EQ(h.row->priceText->text, levels[l].price) << "level " << l + 1;
         EXPECT_EQ(h.stars(), l + 1);
-        h.row->BuyUpgrade();
+        h.row->buy();
         coins -= std::stoi(levels[l].price);
         EXPECT_EQ(h.wallet().coinsCount, coins);
         EXPECT_EQ(h.keys().getInt("HeadHealthType3"), l + 2);
     }
     EXPECT_EQ(h.wallet().coinsCount, 0) << "coins exactly equal to the price are enough";
-    EXPECT_EQ(h.row->_currentValueText->text, "33");
+    EXPECT_EQ(h.row->currentValueText->text, "33");
     EXPECT_EQ(h.stars(), 5);
-    EXPECT_FALSE(h.row->_buyButtObj->activeSelf());
-    EXPECT_FALSE(h.row->_futureValueText->enabled());
+    EXPECT_FALSE(h.row->buyButtonObject->activeSelf());
+    EXPECT_FALSE(h.row->futureValueText->enabled());
 }
 
 TEST(GarageUpgradeTest, ValuesGrowByTheFactorRoundedAfterEveryStep) {
@@ -112,33 +112,33 @@ TEST(GarageUpgradeTest, ValuesGrowByTheFactorRoundedAfterEveryStep) {
                           {3, 1.1667f, {3, 4, 5, 6, 7}}};
     for (const Case& c : cases)
         for (int l = 0; l < 5; ++l)
-            EXPECT_EQ(UpgradeItemController::scaledTimes(c.start, c.factor, l), c.values[l])
+            EXPECT_EQ(UpgradeRow::scaledTimes(c.start, c.factor, l), c.values[l])
                 << c.start << " x " << c.factor << " level " << l + 1;
 }
 
 TEST(GarageUpgradeTest, OneCoinShortOpensTheRewardPanelAndKeepsTheLevel) {
-    UpgradeRow h;
+    UpgradeRowScene h;
     h.wallet().coinsCount = 149;
     h.make(7, 1.5f, 150, 1.5f);
     h.openPanel();
-    EXPECT_EQ(h.row->_priceText->color, glm::vec4(128, 0, 0, 255) / 255.0f);
-    EXPECT_EQ(h.row->_buyImage->color, glm::vec4(255, 122, 102, 192) / 255.0f);
-    h.row->BuyUpgrade();
+    EXPECT_EQ(h.row->priceText->color, glm::vec4(128, 0, 0, 255) / 255.0f);
+    EXPECT_EQ(h.row->buyImage->color, glm::vec4(255, 122, 102, 192) / 255.0f);
+    h.row->buy();
     EXPECT_TRUE(h.reward->activeSelf());
     EXPECT_EQ(h.keys().getInt("HeadHealthType3"), 1);
     EXPECT_EQ(h.wallet().coinsCount, 149);
     h.wallet().coinsCount = 150;
-    h.row->CheckPrice();
-    EXPECT_EQ(h.row->_priceText->color, glm::vec4(9, 112, 0, 255) / 255.0f);
+    h.row->updateBuyButton();
+    EXPECT_EQ(h.row->priceText->color, glm::vec4(9, 112, 0, 255) / 255.0f);
 }
 
 TEST(GarageUpgradeTest, AStoredLevelIsShownWhenThePanelOpens) {
-    UpgradeRow h;
+    UpgradeRowScene h;
     h.keys().setInt("HeadHealthType3", 4);
     h.make(7, 1.5f, 150, 1.5f);
     h.openPanel();
-    EXPECT_EQ(h.row->_currentValueText->text, "22");
-    EXPECT_EQ(h.row->_priceText->text, "507");
+    EXPECT_EQ(h.row->currentValueText->text, "22");
+    EXPECT_EQ(h.row->priceText->text, "507");
     EXPECT_EQ(h.stars(), 4);
 }
 
@@ -149,9 +149,9 @@ TEST(GarageUpgradeTest, ClosingASetOfPanelsHidesEachOne) {
     h.load([&](Scene& s) {
         closer = &s.createObject("Closer").addComponent<game::CloseUpgradePanels>();
         for (int i = 0; i < 3; ++i) panels.push_back(&s.createObject("Panel" + std::to_string(i)));
-        closer->_panels = panels;
+        closer->panels = panels;
     });
-    closer->ClosePanels();
+    closer->closePanels();
     for (auto* p : panels) EXPECT_FALSE(p->activeSelf());
 }
 
@@ -160,9 +160,9 @@ TEST(GarageUpgradeTest, ClosingASetOfPanelsHidesEachOne) {
 /// holds the level.
 struct FightProbe {
     ProgressStore& store;
-    game::Move& move;
-    game::PlayerHP& hp;
-    game::PlayerBodyPartHp& part;
+    game::RobotDrive& move;
+    game::PlayerHealth& hp;
+    game::PlayerPartHealth& part;
     const game::StatTables& tables;
 
     int use(int category, int model, game::StatKind stat) {
@@ -170,38 +170,38 @@ struct FightProbe {
         switch (stat) {
             case StatKind::Health: {
                 // The arena gives model m of each part the type number m + 1.
-                part._isHad = category == 0;
-                part._isBody = category == 1;
-                part._isHand = category == 2;
-                part._isLegs = category == 3;
-                part._bodyPartTypeNum = model + 1;
-                part._bodyPartHP = -1;
-                if (category == 0) part.CalculateHeadHP();
-                if (category == 1) part.CalculateBodyHP();
-                if (category == 2) part.CalculateHandsHP();
-                if (category == 3) part.CalculateLegsHP();
-                return part._bodyPartHP;
+                part.isHead = category == 0;
+                part.isBody = category == 1;
+                part.isHand = category == 2;
+                part.isLegs = category == 3;
+                part.model = model + 1;
+                part.health = -1;
+                if (category == 0) part.calculateHeadHealth();
+                if (category == 1) part.calculateBodyHealth();
+                if (category == 2) part.calculateHandsHealth();
+                if (category == 3) part.calculateLegsHealth();
+                return part.health;
             }
             case StatKind::RunSpeed:
-                store.setInt(keys::kPelvisAktivePrefs, model);
+                store.setInt(keys::kActiveLegs, model);
                 move.maxMoveSpeed = -1;
-                move.CalculateRunSpeed();
+                move.calculateRunSpeed();
                 return move.maxMoveSpeed;
             case StatKind::PunchSpeed:
-                store.setInt(keys::kHandsAktivePrefs, model);
+                store.setInt(keys::kActiveHands, model);
                 move.animatorPunchSpeed = -1;
-                move.CalculateHandsSpeed();
+                move.calculatePunchSpeed();
                 return roundToInt(move.animatorPunchSpeed * 100.0);
             case StatKind::FireRate:
-                store.setInt(keys::kWeaponsAktivePrefs, model);
+                store.setInt(keys::kActiveWeapon, model);
                 move.animatorShootSpeed = -1;
-                move.CalculateShootSpeed();
+                move.calculateShootSpeed();
                 return roundToInt(move.animatorShootSpeed * 100.0);
             case StatKind::Battery:
-                store.setInt(keys::kBattaryAktivePrefs, model);
-                hp.playerMaxEnergy = -1;
-                hp.CalculateBattarieLoadData();
-                return roundToInt(hp.playerMaxEnergy);
+                store.setInt(keys::kActiveBattery, model);
+                hp.maxEnergy = -1;
+                hp.calculateBatteryCapacity();
+                return roundToInt(hp.maxEnergy);
             // The gun's magazine, the plasma's and the shield's recharge are read by fight components of
             // their own; until then the tables they will read stand in, at the level under the fight's key.
             case StatKind::Magazine:
@@ -236,39 +236,39 @@ TEST(GarageUpgradeTest, EveryRowOfTheGarageShowsWhatTheFightUses) {
     // Hidden, so the fight components only compute what they are asked to.
     GameObject& probeObject = garage.createObject("FightProbe");
     probeObject.setActive(false);
-    FightProbe fight{*h.store, probeObject.addComponent<game::Move>(),
-                     probeObject.addComponent<game::PlayerHP>(),
-                     probeObject.addComponent<game::PlayerBodyPartHp>(), game::StatTables::shared(h.engine)};
+    FightProbe fight{*h.store, probeObject.addComponent<game::RobotDrive>(),
+                     probeObject.addComponent<game::PlayerHealth>(),
+                     probeObject.addComponent<game::PlayerPartHealth>(), game::StatTables::shared(h.engine)};
     const game::Economy& economy = game::Economy::shared(h.engine);
 
     std::set<std::string> keysShown;
-    std::vector<UpgradeItemController*> rows;
+    std::vector<UpgradeRow*> rows;
     for (GameObject* o : garage.objects())
-        if (auto* row = o->getComponent<UpgradeItemController>()) rows.push_back(row);
-    for (UpgradeItemController* row : rows) {
+        if (auto* row = o->getComponent<UpgradeRow>()) rows.push_back(row);
+    for (UpgradeRow* row : rows) {
         // Each row sits on the card of its model's panel, "Upgrades<category>_<model>".
         const std::string panel = row->gameObject().parent()->parent()->name();
         int category = -1, model = -1;
         ASSERT_EQ(std::sscanf(panel.c_str(), "Upgrades%d_%d", &category, &model), 2) << panel;
         const auto& specs = economy.offer(category, model).upgrades;
         const auto spec = std::find_if(specs.begin(), specs.end(),
-                                       [&](const game::UpgradeRowSpec& s) { return s.key == row->_itemID; });
-        ASSERT_NE(spec, specs.end()) << row->_itemID << " on " << panel;
-        keysShown.insert(row->_itemID);
+                                       [&](const game::UpgradeRowSpec& s) { return s.key == row->key; });
+        ASSERT_NE(spec, specs.end()) << row->key << " on " << panel;
+        keysShown.insert(row->key);
         int used[5];
         for (int level = 1; level <= 5; ++level) {
-            h.store->setInt(row->_itemID, level);
+            h.store->setInt(row->key, level);
             used[level - 1] = fight.use(category, model, spec->stat);
         }
         for (int level = 1; level <= 5; ++level) {
-            h.store->setInt(row->_itemID, level);
-            row->CheckUpgradeLvl();
-            const std::string where = panel + " " + row->_itemID + " level " + std::to_string(level);
-            EXPECT_EQ(row->_currentValueText->text, std::to_string(used[level - 1])) << where;
+            h.store->setInt(row->key, level);
+            row->loadLevel();
+            const std::string where = panel + " " + row->key + " level " + std::to_string(level);
+            EXPECT_EQ(row->currentValueText->text, std::to_string(used[level - 1])) << where;
             if (level < 5) {
                 std::string plus = "+";
                 plus += std::to_string(used[level] - used[level - 1]);
-                EXPECT_EQ(row->_futureValueText->text, plus) << where;
+                EXPECT_EQ(row->futureValueText->text, plus) << where;
             }
         }
     }

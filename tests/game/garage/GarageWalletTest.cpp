@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 #include "game/flow/StoreKeys.h"
-#include "game/garage/CoinsController.h"
+#include "game/garage/Wallet.h"
 #include "tests/game/garage/GarageTestScene.h"
 
 #include <gtest/gtest.h>
@@ -11,27 +11,27 @@
 namespace gb::test {
 namespace {
 
-struct Wallet : GarageTestScene {
-    game::CoinsController* wallet_ = nullptr;
+struct WalletScene : GarageTestScene {
+    game::Wallet* wallet_ = nullptr;
     void open(bool coinsTest = false, bool levelsTest = false, int levels = 0) {
         load([&](Scene& s) {
             GameObject& o = s.createObject("Wallet");
-            wallet_ = &o.addComponent<game::CoinsController>();
-            wallet_->_coinsCountText = &s.createObject("Coins", &o).addComponent<ui::Text>();
-            wallet_->_crystalsCountText = &s.createObject("Crystals", &o).addComponent<ui::Text>();
-            wallet_->_isCoinsTesting = coinsTest;
-            wallet_->_getCoins = 5000;
-            wallet_->_getCrystals = 300;
-            wallet_->_isLVLsTesting = levelsTest;
-            wallet_->_maxComplLVLs = levels;
+            wallet_ = &o.addComponent<game::Wallet>();
+            wallet_->coinsCountText = &s.createObject("Coins", &o).addComponent<ui::Text>();
+            wallet_->crystalsCountText = &s.createObject("Crystals", &o).addComponent<ui::Text>();
+            wallet_->grantTestMoney = coinsTest;
+            wallet_->testCoins = 5000;
+            wallet_->testCrystals = 300;
+            wallet_->grantTestLevels = levelsTest;
+            wallet_->testLevelsCompleted = levels;
         });
     }
-    std::string coins() const { return wallet_->_coinsCountText->text; }
-    std::string crystals() const { return wallet_->_crystalsCountText->text; }
+    std::string coins() const { return wallet_->coinsCountText->text; }
+    std::string crystals() const { return wallet_->crystalsCountText->text; }
 };
 
 TEST(GarageWalletTest, AnEmptyStoreShowsNothingAndWritesNothing) {
-    Wallet h;
+    WalletScene h;
     h.open();
     EXPECT_EQ(h.coins(), "0");
     EXPECT_EQ(h.crystals(), "0");
@@ -39,15 +39,15 @@ TEST(GarageWalletTest, AnEmptyStoreShowsNothingAndWritesNothing) {
 }
 
 TEST(GarageWalletTest, ASavedChangeIsShownAfterTheSceneIsLoadedAgain) {
-    Wallet h;
+    WalletScene h;
     h.keys().setInt(keys::kGlobalCoinsCount, 12345);
     h.open();
     EXPECT_EQ(h.coins(), "12345") << "no digit grouping";
     h.wallet().coinsCount += 55;
     h.wallet().crystalsCount = 7;
-    game::CoinsController::SaveCoins(h.engine);
+    game::Wallet::saveTotals(h.engine);
     h.wallet().coinsCount = 0;
-    Wallet again;
+    WalletScene again;
     again.keys().setInt(keys::kGlobalCoinsCount, h.keys().getInt(keys::kGlobalCoinsCount));
     again.keys().setInt(keys::kGlobalCrystalsCount, h.keys().getInt(keys::kGlobalCrystalsCount));
     again.open();
@@ -57,22 +57,23 @@ TEST(GarageWalletTest, ASavedChangeIsShownAfterTheSceneIsLoadedAgain) {
 
 TEST(GarageWalletTest, TheTestSwitchesForceTotalsAndFillResultsFromLevelZero) {
     {
-        Wallet h;
+        WalletScene h;
         h.keys().setInt(keys::kGlobalCoinsCount, 10);
         h.open(true, true, 4);
         EXPECT_EQ(h.coins(), "5000");
         EXPECT_EQ(h.crystals(), "300");
         EXPECT_EQ(h.keys().getInt(keys::kGlobalCoinsCount), 10)
             << "forced totals reach the store only when saved";
-        for (int l = 0; l < 4; ++l) EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kArenaLvlNum, l)), 3) << l;
-        EXPECT_FALSE(h.keys().hasKey(keys::numbered(keys::kArenaLvlNum, 4)));
+        for (int l = 0; l < 4; ++l)
+            EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kArenaLevelNumber, l)), 3) << l;
+        EXPECT_FALSE(h.keys().hasKey(keys::numbered(keys::kArenaLevelNumber, 4)));
     }
     {
-        Wallet h;
+        WalletScene h;
         h.keys().setInt(keys::kGlobalCoinsCount, 10);
         h.open(false, true, 4);
         EXPECT_EQ(h.coins(), "10");
-        EXPECT_FALSE(h.keys().hasKey(keys::numbered(keys::kArenaLvlNum, 0)));
+        EXPECT_FALSE(h.keys().hasKey(keys::numbered(keys::kArenaLevelNumber, 0)));
     }
 }
 
@@ -88,7 +89,7 @@ TEST(GarageWalletTest, TotalsStopAtTheLimitsOfTheirRangeInsteadOfWrapping) {
         {0, INT64_MAX, kMost},  {0, INT64_MIN, kLeast},   {kMost, -kMost, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(game::CoinsController::saturated(static_cast<std::int32_t>(c.total), c.amount), c.expected)
+        EXPECT_EQ(game::Wallet::saturated(static_cast<std::int32_t>(c.total), c.amount), c.expected)
             << c.total << " + " << c.amount;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/StoreKeys.h"
-#include "game/levels/FightButtonEnergyChecker.h"
-#include "game/levels/FightEnergyCountController.h"
+#include "game/levels/FightButtonEnergyCheck.h"
+#include "game/levels/FightEnergy.h"
 #include "tests/game/garage/GarageTestScene.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 namespace gb::test {
 namespace {
 
-using game::FightEnergyCountController;
+using game::FightEnergy;
 
 const LocalDateTime kNoon{2026, 3, 10, 12, 0, 0};
 
@@ -19,31 +19,31 @@ LocalDateTime plusMinutes(const LocalDateTime& t, double minutes) {
 
 /// The garage's energy with its texts, opened on a store that holds what a previous visit left.
 struct EnergyGarage : GarageTestScene {
-    FightEnergyCountController* energy = nullptr;
-    game::FightButtonEnergyChecker* checker = nullptr;
+    FightEnergy* energy = nullptr;
+    game::FightButtonEnergyCheck* checker = nullptr;
     GameObject* timer = nullptr;
 
     void saved(int units, const LocalDateTime& at) {
         keys().setInt(keys::kEnergy, units);
-        keys().setString(keys::kLastEnergyTime, FightEnergyCountController::formatStoredTime(at));
+        keys().setString(keys::kLastEnergyTime, FightEnergy::formatStoredTime(at));
     }
     void open(const LocalDateTime& now) {
         device.set(now);
         load([this](Scene& s) {
             GameObject& o = s.createObject("Energy");
-            energy = &o.addComponent<FightEnergyCountController>();
+            energy = &o.addComponent<FightEnergy>();
             energy->energyText = &s.createObject("Count", &o).addComponent<ui::Text>();
             timer = &s.createObject("Timer", &o);
-            energy->_timerTXT = timer;
+            energy->timerObject = timer;
             energy->timerText = &timer->addComponent<ui::Text>();
-            checker = &o.addComponent<game::FightButtonEnergyChecker>();
-            checker->_fightEnergyCountController = energy;
+            checker = &o.addComponent<game::FightButtonEnergyCheck>();
+            checker->fightEnergy = energy;
         });
     }
     std::string count() const { return energy->energyText->text; }
     std::string countdown() const { return energy->timerText->text; }
     LocalDateTime stored() const {
-        return FightEnergyCountController::parseStoredTime(store->getString(keys::kLastEnergyTime)).value();
+        return FightEnergy::parseStoredTime(store->getString(keys::kLastEnergyTime)).value();
     }
 };
 
@@ -125,8 +125,8 @@ TEST(EnergyRefillTest, ThreeFourMinuteFightsFromNineGiveAUnitBackAfterTheThird) 
     visit->open(now);
     std::vector<int> afterReturn;
     for (int fight = 0; fight < 3; ++fight) {
-        visit->checker->OnFightButtonClick();
-        ASSERT_TRUE(visit->checker->_isLvlCanBeStarted);
+        visit->checker->onFightButtonClick();
+        ASSERT_TRUE(visit->checker->canStart);
         const int left = visit->keys().getInt(keys::kEnergy);
         const std::string time = visit->keys().getString(keys::kLastEnergyTime);
         now = plusMinutes(now, 4);
@@ -145,13 +145,13 @@ TEST(EnergyRefillTest, WithNoEnergyTheStartIsRefused) {
     EnergyGarage h;
     h.saved(0, kNoon);
     h.open(kNoon);
-    h.checker->OnFightButtonClick();
-    EXPECT_FALSE(h.checker->_isLvlCanBeStarted);
+    h.checker->onFightButtonClick();
+    EXPECT_FALSE(h.checker->canStart);
     EXPECT_EQ(h.energy->energy, 0);
     h.saved(1, kNoon);
     h.energy->energy = 1;
-    h.checker->OnFightButtonClick();
-    EXPECT_TRUE(h.checker->_isLvlCanBeStarted);
+    h.checker->onFightButtonClick();
+    EXPECT_TRUE(h.checker->canStart);
     EXPECT_EQ(h.keys().getInt(keys::kEnergy), 0);
     EXPECT_EQ(h.count(), "0/10");
     EXPECT_EQ(h.stored(), kNoon) << "spending leaves the refill clock alone";
@@ -159,16 +159,15 @@ TEST(EnergyRefillTest, WithNoEnergyTheStartIsRefused) {
 
 TEST(EnergyRefillTest, TheStoredTimeReadsBackToTheSecondInEveryFormItWasWritten) {
     const LocalDateTime t{2026, 11, 3, 15, 4, 5};
-    EXPECT_EQ(FightEnergyCountController::formatStoredTime(t), "2026-11-03T15:04:05");
-    EXPECT_EQ(FightEnergyCountController::parseStoredTime("2026-11-03T15:04:05"), t);
-    EXPECT_EQ(FightEnergyCountController::parseStoredTime("11/3/2026 3:04:05 PM"), t);
-    EXPECT_EQ(FightEnergyCountController::parseStoredTime("11/3/2026 12:04:05 AM"),
-              (LocalDateTime{2026, 11, 3, 0, 4, 5}));
-    EXPECT_EQ(FightEnergyCountController::parseStoredTime("03.11.2026 15:04:05"), t);
-    EXPECT_EQ(FightEnergyCountController::parseStoredTime("11/03/2026 15:04:05"), t);
+    EXPECT_EQ(FightEnergy::formatStoredTime(t), "2026-11-03T15:04:05");
+    EXPECT_EQ(FightEnergy::parseStoredTime("2026-11-03T15:04:05"), t);
+    EXPECT_EQ(FightEnergy::parseStoredTime("11/3/2026 3:04:05 PM"), t);
+    EXPECT_EQ(FightEnergy::parseStoredTime("11/3/2026 12:04:05 AM"), (LocalDateTime{2026, 11, 3, 0, 4, 5}));
+    EXPECT_EQ(FightEnergy::parseStoredTime("03.11.2026 15:04:05"), t);
+    EXPECT_EQ(FightEnergy::parseStoredTime("11/03/2026 15:04:05"), t);
     for (const char* bad :
          {"", "yesterday", "2026-02-30T10:00:00", "13/40/2026 1:00:00 PM", "2026-11-03T15:04"})
-        EXPECT_FALSE(FightEnergyCountController::parseStoredTime(bad)) << bad;
+        EXPECT_FALSE(FightEnergy::parseStoredTime(bad)) << bad;
 }
 
 TEST(EnergyRefillTest, AnUnreadableTimeFillsTheEnergy) {
@@ -183,7 +182,7 @@ TEST(EnergyRefillTest, TheEnergyBonusFillsAndSaves) {
     EnergyGarage h;
     h.saved(2, kNoon);
     h.open(kNoon);
-    h.energy->SetFullEnergy();
+    h.energy->fill();
     EXPECT_EQ(h.count(), "10/10");
     EXPECT_EQ(h.keys().getInt(keys::kEnergy), 10);
 }

@@ -6,13 +6,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/combat/CollisionTags.h"
-#include "game/combat/ComboController.h"
-#include "game/combat/EnemyBodyPartHp.h"
-#include "game/combat/EnemyHP.h"
+#include "game/combat/ComboMeter.h"
+#include "game/combat/EnemyHealth.h"
+#include "game/combat/EnemyHitPart.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
-#include "game/levels/UIController.h"
-#include "game/levels/ViktoryController.h"
+#include "game/levels/FightScreenController.h"
+#include "game/levels/VictoryTracker.h"
 #include "scenes/FightHud.h"
 #include "tests/support/TestSupport.h"
 
@@ -28,8 +28,8 @@
 namespace {
 
 using gb::app::GameApp;
-using gb::game::UIController;
-using gb::game::ViktoryController;
+using gb::game::FightScreenController;
+using gb::game::VictoryTracker;
 
 /// One picture of the fight screen over arena 1: a state set up after the arena's first frames.
 struct Shot {
@@ -46,45 +46,45 @@ T& the(GameApp& app, const char* object) {
 /// Level 9 a little way in: one of its three robots down, the others dressed with their bars and sparks.
 void midFight(GameApp& app) {
     gb::Scene& scene = *app.engine().currentScene();
-    std::vector<gb::game::EnemyHP*> enemies;
+    std::vector<gb::game::EnemyHealth*> enemies;
     for (gb::GameObject* o : scene.objects())
-        if (auto* hp = o->getComponent<gb::game::EnemyHP>(); hp && o->activeInHierarchy())
+        if (auto* hp = o->getComponent<gb::game::EnemyHealth>(); hp && o->activeInHierarchy())
             enemies.push_back(hp);
-    for (gb::game::EnemyHP* hp : enemies) {
-        std::vector<gb::game::EnemyBodyPartHp*> parts;
+    for (gb::game::EnemyHealth* hp : enemies) {
+        std::vector<gb::game::EnemyHitPart*> parts;
         hp->gameObject().getComponentsInChildren(parts);
         gb::GameObject* head = nullptr;
         for (auto* p : parts)
-            if (p->gameObject().compareTag(gb::game::tags::kEnemyHad)) head = &p->gameObject();
+            if (p->gameObject().compareTag(gb::game::tags::kEnemyHead)) head = &p->gameObject();
         gb::scenes::addEnemyFeedback(scene, *hp, head, parts);
-        hp->_coinsWin = 40;
+        hp->coinReward = 40;
     }
     if (!enemies.empty()) {
         enemies.back()->hp = 1;
-        enemies.back()->Damage(45, "PlayerHand1");
+        enemies.back()->takeHit(45, "PlayerHand1");
     }
     if (enemies.size() > 1) {
-        enemies.front()->maxHP = enemies.front()->hp;
+        enemies.front()->maxHp = enemies.front()->hp;
         enemies.front()->hp *= 0.4f;
-        enemies.front()->Damage(0, "");
+        enemies.front()->takeHit(0, "");
     }
-    auto& ui = the<UIController>(app, "UIController");
+    auto& ui = the<FightScreenController>(app, "UIController");
     // The robot's battery and health as a hard fight leaves them: health low enough to warn.
-    ui._playerStatus.hpScroll->setFillAmount(0.34f);
-    ui._playerStatus.energyScroll->setFillAmount(0.72f);
-    ui._playerStatus.warningHpIMG->setActive(true);
-    ui._playerStatus.warningPanel->setActive(true);
-    auto& combo = the<gb::game::ComboController>(app, "ComboController");
-    combo.comboNum = 15;
-    combo.ComboCalculation();
+    ui.playerStatus.healthBar->setFillAmount(0.34f);
+    ui.playerStatus.energyBar->setFillAmount(0.72f);
+    ui.playerStatus.lowHealthWarning->setActive(true);
+    ui.playerStatus.warningPanel->setActive(true);
+    auto& combo = the<gb::game::ComboMeter>(app, "ComboController");
+    combo.hits = 15;
+    combo.updateLevel();
 }
 
 void victory(GameApp& app) {
     app.engine().values().get<gb::game::FightTotals>().enemiesCount = 4;
-    auto& v = the<ViktoryController>(app, "ViktoryController");
-    the<UIController>(app, "UIController").AddCoins(128);
-    for (int i = 0; i < 4; ++i) v.KillPlus();
-    v.Viktory();  // what the last kill schedules, without waiting for it
+    auto& v = the<VictoryTracker>(app, "ViktoryController");
+    the<FightScreenController>(app, "UIController").addCoins(128);
+    for (int i = 0; i < 4; ++i) v.countKill();
+    v.win();  // what the last kill schedules, without waiting for it
 }
 
 /// The colour at the centre of a HUD object, as drawn.
@@ -115,9 +115,9 @@ TEST(FightHudOnScreen, TheFightScreenReadsInEachStateAtBothSizes) {
         {"fight-720", 1280, 720, midFight},
         {"fight-1080", 1920, 1080, midFight},
         {"destroyed-720", 1280, 720,
-         [](GameApp& app) { the<UIController>(app, "UIController").PlayerDestroyed(); }},
+         [](GameApp& app) { the<FightScreenController>(app, "UIController").showLoss(); }},
         {"no-energy-720", 1280, 720,
-         [](GameApp& app) { the<UIController>(app, "UIController").PlayerNoEnergy(); }},
+         [](GameApp& app) { the<FightScreenController>(app, "UIController").showNoEnergy(); }},
         {"victory-1080", 1920, 1080, victory},
     };
     for (const Shot& shot : shots) {
@@ -134,7 +134,7 @@ TEST(FightHudOnScreen, TheFightScreenReadsInEachStateAtBothSizes) {
             gb::Log quiet(gb::LogLevel::Off);
             auto store =
                 gb::ProgressStore::open(o.dataDir, quiet, [] { return std::string("20260101-120000"); });
-            store->setInt(gb::keys::kArenaLvlNum, 9);
+            store->setInt(gb::keys::kArenaLevelNumber, 9);
             store->flush();
         }
         GameApp app(o);
@@ -143,7 +143,7 @@ TEST(FightHudOnScreen, TheFightScreenReadsInEachStateAtBothSizes) {
         for (int i = 0; i < 3; ++i) app.runFrame();
         // The arena's opening hides the fight screen; the player skips it.
         if (auto* entry = gb::game::findInScene<gb::game::ArenaEntry>(*app.engine().currentScene()))
-            entry->FinishAnimation();
+            entry->finishAnimation();
         app.runFrame();
         shot.setup(app);
         app.runFrame();
@@ -161,7 +161,7 @@ TEST(FightHudOnScreen, TheFightScreenReadsInEachStateAtBothSizes) {
         if (name.rfind("fight", 0) == 0) {
             EXPECT_TRUE(gold(colourAt(app, rgba, w, "CoinIcon", {0.5f, 0.3f}))) << name;
             EXPECT_TRUE(gold(colourAt(app, rgba, w, "Star1", {0.5f, 0.45f}))) << name << ": the first star";
-            EXPECT_EQ(the<ViktoryController>(app, "ViktoryController")._killCountTxt->text, "1/3") << name;
+            EXPECT_EQ(the<VictoryTracker>(app, "ViktoryController").killCountText->text, "1/3") << name;
             EXPECT_FALSE(gold(colourAt(app, rgba, w, "StarSlot2", {0.5f, 0.45f})))
                 << name << ": not the second";
             const glm::vec3 health = colourAt(app, rgba, w, "HealthScroll", {0.2f, 0.5f});

@@ -83,7 +83,7 @@ TEST(LevelData, AFixedRobotFillsUnsetNumbersFromItsModelsRow) {
     const ArenaLevelData data = parseWith(levelThree());
     ASSERT_TRUE(data.errors.empty()) << data.errors.front();
     const auto& l = *data.find(3);
-    EXPECT_EQ(l.maxEnemyCountOnLVL, 2);
+    EXPECT_EQ(l.maxWrecks, 2);
     EXPECT_EQ(l.spawnPoints[0], glm::vec3(-4, 0, 8));
     EXPECT_EQ(l.spawnPoints[1], glm::vec3(4, 8, 0.5f));
     const auto& fixed = l.enemies[0];
@@ -95,7 +95,7 @@ TEST(LevelData, AFixedRobotFillsUnsetNumbersFromItsModelsRow) {
     EXPECT_TRUE(random.isRandom);
     EXPECT_EQ(random.armament, EnemyArmament::Club);
     EXPECT_EQ(random.maxBodyPartCount, 4);
-    EXPECT_EQ(random.maxDubinaCount, 3);
+    EXPECT_EQ(random.maxClubCount, 3);
 }
 
 TEST(LevelData, BadValuesAreRejectedWithTheLevelAndField) {

@@ -1,8 +1,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/StoreKeys.h"
-#include "game/levels/BazaLVLController.h"
-#include "game/levels/LVLButtonController.h"
+#include "game/levels/LevelButton.h"
+#include "game/levels/LevelResultPanel.h"
 #include "tests/game/garage/GarageTestScene.h"
 
 #include <gtest/gtest.h>
@@ -10,70 +10,71 @@
 namespace gb::test {
 namespace {
 
-using game::BazaLVLController;
+using game::LevelResultPanel;
 
 /// The garage's result with its three panels, star images, texts, x2 and collect buttons, and calls of the
 /// level buttons recorded instead of animated.
 struct Result : GarageTestScene {
-    BazaLVLController* result = nullptr;
-    std::vector<game::LVLButtonController*> levels;
+    LevelResultPanel* result = nullptr;
+    std::vector<game::LevelButton*> levels;
 
     void returnFrom(int level, int stars, int coins, int crystals, int levelCount = 111) {
-        engine.values().get<game::GarageRunFlags>().isFiting = true;
-        keys().setInt(keys::kArenaLvlNum, level);
+        engine.values().get<game::GarageRunFlags>().fightStarted = true;
+        keys().setInt(keys::kArenaLevelNumber, level);
         keys().setInt(keys::kStarsCount, stars);
         keys().setInt(keys::kFightCoinsCount, coins);
-        keys().setInt(keys::kFightCristalsCount, crystals);
+        keys().setInt(keys::kFightCrystalsCount, crystals);
         open(levelCount);
     }
     void open(int levelCount = 111) {
         load([&](Scene& s) {
             GameObject& o = s.createObject("Result");
-            result = &o.addComponent<BazaLVLController>();
+            result = &o.addComponent<LevelResultPanel>();
             for (GameObject** panel :
-                 {&result->_viktoryPanel, &result->_notFinishedPanel, &result->_failedPanel}) {
+                 {&result->victoryPanel, &result->notFinishedPanel, &result->failedPanel}) {
                 *panel = &s.createObject("Panel");
                 (*panel)->setActive(false);
-                result->_lvlTXT.push_back(&s.createObject("Level", *panel).addComponent<ui::Text>());
-                result->_coinsRevards.push_back(&s.createObject("Coins", *panel).addComponent<ui::Text>());
-                result->_cristalsRevards.push_back(
+                result->levelTexts.push_back(&s.createObject("Level", *panel).addComponent<ui::Text>());
+                result->coinRewards.push_back(&s.createObject("Coins", *panel).addComponent<ui::Text>());
+                result->crystalRewards.push_back(
                     &s.createObject("Crystals", *panel).addComponent<ui::Text>());
-                for (auto* stars : {&result->_starsIMGs1, &result->_starsIMGs2, &result->_starsIMGs3}) {
+                for (auto* stars :
+                     {&result->oneStarImages, &result->twoStarImages, &result->threeStarImages}) {
                     GameObject& star = s.createObject("Star", *panel);
                     star.setActive(false);
                     stars->push_back(&star);
                 }
-                result->_x2Buttons.push_back(&s.createObject("X2", *panel));
+                result->doubleButtons.push_back(&s.createObject("X2", *panel));
                 GameObject& done = s.createObject("X2Done", *panel);
                 done.setActive(false);
-                result->_x2ButtonsComletedIMG.push_back(&done);
-                result->_collectButtons.push_back(
+                result->doubledImages.push_back(&done);
+                result->collectButtons.push_back(
                     &s.createObject("Collect", *panel).addComponent<ui::Button>());
             }
             for (int n = 1; n <= levelCount; ++n) {
                 GameObject& b = s.createObject("Level" + std::to_string(n));
                 b.addComponent<ui::Button>();
-                auto& c = b.addComponent<game::LVLButtonController>();
-                c._buttonLvlNum = n;
+                auto& c = b.addComponent<game::LevelButton>();
+                c.buttonLevel = n;
                 for (int i = 0; i < 3; ++i) {
                     GameObject& star = s.createObject("NewStar", &b);
                     star.setActive(false);
-                    c._animatedStars.push_back(&star);
+                    c.animatedStars.push_back(&star);
                 }
-                c._lockIMG = &s.createObject("Lock", &b);
+                c.lockImage = &s.createObject("Lock", &b);
                 levels.push_back(&c);
             }
-            result->_lvlsButtonsControllers = levels;
+            result->levelButtons = levels;
         });
     }
     // Stars shown on every panel, by position.
     std::vector<bool> stars() const {
-        return {result->_starsIMGs1[0]->activeSelf(), result->_starsIMGs2[0]->activeSelf(),
-                result->_starsIMGs3[0]->activeSelf()};
+        return {result->oneStarImages[0]->activeSelf(), result->twoStarImages[0]->activeSelf(),
+                result->threeStarImages[0]->activeSelf()};
     }
     int newStars(int level) const {
         int n = 0;
-        for (auto* s : levels[level - 1]->_animatedStars) n += s->activeSelf();
+        for (auto* s : levels[level - 1]->animatedStars) n += s->activeSelf();
         return n;
     }
 };
@@ -81,12 +82,12 @@ struct Result : GarageTestScene {
 TEST(ResultPanelTest, TwoStarsOpenTheUnfinishedPanelAndPopTheStarsOneByOne) {
     Result h;
     h.returnFrom(7, 2, 120, 9);
-    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kArenaLvlNum, 7)), 2);
-    EXPECT_TRUE(h.result->_notFinishedPanel->activeSelf());
-    EXPECT_FALSE(h.result->_viktoryPanel->activeSelf());
-    EXPECT_EQ(h.result->_lvlTXT[1]->text, "7");
-    EXPECT_EQ(h.result->_coinsRevards[1]->text, "120");
-    EXPECT_EQ(h.result->_cristalsRevards[1]->text, "9");
+    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kArenaLevelNumber, 7)), 2);
+    EXPECT_TRUE(h.result->notFinishedPanel->activeSelf());
+    EXPECT_FALSE(h.result->victoryPanel->activeSelf());
+    EXPECT_EQ(h.result->levelTexts[1]->text, "7");
+    EXPECT_EQ(h.result->coinRewards[1]->text, "120");
+    EXPECT_EQ(h.result->crystalRewards[1]->text, "9");
     h.seconds(0.45);
     EXPECT_EQ(h.stars(), (std::vector<bool>{false, false, false}));
     h.seconds(0.1);
@@ -106,8 +107,8 @@ TEST(ResultPanelTest, ThePanelFitsTheStarCount) {
     for (const Case& c : {Case{3, 0, 3}, Case{1, 1, 1}, Case{0, 2, 0}}) {
         Result h;
         h.returnFrom(5, c.stars, 10, 1, 10);
-        const GameObject* panels[] = {h.result->_viktoryPanel, h.result->_notFinishedPanel,
-                                      h.result->_failedPanel};
+        const GameObject* panels[] = {h.result->victoryPanel, h.result->notFinishedPanel,
+                                      h.result->failedPanel};
         for (int p = 0; p < 3; ++p) EXPECT_EQ(panels[p]->activeSelf(), p == c.panel) << c.stars;
         h.seconds(2.0);
         const auto shown = h.stars();
@@ -118,17 +119,17 @@ TEST(ResultPanelTest, ThePanelFitsTheStarCount) {
 TEST(ResultPanelTest, DoublingAfterTheAdvertShowsDoubleOnceAndLeavesTheStoreAlone) {
     Result h;
     h.returnFrom(7, 2, 120, 9);
-    h.result->X2Button();
-    EXPECT_EQ(h.result->_coinsRevards[0]->text, "240");
-    EXPECT_EQ(h.result->_cristalsRevards[2]->text, "18");
+    h.result->doubleReward();
+    EXPECT_EQ(h.result->coinRewards[0]->text, "240");
+    EXPECT_EQ(h.result->crystalRewards[2]->text, "18");
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_FALSE(h.result->_x2Buttons[i]->activeSelf());
-        EXPECT_TRUE(h.result->_x2ButtonsComletedIMG[i]->activeSelf());
+        EXPECT_FALSE(h.result->doubleButtons[i]->activeSelf());
+        EXPECT_TRUE(h.result->doubledImages[i]->activeSelf());
     }
-    h.result->X2Button();
-    EXPECT_EQ(h.result->_fightCoinsCount, 240) << "one doubling per result";
+    h.result->doubleReward();
+    EXPECT_EQ(h.result->fightCoinsCount, 240) << "one doubling per result";
     EXPECT_EQ(h.keys().getInt(keys::kFightCoinsCount), 120);
-    h.result->CollectButton();
+    h.result->collect();
     EXPECT_EQ(h.wallet().coinsCount, 240);
     EXPECT_EQ(h.wallet().crystalsCount, 18);
 }
@@ -137,13 +138,13 @@ TEST(ResultPanelTest, CollectingPaysOnceAnimatesTheLevelAndOpensTheNextOne) {
     Result h;
     h.wallet().coinsCount = 100;
     h.returnFrom(7, 2, 120, 9);
-    h.result->CollectButton();
+    h.result->collect();
     EXPECT_EQ(h.wallet().coinsCount, 220);
     EXPECT_EQ(h.keys().getInt(keys::kGlobalCoinsCount), 220);
     EXPECT_EQ(h.keys().getInt(keys::kGlobalCrystalsCount), 9);
-    EXPECT_FALSE(h.result->_notFinishedPanel->activeSelf()) << "the panel closes once paid";
-    for (auto* b : h.result->_collectButtons) EXPECT_FALSE(b->interactable);
-    h.result->CollectButton();
+    EXPECT_FALSE(h.result->notFinishedPanel->activeSelf()) << "the panel closes once paid";
+    for (auto* b : h.result->collectButtons) EXPECT_FALSE(b->interactable);
+    h.result->collect();
     EXPECT_EQ(h.wallet().coinsCount, 220) << "a result pays once";
 
     h.seconds(0.25);
@@ -152,50 +153,50 @@ TEST(ResultPanelTest, CollectingPaysOnceAnimatesTheLevelAndOpensTheNextOne) {
     EXPECT_EQ(h.newStars(7), 1);
     h.seconds(0.3);
     EXPECT_EQ(h.newStars(7), 2);
-    EXPECT_FALSE(h.levels[7]->_button->interactable);
+    EXPECT_FALSE(h.levels[7]->button->interactable);
     h.seconds(0.3);
-    EXPECT_TRUE(h.levels[7]->_button->interactable) << "level 8 opens at 0.9 s";
+    EXPECT_TRUE(h.levels[7]->button->interactable) << "level 8 opens at 0.9 s";
     h.seconds(1.5);
     EXPECT_EQ(h.newStars(7), 2);
-    EXPECT_FALSE(h.levels[7]->_lockIMG->activeSelf());
+    EXPECT_FALSE(h.levels[7]->lockImage->activeSelf());
     EXPECT_TRUE(h.keys().hasKey(keys::kFightCoinsCount)) << "collecting leaves the fight's keys";
 }
 
 TEST(ResultPanelTest, NoStarStillPaysAndKeepsTheNextLevelLocked) {
     Result h;
     h.returnFrom(3, 0, 35, 2, 10);
-    h.result->CollectButton();
+    h.result->collect();
     EXPECT_EQ(h.wallet().coinsCount, 35);
     h.seconds(2.0);
-    EXPECT_FALSE(h.levels[3]->_button->interactable);
-    EXPECT_TRUE(h.levels[3]->_lockIMG->activeSelf());
+    EXPECT_FALSE(h.levels[3]->button->interactable);
+    EXPECT_TRUE(h.levels[3]->lockImage->activeSelf());
 }
 
 TEST(ResultPanelTest, TheLastLevelHasNoNextLockToOpen) {
     Result h;
     h.returnFrom(111, 3, 500, 40);
-    h.result->CollectButton();
+    h.result->collect();
     h.seconds(1.5);
     EXPECT_EQ(h.newStars(111), 3);
 }
 
 TEST(ResultPanelTest, AReplayWithFewerStarsReplacesTheResult) {
     Result h;
-    h.keys().setInt(keys::numbered(keys::kArenaLvlNum, 7), 3);
+    h.keys().setInt(keys::numbered(keys::kArenaLevelNumber, 7), 3);
     h.returnFrom(7, 1, 10, 1, 10);
-    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kArenaLvlNum, 7)), 1);
+    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kArenaLevelNumber, 7)), 1);
 }
 
 TEST(ResultPanelTest, TheFirstGarageOfARunShowsNoResult) {
     Result h;
-    h.keys().setInt(keys::kArenaLvlNum, 7);
+    h.keys().setInt(keys::kArenaLevelNumber, 7);
     h.keys().setInt(keys::kStarsCount, 2);
     h.open(10);
-    EXPECT_EQ(h.keys().getInt(keys::kArenaLvlNum), 0);
-    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kArenaLvlNum, 7)), 0);
-    for (GameObject* p : {h.result->_viktoryPanel, h.result->_notFinishedPanel, h.result->_failedPanel})
+    EXPECT_EQ(h.keys().getInt(keys::kArenaLevelNumber), 0);
+    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kArenaLevelNumber, 7)), 0);
+    for (GameObject* p : {h.result->victoryPanel, h.result->notFinishedPanel, h.result->failedPanel})
         EXPECT_FALSE(p->activeSelf());
-    EXPECT_EQ(h.result->_lvlTXT[0]->text, "0");
+    EXPECT_EQ(h.result->levelTexts[0]->text, "0");
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include "engine/core/ContentFile.h"
 #include "engine/core/Scene.h"
-#include "game/combat/PlayerHP.h"
-#include "game/control/Move.h"
+#include "game/combat/PlayerHealth.h"
+#include "game/control/RobotDrive.h"
 #include "game/flow/StoreKeys.h"
 #include "game/robot/StatTables.h"
 #include "tests/game/GameHarness.h"
@@ -81,12 +81,12 @@ TEST(StatTablesTest, ABrokenFileIsLoggedAndEveryModelGetsFlatStats) {
     // Every cell the fight looks up is still there, so no stat is left at a scene placeholder.
     for (int m = 0; m < StatTables::kPartModels; ++m)
         for (int level = 0; level <= 5; ++level) {
-            EXPECT_TRUE(game::Move::runSpeed(tables, m, level)) << m;
-            EXPECT_TRUE(game::Move::punchSpeed(tables, m, level)) << m;
+            EXPECT_TRUE(game::RobotDrive::runSpeed(tables, m, level)) << m;
+            EXPECT_TRUE(game::RobotDrive::punchSpeed(tables, m, level)) << m;
         }
     for (int b = 0; b < StatTables::kBatteries; ++b)
-        EXPECT_TRUE(game::PlayerHP::batteryCapacity(tables, b, 5));
-    for (int g = 7; g <= 13; ++g) EXPECT_TRUE(game::Move::shootSpeed(tables, g, 5));
+        EXPECT_TRUE(game::PlayerHealth::batteryCapacity(tables, b, 5));
+    for (int g = 7; g <= 13; ++g) EXPECT_TRUE(game::RobotDrive::shootSpeed(tables, g, 5));
 }
 
 TEST(StatTablesTest, TheFightReadsTheTablesItsEngineWasGiven) {
@@ -95,20 +95,20 @@ TEST(StatTablesTest, TheFightReadsTheTablesItsEngineWasGiven) {
     tables.runSpeed[4][2] = 321;
     GameHarness h;
     StatTables::use(h.engine, tables);
-    h.store->setInt(keys::kBattaryAktivePrefs, 2);
-    h.store->setInt(keys::numbered(keys::kBattaryEnergyType, 3), 4);
-    h.store->setInt(keys::kPelvisAktivePrefs, 4);
+    h.store->setInt(keys::kActiveBattery, 2);
+    h.store->setInt(keys::numbered(keys::kBatteryEnergyType, 3), 4);
+    h.store->setInt(keys::kActiveLegs, 4);
     h.store->setInt(keys::numbered(keys::kLegsSpeedType, 5), 3);
-    game::PlayerHP* hp = nullptr;
-    game::Move* move = nullptr;
+    game::PlayerHealth* hp = nullptr;
+    game::RobotDrive* move = nullptr;
     h.engine.registerScene(30, "stats", [&](Scene& s) {
         GameObject& robot = s.createObject("Robot");
-        hp = &robot.addComponent<game::PlayerHP>();
-        move = &robot.addComponent<game::Move>();
+        hp = &robot.addComponent<game::PlayerHealth>();
+        move = &robot.addComponent<game::RobotDrive>();
     });
     h.engine.loadScene(30);
     h.frame();
-    EXPECT_EQ(hp->playerMaxEnergy, 44.0f);
+    EXPECT_EQ(hp->maxEnergy, 44.0f);
     EXPECT_EQ(move->maxMoveSpeed, 321);
 }
 

@@ -22,7 +22,7 @@ protected:
 
     void SetUp() override {
         h.registerScenes(gb::test::testContent());
-        h.store->setInt(gb::keys::kArenaLvlNum, 1);
+        h.store->setInt(gb::keys::kArenaLevelNumber, 1);
         h.engine.loadScene(gb::game::scene::arena(1));
         h.frame();
     }
@@ -34,7 +34,7 @@ protected:
     }
     float enemyDistance() {
         Enemy* e = enemy();
-        return glm::length(e->_pelvisTransform->transform().position() - e->_target->transform().position());
+        return glm::length(e->pelvisTransform->transform().position() - e->target->transform().position());
     }
 };
 
@@ -46,7 +46,7 @@ TEST_F(ArenaEntryTest, WithNoInputTheEnemiesChaseWithinTheEntryAndASecond) {
     ASSERT_NE(enemy(), nullptr);
     EXPECT_EQ(opening->levelText->text, "LEVEL 1");
     EXPECT_FALSE(shown("FightScreen")) << "the controls wait for the fight";
-    EXPECT_FALSE(enemy()->_isIntroSceneFinish);
+    EXPECT_FALSE(enemy()->introFinished);
     const float seconds = opening->seconds;
     h.seconds(seconds + 1.0);
     EXPECT_EQ(entry(), nullptr) << "the entry removes itself";
@@ -54,7 +54,7 @@ TEST_F(ArenaEntryTest, WithNoInputTheEnemiesChaseWithinTheEntryAndASecond) {
     EXPECT_TRUE(shown("GeneralPanels"));
     EXPECT_EQ(h.engine.currentScene()->find("ArenaEntryScreen"), nullptr);
     ASSERT_NE(enemy(), nullptr);
-    EXPECT_TRUE(enemy()->_isIntroSceneFinish);
+    EXPECT_TRUE(enemy()->introFinished);
     EXPECT_LT(seconds + 1.0, 7.0);
     const float before = enemyDistance();
     h.seconds(1.5);

@@ -1,0 +1,237 @@
+#include "game/combat/EnemyHealth.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/ui/Image.h"
+#include "game/combat/CollisionTags.h"
+#include "game/combat/ComboMeter.h"
+#include "game/combat/SceneLookup.h"
+#include "game/combat/SoundSource.h"
+#include "game/control/HeavyPunchFlash.h"
+#include "game/enemies/WreckLimiter.h"
+#include "game/flow/ProgramWideValues.h"
+#include "game/levels/FightScreenController.h"
+#include "game/levels/VictoryTracker.h"
+#include "game/robot/RobotBody.h"
+
+#include <algorithm>
+
+namespace gb::game {
+
+namespace {
+
+constexpr float kPlayerHandDamage[tags::kPlayerHandCount] = {8, 10, 12, 12, 16, 22, 28, 32, 40, 38, 50, 70};
+constexpr float kClubDamage[tags::kClubCount] = {15, 20, 28, 38, 48, 62, 75};
+constexpr float kWeaponBulletDamage[tags::kWeaponBulletCount] = {12, 10, 15, 18, 25, 40, 50};
+constexpr float kShoulderWeaponBulletDamage[tags::kShoulderWeaponBulletCount] = {20, 40, 80, 160, 280};
+
+/// Break forces of the limbs once a robot is breakable (physics force units).
+constexpr float kArmBreakForce = 2000;
+constexpr float kFootBreakForce = 1000;
+constexpr float kHeadBreakForce = 500;
+/// At death every joint gives way on the next physics step.
+constexpr float kDeathBreakForce = 1;
+constexpr int kDeathSoundPriority = 50;
+constexpr float kLateLightSoundDelay = 0.2f;
+constexpr float kVibrationDelay = 0.2f;
+/// Combo count from which even a light hit sounds heavy.
+constexpr int kHeavySoundCombo = 3;
+
+void setActive(GameObject* object, bool active) {
+    if (object) object->setActive(active);
+}
+
+}  // namespace
+
+std::optional<float> EnemyHealth::damagePerWeight(std::string_view tag, float maxHp) {
+    if (int n = tags::familyNumber(tag, tags::kPlayerHandPrefix, tags::kPlayerHandCount))
+        return kPlayerHandDamage[n - 1];
+    if (int n = tags::familyNumber(tag, tags::kClubPrefix, tags::kClubCount)) return kClubDamage[n - 1];
+    if (int n = tags::familyNumber(tag, tags::kWeaponBulletPrefix, tags::kWeaponBulletCount))
+        return kWeaponBulletDamage[n - 1];
+    if (int n = tags::familyNumber(tag, tags::kShoulderWeaponBulletPrefix, tags::kShoulderWeaponBulletCount))
+        return kShoulderWeaponBulletDamage[n - 1];
+    if (tag == tags::kHammerA4) return maxHp / 20;
+    return std::nullopt;
+}
+
+float EnemyHealth::weightOf(float power) {
+    if (power >= kStrongPower) return 1.5f;
+    if (power >= kMediumPower) return 1.0f;
+    if (power >= kLightPower) return 0.5f;
+    return 0.0f;
+}
+
+std::pair<int, int> EnemyHealth::coinRewardRange(int coinReward) {
+    const double c = coinReward;
+    return {coinReward - roundToInt(c / 1.5), coinReward + roundToInt(c / 1.2)};
+}
+
+void EnemyHealth::onFirstUpdate() {
+    maxHp = hp;
+    trailingFill = hp > 0 ? 1.0f : 0.0f;
+    if (auto* own = gameObject().getComponent<SoundSource>()) sound = own;
+    breakableDivisor *= engine().random().range(2, 6);
+    if (!victoryTracker) victoryTracker = findInScene<VictoryTracker>(scene());
+    if (!fightScreen) fightScreen = findInScene<FightScreenController>(scene());
+    if (!comboMeter) comboMeter = findInScene<ComboMeter>(scene());
+    if (!wreckLimiter) wreckLimiter = findInScene<WreckLimiter>(scene());
+    if (!robotRoot) {
+        GameObject* root = &gameObject();
+        while (root->parent()) root = root->parent();
+        robotRoot = root;
+    }
+    if (!wreckCentre)
+        if (auto* body = gameObject().getComponent<RobotBody>(); body && body->pelvis())
+            wreckCentre = &body->pelvis()->gameObject();
+}
+
+void EnemyHealth::onFrame() {
+    // Both bars go with the bar's object at death; then there is nothing left to ease.
+    ui::Image* later = trailingHealthBar.get();
+    if (!later) return;
+    const ui::Image* front = healthBar.get();
+    const float shown = front ? front->fillAmount : trailingFill;
+    if (later->fillAmount == shown) return;
+    const float step = std::clamp(2 * time().deltaTime(), 0.0f, 1.0f);
+    later->setFillAmount(later->fillAmount + (trailingFill - later->fillAmount) * step);
+}
+
+void EnemyHealth::takeHit(float punchPower, const std::string& tag) {
+    if (isDestroyed) return;
+    if (punchPower >= kLightPower && punchPower < kMediumPower) {
+        takeTagDamage(tag, 0.5f);
+        playLightHitSound();
+        if (comboMeter && comboMeter->hits >= kHeavySoundCombo) playMediumHitSound();
+    } else if (punchPower >= kMediumPower && punchPower < kStrongPower) {
+        takeTagDamage(tag, 1.0f);
+        invoke("LitlePanchSound", kLateLightSoundDelay);
+        playMediumHitSound();
+    } else if (punchPower >= kStrongPower) {
+        takeTagDamage(tag, 1.5f);
+        invoke("LitlePanchSound", kLateLightSoundDelay);
+        playMediumHitSound();
+        vibrate();
+        HeavyPunchFlash::play(engine());
+        if (punchFlash) punchFlash->callOperation("AktivatePunchImage");
+    }
+    if (tag == tags::kPlasmaBullet && sound) sound->playOnce(plasmaHitSound);
+    pushHealthBars();
+    if (hp <= 0) destroyEnemy();
+    // After the death sequence on purpose: a robot killed from above the threshold still gets the limb
+    // break forces and its sparks in the same call.
+    if (!isJointBreakable && maxHp > 0 && hp < maxHp / static_cast<float>(breakableDivisor))
+        makeJointsBreakable();
+}
+
+void EnemyHealth::pushHealthBars() {
+    const float fraction = maxHp > 0 ? hp / maxHp : 0.0f;
+    if (ui::Image* front = healthBar.get()) front->setFillAmount(fraction);
+    trailingFill = fraction;
+}
+
+void EnemyHealth::takeTagDamage(const std::string& tag, float punchPower) {
+    if (comboMeter) comboMeter->addHit();
+    const float weight = punchPower * ComboMeter::damageFactor(ComboMeter::levelOf(engine()));
+    if (auto damage = damagePerWeight(tag, maxHp)) {
+        const float taken = std::min(weight * *damage, std::max(hp, 0.0f));
+        hp -= weight * *damage;
+        if (taken > 0) {
+            auto& stats = engine().values().get<FightStats>();
+            ++stats.hitsDealt;
+            stats.damageDealt += taken;
+        }
+    } else
+        log().info("Hz");
+}
+
+void EnemyHealth::makeJointsBreakable() {
+    if (rightArmJoint) rightArmJoint->setBreakForce(kArmBreakForce * breakForceScale);
+    if (rightFootJoint) rightFootJoint->setBreakForce(kFootBreakForce * breakForceScale);
+    if (leftArmJoint) leftArmJoint->setBreakForce(kArmBreakForce * breakForceScale);
+    if (leftFootJoint) leftFootJoint->setBreakForce(kFootBreakForce * breakForceScale);
+    if (headJoint) headJoint->setBreakForce(kHeadBreakForce * breakForceScale);
+    for (const Ref<GameObject>& spark : sparkEffects) setActive(spark.get(), true);
+    isJointBreakable = true;
+}
+
+void EnemyHealth::destroyEnemy() {
+    if (victoryTracker) victoryTracker->countKill();
+    if (sound) {
+        sound->setVolume(1);
+        sound->setPriority(kDeathSoundPriority);
+    }
+    awardCoins();
+    if (healthBar)
+        for (ConfigurableJoint* joint : joints)
+            if (joint) joint->setBreakForce(kDeathBreakForce);
+    if (GameObject* bar = healthBarObject.get()) scene().destroy(*bar);
+    isDestroyed = true;
+    if (sound) sound->playRandom(explosionSounds);
+    invoke("SetVibration", kVibrationDelay);
+    if (punchFlash) punchFlash->callOperation("AktivatePunchImage");
+    if (GameObject* blast = explosionEffect.get()) {
+        if (const GameObject* centre = wreckCentre.get())
+            blast->transform().setPosition(centre->transform().position());
+        blast->setActive(true);
+    }
+    for (const Ref<GameObject>& spark : sparkEffects) setActive(spark.get(), false);
+    if (GameObject* root = robotRoot.get(); root && wreckLimiter) wreckLimiter->addWreck(*root);
+}
+
+void EnemyHealth::awardCoins() {
+    const auto [low, high] = coinRewardRange(coinReward);
+    coinReward = engine().random().range(low, high);
+    if (fightScreen) fightScreen->addCoins(coinReward);
+    if (comboMeter) comboMeter->slideImage(true);
+}
+
+void EnemyHealth::playLightHitSound() {
+    if (sound) sound->playRandom(lightHitSounds, 0.7f);
+}
+
+void EnemyHealth::playMediumHitSound() {
+    if (sound) sound->playRandom(mediumHitSounds, 1.0f);
+}
+
+void EnemyHealth::vibrate() {
+    if (engine().hasDevice()) engine().device().vibrate();
+}
+
+void EnemyHealth::remapReferences(const CloneMap& map) {
+    map.remap(healthBar);
+    map.remap(trailingHealthBar);
+    map.remap(healthBarObject);
+    map.remapAll(joints);
+    map.remap(victoryTracker);
+    map.remap(fightScreen);
+    map.remap(wreckLimiter);
+    map.remap(robotRoot);
+    map.remap(sound);
+    map.remap(rightArmJoint);
+    map.remap(rightFootJoint);
+    map.remap(leftArmJoint);
+    map.remap(leftFootJoint);
+    map.remap(headJoint);
+    map.remapAll(sparkEffects);
+    map.remap(punchFlash);
+    map.remap(explosionEffect);
+    map.remap(wreckCentre);
+    map.remap(comboMeter);
+}
+
+const OperationTable* EnemyHealth::operations() const {
+    static const OperationTable table = OperationTable()
+                                            .add("BreakableJoint", &EnemyHealth::makeJointsBreakable)
+                                            .add("DestroyEnemy", &EnemyHealth::destroyEnemy)
+                                            .add("AddCoins", &EnemyHealth::awardCoins)
+                                            .add("LitlePanchSound", &EnemyHealth::playLightHitSound)
+                                            .add("MediumPanchSound", &EnemyHealth::playMediumHitSound)
+                                            .add("SetVibration", &EnemyHealth::vibrate);
+    return &table;
+}
+
+}  // namespace gb::game

@@ -1,0 +1,18 @@
+#include "game/control/AttackInput.h"
+
+#include "engine/core/Engine.h"
+#include "game/flow/ProgramWideValues.h"
+
+namespace gb::game {
+
+void AttackInput::setPunchHeld(bool pressed) {
+    engine().values().get<DriveFlags>().punch = pressed;
+}
+
+const OperationTable* AttackInput::operations() const {
+    static const OperationTable table =
+        OperationTable().add<AttackInput>("OnPunch", &AttackInput::setPunchHeldArgument);
+    return &table;
+}
+
+}  // namespace gb::game

@@ -1,0 +1,45 @@
+#include "game/control/BoneTracker.h"
+
+#include "engine/animation/PoseDriver.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/ConfigurableJoint.h"
+
+namespace gb::game {
+
+glm::quat BoneTracker::targetFor(glm::quat local, glm::quat start) {
+    return glm::inverse(local) * start;
+}
+
+const BonePose* BoneTracker::playedPose(const GameObject& bone, const PoseDriver*& cache) {
+    if (cache)
+        if (const BonePose* p = cache->poseOf(bone)) return p;
+    for (const GameObject* o = &bone; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (const auto* driver = dynamic_cast<const PoseDriver*>(c.get()))
+                if (const BonePose* p = driver->poseOf(bone)) {
+                    cache = driver;
+                    return p;
+                }
+    return nullptr;
+}
+
+void BoneTracker::onFirstUpdate() {
+    joint = gameObject().getComponent<ConfigurableJoint>();
+    startRotation = gameObject().transform().rotation();
+}
+
+void BoneTracker::onPhysicsStep() {
+    if (!joint || !target) return;
+    joint->setTargetRotation(targetFor(target->transform().localRotation(), startRotation));
+    if (!feedForward) return;
+    const BonePose* pose = playedPose(*target, driver_);
+    joint->setTargetAngularVelocity(pose && pose->animated ? pose->angularVelocity : glm::vec3(0.0f));
+}
+
+void BoneTracker::remapReferences(const CloneMap& map) {
+    map.remap(target);
+    map.remap(joint);
+    driver_ = nullptr;
+}
+
+}  // namespace gb::game

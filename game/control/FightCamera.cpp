@@ -1,0 +1,94 @@
+#include "game/control/FightCamera.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/MathUtil.h"
+#include "engine/input/Input.h"
+#include "engine/store/ProgressStore.h"
+#include "game/flow/ProgramWideValues.h"
+#include "game/flow/StoreKeys.h"
+#include "game/robot/ActiveModels.h"
+
+#include <algorithm>
+
+namespace gb::game {
+
+glm::quat FightCamera::orbit(float tiltDeg, float lookDeg) {
+    return math::euler(tiltDeg, lookDeg, 0);
+}
+
+glm::vec3 FightCamera::followPosition(glm::vec3 targetPosition, glm::quat cameraRotation) const {
+    return targetPosition + cameraRotation * glm::vec3(0, 0, -distance) + glm::vec3(0, yOffset, 0) +
+           glm::vec3(-xOffset, 0, 0);
+}
+
+void FightCamera::onCreated() {
+    CameraOrbit& orbitState = engine().values().get<CameraOrbit>();
+    orbitState.tiltAngle = (tiltMin + tiltMax) * 0.5f;
+    distance = scrollDistance = (distanceMin + distanceMax) * 0.5f;
+    if (!cameraObject || !target) return;
+    orbitState.rotation = orbit(orbitState.tiltAngle, orbitState.lookAngle);
+    Transform& cam = cameraObject->transform();
+    cam.setRotation(orbitState.rotation);
+    cam.setPosition(followPosition(target->transform().position(), cam.rotation()));
+    const bool gun = activeModel(engine(), PartCategory::HandWeapon) > 6;
+    if (gun)
+        useWeaponView();
+    else
+        useHandView();
+}
+
+void FightCamera::useWeaponView() {
+    scrollDistance = 5.5f;
+    if (aimImage) aimImage->setActive(true);
+    aimingWeapon = true;
+}
+
+void FightCamera::useHandView() {
+    scrollDistance = 10.5f;
+    if (aimImage) aimImage->setActive(false);
+    aimingWeapon = false;
+}
+
+void FightCamera::onAfterFrame() {
+    if (!cameraObject || !target) return;
+    const CameraOrbit& orbitState = engine().values().get<CameraOrbit>();
+    const float dt = time().deltaTime();
+    Transform& cam = cameraObject->transform();
+    const glm::quat now = cam.rotation();
+    if (glm::dot(now, orbitState.rotation) <= 0.999999f)
+        cam.setRotation(math::nlerp(now, orbitState.rotation, math::clamp01(dt * rotationSpeed)));
+    if (engine().hasInput()) {
+        const float wheel = engine().input().mouseWheelDelta();
+        if (wheel != 0)
+            scrollDistance =
+                std::clamp(scrollDistance - wheel * dt * scrollSensitivity, distanceMin, distanceMax);
+    }
+    if (distance != scrollDistance)
+        distance = math::criticallyDamped(distance, scrollDistance, velocity, dt * scrollSmoothing, dt);
+    cam.setPosition(followPosition(target->transform().position(), cam.rotation()));
+    xOffset = 0;
+    yOffset = aimingWeapon ? 4.0f : 2.0f;
+}
+
+void FightCamera::orbitBy(glm::vec2 delta) {
+    if (!cameraObject || !target) return;
+    CameraOrbit& orbitState = engine().values().get<CameraOrbit>();
+    orbitState.lookAngle += delta.x * rotationSensitivity;
+    orbitState.tiltAngle = std::clamp(orbitState.tiltAngle - delta.y * rotationSensitivity, tiltMin, tiltMax);
+    orbitState.rotation = orbit(orbitState.tiltAngle, orbitState.lookAngle);
+}
+
+const OperationTable* FightCamera::operations() const {
+    static const OperationTable table = OperationTable()
+                                            .add<FightCamera>("SetWeaponUsing", &FightCamera::useWeaponView)
+                                            .add<FightCamera>("SetHandUsing", &FightCamera::useHandView);
+    return &table;
+}
+
+void FightCamera::remapReferences(const CloneMap& map) {
+    map.remap(cameraObject);
+    map.remap(target);
+    map.remap(aimImage);
+}
+
+}  // namespace gb::game

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/DragHandler.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+
+namespace gb::ui {
+class Image;
+}
+
+namespace gb::game {
+
+/// The fight camera: sits on the drag area over the free part of the fight screen, turns the orbit around
+/// the robot with horizontal drags and tilts it with vertical ones, zooms with the mouse wheel, and after
+/// every frame follows the robot at a smoothed distance while easing towards the orbit. The heading is kept
+/// from one fight to the next; the tilt starts afresh.
+class FightCamera : public ComponentOf<FightCamera>, public ui::DragHandler {
+public:
+    GameObject* cameraObject = nullptr;
+    /// The point on the robot that the camera orbits.
+    GameObject* target = nullptr;
+    float distanceMin = 10, distanceMax = 30;
+    float yOffset = 0;
+    float xOffset = 0;
+    float scrollSensitivity = 1000;
+    float scrollSmoothing = 10;
+    float tiltMin = -85, tiltMax = 85;
+    /// Degrees of turn or tilt per interface unit of drag.
+    float rotationSensitivity = 0.5f;
+    float rotationSpeed = 20;
+    float distance = 0;
+    float scrollDistance = 0;
+    float velocity = 0;
+    /// The aiming mark, shown while a gun is in use.
+    GameObject* aimImage = nullptr;
+    bool aimingWeapon = false;
+
+    void onCreated() override;
+    void onAfterFrame() override;
+    void remapReferences(const CloneMap& map) override;
+    void onDrag(const ui::DragEvent& event) override { orbitBy(event.delta); }
+
+    /// Turns and tilts the orbit by a drag movement in interface units.
+    void orbitBy(glm::vec2 delta);
+    void useWeaponView();
+    void useHandView();
+    const OperationTable* operations() const override;
+
+    /// Where the camera stands for a target position, a camera rotation and the current distance and offsets.
+    glm::vec3 followPosition(glm::vec3 targetPosition, glm::quat cameraRotation) const;
+    /// The orbit rotation of a tilt and a heading in degrees.
+    static glm::quat orbit(float tiltDeg, float lookDeg);
+};
+
+}  // namespace gb::game

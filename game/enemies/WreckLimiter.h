@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+#include <vector>
+
+namespace gb::game {
+
+/// The wreck limit of a level: destroyed robots stay in the arena as debris until more than
+/// `maxWrecks` have piled up; then the oldest go, in the order the robots died.
+class WreckLimiter : public ComponentOf<WreckLimiter> {
+public:
+    int maxWrecks = 4;
+    /// Wreck roots in order of death; removed ones stay as empty slots (a default handle), so the list is
+    /// never shortened. Handles, so a wreck removed by anything else is simply gone.
+    std::vector<ObjectHandle> wrecks;
+
+    /// A robot died: its root joins the wrecks and the limit is applied.
+    void addWreck(GameObject& robotRoot);
+    void removeExcessWrecks();
+    /// Wrecks still standing.
+    int wreckCount() const;
+};
+
+}  // namespace gb::game

@@ -1,0 +1,78 @@
+#include "game/levels/ArenaUnlockPanel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Text.h"
+#include "game/flow/StoreKeys.h"
+#include "game/garage/GarageCameraRig.h"
+#include "game/garage/GarageMenu.h"
+
+namespace gb::game {
+
+bool ArenaUnlockPanel::unlocked() const {
+    return engine().store().getInt(keys::numbered(keys::kUnlockArena, arena)) > 0;
+}
+
+void ArenaUnlockPanel::onFirstUpdate() {
+    countStars();
+    updateTexts();
+    log().infof("Total stars = {}", totalStarsCount);
+    showUnlockState();
+}
+
+void ArenaUnlockPanel::countStars() {
+    for (int level = 1; level <= kCountedLevels; ++level)
+        totalStarsCount += engine().store().getInt(keys::numbered(keys::kArenaLevelNumber, level));
+}
+
+void ArenaUnlockPanel::updateTexts() {
+    if (starsText) starsText->text = std::to_string(totalStarsCount) + "/" + std::to_string(starsNeeded);
+}
+
+void ArenaUnlockPanel::showUnlockState() {
+    if (!unlocked()) return;
+    if (levelsPanel) levelsPanel->setActive(true);
+    if (unlockPanel) unlockPanel->setActive(false);
+}
+
+void ArenaUnlockPanel::unlockIfEarned() {
+    if (unlocked() || totalStarsCount < starsNeeded) return;
+    engine().store().setInt(keys::numbered(keys::kUnlockArena, arena), 1);
+    invoke("SetCameraAnimation", 0.1f);
+    invoke("CloseUnlockPanelAnimation", 1.0f);
+}
+
+void ArenaUnlockPanel::moveCamera() {
+    if (camera) {
+        for (int a = 1; a <= 5; ++a) camera->setBool("Arena" + std::to_string(a), false);
+        camera->setBool("Arena" + std::to_string(arena), true);
+    }
+    if (unlockPanel)
+        if (auto* animator = unlockPanel->getComponent<ui::Animator>()) animator->play(unlockClip);
+    if (garageMenu) garageMenu->nextPlace();
+}
+
+void ArenaUnlockPanel::closeUnlockPanel() {
+    if (levelsPanel) levelsPanel->setActive(true);
+    if (unlockPanel) unlockPanel->setActive(false);
+}
+
+const OperationTable* ArenaUnlockPanel::operations() const {
+    static const OperationTable table =
+        OperationTable()
+            .add("CheckToUnlockLvls", &ArenaUnlockPanel::unlockIfEarned)
+            .add("SetCameraAnimation", &ArenaUnlockPanel::moveCamera)
+            .add("CloseUnlockPanelAnimation", &ArenaUnlockPanel::closeUnlockPanel);
+    return &table;
+}
+
+void ArenaUnlockPanel::remapReferences(const CloneMap& map) {
+    map.remap(unlockPanel);
+    map.remap(levelsPanel);
+    map.remap(starsText);
+    map.remap(camera);
+    map.remap(garageMenu);
+}
+
+}  // namespace gb::game

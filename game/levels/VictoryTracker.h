@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <string>
+
+namespace gb {
+class AnimatorComponent;
+}
+namespace gb::ui {
+class Image;
+class Text;
+}  // namespace gb::ui
+
+namespace gb::game {
+
+class SoundSource;
+
+/// The fight's outcome: counts destroyed enemies against the fight's enemy total (FightTotals, shared by
+/// the whole program), fills the kill bar, awards a star at each quarter of the enemies destroyed from the
+/// first, and declares victory when every enemy is destroyed.
+class VictoryTracker : public ComponentOf<VictoryTracker> {
+public:
+    /// Seconds from the last kill to the victory panel.
+    static constexpr float kVictoryDelay = 1.2f;
+
+    /// Share of one kill, 1 / enemy total (0 while the total is 0).
+    float enemyTotal = 0;
+    int killsCount = 0;
+    /// Destroyed share summed kill by kill: the kill bar's fill.
+    float progress = 0;
+    ui::Image* progressBar = nullptr;
+    ui::Text* killCountText = nullptr;
+    GameObject* victoryPanel = nullptr;
+    GameObject* star1 = nullptr;
+    GameObject* star2 = nullptr;
+    GameObject* star3 = nullptr;
+    AnimatorComponent* playerAnimator = nullptr;
+    int starsCount = 0;
+    /// Plays the star chime and the victory gong.
+    SoundSource* sound = nullptr;
+    std::string starClip = "star";
+    std::string victoryClip = "gong";
+
+    void onFirstUpdate() override;
+
+    /// One enemy was destroyed; called once per destroyed enemy.
+    void countKill();
+    /// Redraws the kill bar and counter (after the enemy total grew).
+    void updateTexts();
+    /// Awards the stars the kills so far have earned: star k once 4 · kills ≥ k · total. Counted in whole
+    /// numbers, so 9 kills of 12 give the third star (a float sum of twelfths falls just short of 0.75).
+    void showStars();
+    void win();
+    void holdVictoryPose();
+
+    /// The fight's enemy total.
+    float enemiesCount() const;
+    /// Stars 0 … 3 for `kills` destroyed of `total`.
+    static int starsFor(int kills, int total);
+    /// The kill counter's text: kills, "/", the total in its shortest form ("3/12", "0/0").
+    static std::string counterText(int kills, float total);
+
+    void remapReferences(const CloneMap& map) override;
+    const OperationTable* operations() const override;
+
+private:
+    void showStar(GameObject* star, int order);
+};
+
+}  // namespace gb::game
