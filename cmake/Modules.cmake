@@ -25,5 +25,6 @@ function(gb_test_area name dir)
   target_link_libraries(${name} PRIVATE gb_warnings gb_test_support ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE GEARBRAWL_CONTENT_DIR="${GEARBRAWL_CONTENT_DIR}"
                                              GEARBRAWL_BINARY="$<TARGET_FILE:gearbrawl>")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  # Each case is listed under the name its suite gives it, the same on every run and the one --gtest_filter takes.
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()

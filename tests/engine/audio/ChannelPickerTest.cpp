@@ -1,4 +1,5 @@
 #include "engine/audio/ChannelPicker.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,10 @@ struct PickCase {
     int priority;
     int expected;
 };
+
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ChannelPickerCases : public ::testing::TestWithParam<PickCase> {};
 
@@ -59,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {oneShot(0, 1), releasing(0, 2)},
                  256,
                  1},
-        PickCase{"no channels at all", {}, 0, -1}));
+        PickCase{"no channels at all", {}, 0, -1}),
+    test::PrintedName());
 
 }  // namespace
 }  // namespace gb

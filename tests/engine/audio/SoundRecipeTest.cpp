@@ -4,6 +4,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/core/Log.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,10 @@ struct BadRecipe {
     std::string text;
     const char* field;  // must appear in the error, after the file name
 };
+
+void PrintTo(const BadRecipe& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BadRecipeTest : public ::testing::TestWithParam<BadRecipe> {};
 
@@ -73,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{
             "second layer broken",
             R"({"duration": 0.2, "layers": [{"wave": "sine", "freq": 440}, {"wave": "noise", "gain": -2}]})",
-            "layers[1].gain:"}));
+            "layers[1].gain:"}),
+    test::PrintedName());
 
 TEST(SoundRecipe, GoodRecipeParses) {
     std::string error;

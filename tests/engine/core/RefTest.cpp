@@ -47,6 +47,10 @@ struct RemovalCase {
     bool goes;               // the reference resolves to null afterwards
 };
 
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RefRemovalTest : public RefTest, public ::testing::WithParamInterface<RemovalCase> {};
 
 TEST_P(RefRemovalTest, ResolvesToNullOnceTheTargetIsGone) {

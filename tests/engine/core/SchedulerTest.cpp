@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,10 @@ struct ScaleCase {
     int framesBefore;  // frames of 10 ms after which the call must not have fired yet
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << "scale " << c.scale << " delay " << c.delay << " s";
+}
+
 class ScaledDelay : public SchedulerTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(ScaledDelay, DelayedCallsCountScaledTime) {
@@ -71,7 +76,8 @@ TEST_P(ScaledDelay, DelayedCallsCountScaledTime) {
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, ScaledDelay,
                          ::testing::Values(ScaleCase{1.0f, 0.5f, 50}, ScaleCase{0.1f, 0.5f, 500},
-                                           ScaleCase{0.05f, 0.2f, 400}, ScaleCase{0.05f, 1.0f, 2000}));
+                                           ScaleCase{0.05f, 0.2f, 400}, ScaleCase{0.05f, 1.0f, 2000}),
+                         gb::test::PrintedName());
 
 TEST_F(SchedulerTest, TimeScaleZeroFreezesDelayedCallsAndRoutines) {
     c->invoke("Ping", 0.05f);

@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,8 @@ TEST_P(DropImpact, EnterReportsTheFallSpeedWithinOnePercent) {
 INSTANTIATE_TEST_SUITE_P(Heights, DropImpact,
                          ::testing::Values(DropCase{"sphere", 5}, DropCase{"sphere", 10},
                                            DropCase{"sphere", 20}, DropCase{"box", 5}, DropCase{"box", 12},
-                                           DropCase{"capsule", 8}));
+                                           DropCase{"capsule", 8}),
+                         test::PrintedName());
 
 TEST(Contacts, HeadOnImpactReportsTheSumOfTheSpeeds) {
     PhysicsWorld world({glm::vec3(0), 10});

@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SettleCase{0, 1, 10, 0.01, 0}, SettleCase{100, 10, 10, 0.01, 0},
                       SettleCase{20000, 400, 50, 0.01, 2e-7}, SettleCase{50000, 1000, 50, 0.01, 2e-7},
                       SettleCase{5000000, 100000, 50, 0.01, 2e-7}, SettleCase{5000000, 0, 50, 0.01, 2e-7},
-                      SettleCase{20000, 400, 10, 0, 1e-3}, SettleCase{5000000, 100000, 10, 0, 1e-3}));
+                      SettleCase{20000, 400, 10, 0, 1e-3}, SettleCase{5000000, 100000, 10, 0, 1e-3}),
+    test::PrintedName());
 
 TEST(JointDrive, NegativeSpringCountsAsZero) {
     PhysicsWorld world;
@@ -350,7 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{{0, 0.6f, -0.8f}, 1.1f, false, 0.005f},
                       BreakCase{{-1, 2, 0.5f}, 0.9f, true, 0.01f},
                       BreakCase{{-1, 2, 0.5f}, 1.1f, true, 0.01f}, BreakCase{{0, 0, 1}, 0.9f, true, 0.02f},
-                      BreakCase{{0, 0, 1}, 1.1f, true, 0.02f}));
+                      BreakCase{{0, 0, 1}, 1.1f, true, 0.02f}),
+    test::PrintedName());
 
 TEST(JointBreak, ABrokenLimbCollidesWithWhatItHungFrom) {
     PhysicsWorld world;

@@ -14,6 +14,10 @@ struct ViewCase {
     Camera camera;
 };
 
+void PrintTo(const ViewCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CameraProjection : public ::testing::TestWithParam<ViewCase> {};
 
 // The same checks from several camera poses: what lies ahead is in the middle, what lies to the camera's

@@ -16,6 +16,10 @@ struct FlavourCase {
     bool es;
 };
 
+void PrintTo(const FlavourCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ShaderCompile : public ::testing::TestWithParam<FlavourCase> {};
 
 // Mesa gives a 4.5 context when 3.3 is asked for, so only the ES 3.0 compile proves no newer feature slipped

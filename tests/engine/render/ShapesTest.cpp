@@ -15,6 +15,10 @@ struct ShapeCase {
     glm::vec3 extent;  // full size along each axis
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 glm::vec3 extentOf(const MeshData& mesh) {
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (const MeshVertex& v : mesh.vertices) {

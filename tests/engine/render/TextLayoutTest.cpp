@@ -57,6 +57,10 @@ struct WrapCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextWrapping : public TextLayout, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(TextWrapping, BreaksWhereALineIsFull) {
@@ -97,6 +101,10 @@ struct AlignCase {
     TextAlign align;
     TextVAlign valign;
 };
+
+void PrintTo(const AlignCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextAlignment : public TextLayout, public ::testing::WithParamInterface<AlignCase> {};
 

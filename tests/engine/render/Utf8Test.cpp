@@ -14,6 +14,10 @@ struct DecodeCase {
     std::vector<char32_t> expected;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Utf8Decode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Utf8Decode, GivesTheCodePointsAndAlwaysMovesOn) {

@@ -13,6 +13,10 @@ struct DriverCase {
     const char* expected;
 };
 
+void PrintTo(const DriverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class VideoDriverChoice : public ::testing::TestWithParam<DriverCase> {};
 
 TEST_P(VideoDriverChoice, RespectsTheUserThenTheDisplayThenFallsBackToOffscreen) {

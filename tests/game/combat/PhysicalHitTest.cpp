@@ -3,6 +3,7 @@
 #include "game/combat/EnemyHealth.h"
 #include "game/combat/EnemyHitPart.h"
 #include "tests/game/GameHarness.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,10 @@ struct HitCase {
     float speed;         // speed the striking fist flies at, m/s
     float expectedLoss;  // health the struck body part must lose
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.tag << " at " << c.speed << " m/s";
+}
 
 // A fist flying at a known speed into an enemy's body part, through the real physics: the contact's speed
 // reaches the part's filter, is scaled by the body factor 1.5 and weighed by its band, and the tag's damage
@@ -59,7 +64,8 @@ TEST_P(PhysicalHitTest, KnownSpeedAndTagLoseTheTabledHealth) {
 INSTANTIATE_TEST_SUITE_P(Bands, PhysicalHitTest,
                          ::testing::Values(HitCase{"PlayerHand5", 12, 0}, HitCase{"PlayerHand5", 22, 8},
                                            HitCase{"PlayerHand5", 28, 16}, HitCase{"PlayerHand5", 36, 24},
-                                           HitCase{"NotAStrikingTag", 36, 0}));
+                                           HitCase{"NotAStrikingTag", 36, 0}),
+                         gb::test::PrintedName());
 
 }  // namespace
 
@@ -75,6 +81,10 @@ struct PieceCase {
     const char* piece;
     float expectedLoss;  // "PlayerHand1" deals 8 per weight
 };
+
+void PrintTo(const PieceCase& c, std::ostream* os) {
+    *os << c.piece;
+}
 
 // The real enemy template spawned in arena 1: its hands carry the tag they strike the player with, yet a
 // fist landing on one still takes the hand's factor (25 × 0.5 is below every band), while the same blow on

@@ -5,6 +5,7 @@
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StoreKeys.h"
 #include "tests/game/GameHarness.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,11 @@ struct ReturningCase {
     bool skipsIntro;
 };
 
+void PrintTo(const ReturningCase& c, std::ostream* os) {
+    *os << (c.hasResult ? "result " + std::to_string(c.result) : std::string("no result"))
+        << (c.isTesting ? " testing" : "");
+}
+
 class ReturningPlayer : public SceneFlowTest, public ::testing::WithParamInterface<ReturningCase> {};
 
 TEST_P(ReturningPlayer, ResultOfLevelOneSkipsTheIntroUnlessTesting) {
@@ -63,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReturningPlayer,
                          ::testing::Values(ReturningCase{false, 0, false, false},
                                            ReturningCase{true, 0, false, true},  // any value, even 0
                                            ReturningCase{true, 3, false, true},
-                                           ReturningCase{true, 3, true, false}));
+                                           ReturningCase{true, 3, true, false}),
+                         gb::test::PrintedName());
 
 TEST_F(SceneFlowTest, BackKeyIsIgnoredBeforeTheDelayAndThenLeavesCleanly) {
     h.store->setInt(gb::keys::kArenaLevelNumber, 3);
@@ -114,6 +121,10 @@ struct LayoutCase {
     int shown;  // layout number shown (1-based), 0 for none
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << "arena " << c.arena << " level " << c.level;
+}
+
 class LayoutShown : public SceneFlowTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LayoutShown, OnlyTheStoredLevelsLayoutIsActive) {
@@ -136,9 +147,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, LayoutShown,
                          ::testing::Values(LayoutCase{1, 1, 1}, LayoutCase{1, 9, 9}, LayoutCase{2, 10, 1},
                                            LayoutCase{2, 25, 16}, LayoutCase{5, 76, 1},
                                            LayoutCase{5, 111, 36},
-                                           LayoutCase{1, 10, 0},   // beyond the arena's layouts
-                                           LayoutCase{2, 9, 0},    // below the arena's first level
-                                           LayoutCase{1, 0, 0}));  // no level stored
+                                           LayoutCase{1, 10, 0},  // beyond the arena's layouts
+                                           LayoutCase{2, 9, 0},   // below the arena's first level
+                                           LayoutCase{1, 0, 0}),  // no level stored
+                         gb::test::PrintedName());
 
 TEST(StoreKeysTest, NumberedFamiliesAppendPlainDecimal) {
     EXPECT_EQ(gb::keys::numbered(gb::keys::kArenaLevelNumber, 12), "ArenaLvlNum12");

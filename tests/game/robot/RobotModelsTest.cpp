@@ -10,6 +10,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Window.h"
+#include "tests/support/ParamNames.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +287,10 @@ struct BrokenCase {
     int model;            // the model that falls back (-1: every model of the file)
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.file << c.pointer;
+}
+
 const BrokenCase kBrokenCases[] = {
     {"heads.json", "/models/0/head/0/shape", R"("pyramid")", "heads.json: field 'models[0].head[0].shape'",
      0},
@@ -357,7 +362,7 @@ TEST_P(RobotModelsBroken, NamesFileAndFieldAndFallsBackToABox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RobotModelsBroken, ::testing::ValuesIn(kBrokenCases));
+INSTANTIATE_TEST_SUITE_P(Table, RobotModelsBroken, ::testing::ValuesIn(kBrokenCases), test::PrintedName());
 
 TEST(RobotModels, AFolderWithoutFilesGivesBoxesForEveryList) {
     test::TempDir dir;

@@ -67,6 +67,10 @@ struct SkipCase {
     bool skips;
 };
 
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ArenaEntrySkip : public ArenaEntryTest, public ::testing::WithParamInterface<SkipCase> {};
 
 TEST_P(ArenaEntrySkip, ATapOrAKeyStartsTheFightAtOnceButTheBackKeyDoesNot) {
