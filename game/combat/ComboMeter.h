@@ -29,7 +29,8 @@ public:
     static constexpr float kHoldSeconds = 3.0f;
 
     int hits = 0;
-    /// On-screen effects of levels 1, 2 and 3; entries 0 and 1 of each list are switched together.
+    /// On-screen effects of levels 1, 2 and 3; entries 0 and 1 of each list are switched together. These,
+    /// the text, the slides and the sound are fixtures of the fight HUD, which lives as long as the arena.
     std::vector<GameObject*> level1Effects, level2Effects, level3Effects;
     ui::Text* countText = nullptr;
     GameObject* slideImageGreen = nullptr;

@@ -103,22 +103,23 @@ void EnemyHitPart::startPush() {
 }
 
 void EnemyHitPart::showHitEffect(const GameObject& at, float punchPower) {
-    GameObject* effect = nullptr;
+    const Ref<GameObject>* chosen = nullptr;
     switch (ComboMeter::levelOf(engine())) {
         case 1:
-            effect = comboEffect1;
+            chosen = &comboEffect1;
             break;
         case 2:
-            effect = comboEffect2;
+            chosen = &comboEffect2;
             break;
         case 3:
-            effect = comboEffect3;
+            chosen = &comboEffect3;
             break;
         default:
-            effect = punchPower < EnemyHealth::kLightPower    ? lightHitEffect
-                     : punchPower < EnemyHealth::kStrongPower ? mediumHitEffect
-                                                              : strongHitEffect;
+            chosen = punchPower < EnemyHealth::kLightPower    ? &lightHitEffect
+                     : punchPower < EnemyHealth::kStrongPower ? &mediumHitEffect
+                                                              : &strongHitEffect;
     }
+    GameObject* effect = chosen->get();
     if (!effect) return;
     effect->setActive(true);
     effect->transform().setPosition(at.transform().position());
@@ -126,9 +127,9 @@ void EnemyHitPart::showHitEffect(const GameObject& at, float punchPower) {
 }
 
 void EnemyHitPart::hideHitEffects() {
-    for (GameObject* effect :
-         {lightHitEffect, mediumHitEffect, strongHitEffect, comboEffect1, comboEffect2, comboEffect3})
-        if (effect) effect->setActive(false);
+    for (const Ref<GameObject>* ref :
+         {&lightHitEffect, &mediumHitEffect, &strongHitEffect, &comboEffect1, &comboEffect2, &comboEffect3})
+        if (GameObject* effect = ref->get()) effect->setActive(false);
 }
 
 void EnemyHitPart::remapReferences(const CloneMap& map) {

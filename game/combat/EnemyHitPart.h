@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ public:
     /// The hammer trap's fixed hit power.
     static constexpr float kHammerPower = 50;
 
+    /// The robot's health and this piece's body: parts of the same robot, removed only with it.
     EnemyHealth* enemyHealth = nullptr;
     Body* body = nullptr;
     /// Length of the hit lock, s.
@@ -49,12 +51,13 @@ public:
     /// is read from the object's tag ("EnemyHand", "EnemyHad").
     enum class PieceKind { Body, Head, Hand };
     std::optional<PieceKind> kind;
-    GameObject* lightHitEffect = nullptr;
-    GameObject* mediumHitEffect = nullptr;
-    GameObject* strongHitEffect = nullptr;
-    GameObject* comboEffect1 = nullptr;
-    GameObject* comboEffect2 = nullptr;
-    GameObject* comboEffect3 = nullptr;
+    // Effects are shown now and hidden by a delayed call, so one removed in between must not be touched.
+    Ref<GameObject> lightHitEffect;
+    Ref<GameObject> mediumHitEffect;
+    Ref<GameObject> strongHitEffect;
+    Ref<GameObject> comboEffect1;
+    Ref<GameObject> comboEffect2;
+    Ref<GameObject> comboEffect3;
     /// The striking tags this part accepts, in a significant order (see isPlayerStrike).
     std::vector<std::string> playerPunchTags;
 

@@ -43,6 +43,8 @@ public:
     float energy = 0;
     /// Drain in charge units per second of physics time.
     float energyDrainRate = 10;
+    // Plain pointers: the HUD's widgets, meter and controller live as long as the arena, and the joints,
+    // bodies and sound are the robot's own.
     ui::Image* healthBar = nullptr;
     ui::Image* energyBar = nullptr;
     ConfigurableJoint* pelvisJoint = nullptr;

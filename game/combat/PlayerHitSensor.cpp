@@ -18,7 +18,7 @@ void PlayerHitSensor::onCollisionEnter(const Collision& collision) {
     const float speed = collision.relativeSpeed;
     if (speed <= kMinHitSpeed) return;
     if (collision.other && collision.otherTag != tags::kPlayer && collision.otherTag != tags::kHand)
-        showHitEffect(*collision.other, handHitEffect);
+        showHitEffect(*collision.other, handHitEffect.get());
     // Whatever the tag: an unknown one deals nothing but a hard contact still breaks the combo.
     if (playerHealth) playerHealth->takeHit(std::string(collision.otherTag), speed);
 }
@@ -32,8 +32,8 @@ void PlayerHitSensor::showHitEffect(const GameObject& at, GameObject* vfx) {
 }
 
 void PlayerHitSensor::hideHitEffects() {
-    if (handHitEffect) handHitEffect->setActive(false);
-    if (bulletHitEffect) bulletHitEffect->setActive(false);
+    for (const Ref<GameObject>* ref : {&handHitEffect, &bulletHitEffect})
+        if (GameObject* effect = ref->get()) effect->setActive(false);
 }
 
 void PlayerHitSensor::remapReferences(const CloneMap& map) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace gb::game {
 
@@ -15,9 +16,11 @@ public:
     /// Seconds a hit effect stays.
     static constexpr float kVfxSeconds = 0.3f;
 
+    /// On the root of the same robot, so it goes only with this sensor.
     PlayerHealth* playerHealth = nullptr;
-    GameObject* handHitEffect = nullptr;
-    GameObject* bulletHitEffect = nullptr;
+    // Shown now and hidden by a delayed call; an effect removed in between is simply not shown again.
+    Ref<GameObject> handHitEffect;
+    Ref<GameObject> bulletHitEffect;
 
     void onCreated() override;
     void onCollisionEnter(const Collision& collision) override;

@@ -17,6 +17,7 @@ public:
     enum class Category { Head, Body, Hands, Legs };
 
     int health = 0;
+    /// On the root of the robot this part model is built on.
     PlayerHealth* playerHealth = nullptr;
     bool isHead = false;
     bool isBody = false;
