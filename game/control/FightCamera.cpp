@@ -25,11 +25,12 @@ void FightCamera::onCreated() {
     CameraOrbit& orbitState = engine().values().get<CameraOrbit>();
     orbitState.tiltAngle = (tiltMin + tiltMax) * 0.5f;
     distance = scrollDistance = (distanceMin + distanceMax) * 0.5f;
-    if (!cameraObject || !target) return;
+    const GameObject* followed = target.get();
+    if (!cameraObject || !followed) return;
     orbitState.rotation = orbit(orbitState.tiltAngle, orbitState.lookAngle);
     Transform& cam = cameraObject->transform();
     cam.setRotation(orbitState.rotation);
-    cam.setPosition(followPosition(target->transform().position(), cam.rotation()));
+    cam.setPosition(followPosition(followed->transform().position(), cam.rotation()));
     const bool gun = activeModel(engine(), PartCategory::HandWeapon) > 6;
     if (gun)
         useWeaponView();
@@ -50,7 +51,9 @@ void FightCamera::useHandView() {
 }
 
 void FightCamera::onAfterFrame() {
-    if (!cameraObject || !target) return;
+    // A camera whose target has gone stays where it last was.
+    const GameObject* followed = target.get();
+    if (!cameraObject || !followed) return;
     const CameraOrbit& orbitState = engine().values().get<CameraOrbit>();
     const float dt = time().deltaTime();
     Transform& cam = cameraObject->transform();
@@ -65,7 +68,7 @@ void FightCamera::onAfterFrame() {
     }
     if (distance != scrollDistance)
         distance = math::criticallyDamped(distance, scrollDistance, velocity, dt * scrollSmoothing, dt);
-    cam.setPosition(followPosition(target->transform().position(), cam.rotation()));
+    cam.setPosition(followPosition(followed->transform().position(), cam.rotation()));
     xOffset = 0;
     yOffset = aimingWeapon ? 4.0f : 2.0f;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/DragHandler.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -18,9 +19,10 @@ namespace gb::game {
 /// from one fight to the next; the tilt starts afresh.
 class FightCamera : public ComponentOf<FightCamera>, public ui::DragHandler {
 public:
+    /// The scene's camera, which lives as long as the scene.
     GameObject* cameraObject = nullptr;
     /// The point on the robot that the camera orbits.
-    GameObject* target = nullptr;
+    Ref<GameObject> target;
     float distanceMin = 10, distanceMax = 30;
     float yOffset = 0;
     float xOffset = 0;
@@ -33,7 +35,7 @@ public:
     float distance = 0;
     float scrollDistance = 0;
     float velocity = 0;
-    /// The aiming mark, shown while a gun is in use.
+    /// The aiming mark, shown while a gun is in use; on the same fight screen as this component.
     GameObject* aimImage = nullptr;
     bool aimingWeapon = false;
 

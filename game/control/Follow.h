@@ -10,9 +10,10 @@ namespace gb::game {
 /// direction markers ride with the pelvis and turn with the camera, so "front" is always away from the view.
 class Follow : public ComponentOf<Follow> {
 public:
-    /// Whose local position is copied (a sibling, so the frames agree).
+    /// Whose local position is copied (a sibling, so the frames agree, removed with this one's parent).
     GameObject* positionTarget = nullptr;
-    /// Whose heading (turn about the vertical) is copied.
+    /// Whose heading (turn about the vertical) is copied: the scene's camera, which lives as long as the
+    /// scene.
     GameObject* rotationTarget = nullptr;
 
     void onFrame() override;

@@ -5,7 +5,8 @@
 namespace gb::game {
 
 void FollowPosition::onFrame() {
-    if (target) gameObject().transform().setPosition(target->transform().position());
+    if (const GameObject* followed = target.get())
+        gameObject().transform().setPosition(followed->transform().position());
 }
 
 void FollowPosition::remapReferences(const CloneMap& map) {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace gb::game {
 
-/// Keeps its object on another object's world position every frame.
+/// Keeps its object on another object's world position every frame; it stays put once that object is gone.
 class FollowPosition : public ComponentOf<FollowPosition> {
 public:
-    GameObject* target = nullptr;
+    Ref<GameObject> target;
 
     void onFrame() override;
     void remapReferences(const CloneMap& map) override;

@@ -12,7 +12,7 @@ namespace gb::game {
 /// flash (hide, then show, which replays its animation) when a heavy hit lands.
 class HeavyPunchFlash : public ComponentOf<HeavyPunchFlash> {
 public:
-    /// The flash, with an animation that plays whenever it is shown.
+    /// The flash, with an animation that plays whenever it is shown; under this component's own object.
     GameObject* flash = nullptr;
 
     void onCreated() override;

@@ -33,6 +33,7 @@ enum class MoveDirection : std::uint8_t {
 /// with the camera's heading, so "front" is always away from the camera.
 class PelvisSteering : public ComponentOf<PelvisSteering> {
 public:
+    // The markers and the pelvis are the robot's own; the joystick is a fixture of the fight screen.
     GameObject* frontTarget = nullptr;
     GameObject* backTarget = nullptr;
     GameObject* rightTarget = nullptr;

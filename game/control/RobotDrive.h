@@ -30,6 +30,8 @@ struct RunSpeed {
 /// read once when the robot is created.
 class RobotDrive : public ComponentOf<RobotDrive> {
 public:
+    // Plain pointers: the animators and the pelvis are the robot's own, the buttons and panels fixtures
+    // of the fight screen, which lives as long as the arena.
     AnimatorComponent* legsAnimator = nullptr;
     AnimatorComponent* bodyAnimator = nullptr;
     Body* pelvisBody = nullptr;
