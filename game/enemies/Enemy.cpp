@@ -55,8 +55,9 @@ void Enemy::introSceneDone() {
 }
 
 void Enemy::faceTarget() {
-    if (!joint || !target || !pelvisTransform) return;
-    glm::vec3 d = target->transform().position() - pelvisTransform->transform().position();
+    const GameObject* chased = target.get();
+    if (!joint || !chased || !pelvisTransform) return;
+    glm::vec3 d = chased->transform().position() - pelvisTransform->transform().position();
     d.y = 0;
     if (glm::dot(d, d) < 1e-8f) return;
     joint->setTargetRotation(glm::inverse(math::lookRotation(d, math::kUp)));
@@ -67,10 +68,12 @@ void Enemy::onPhysicsStep() {
     if (!introFinished && fight.isFightBegin) introSceneDone();
     const auto& player = engine().values().get<PlayerHealthShared>();
     const bool destroyed = health && health->isDestroyed;
-    if (introFinished && !destroyed && !player.isBroken && !player.isNoEnergy) {
+    // With nothing left to chase it stands, as it does while the player's robot is down.
+    const GameObject* chased = target.get();
+    if (introFinished && !destroyed && !player.isBroken && !player.isNoEnergy && chased) {
         faceTarget();
-        if (target && pelvisTransform)
-            distance = glm::length(target->transform().position() - pelvisTransform->transform().position());
+        if (pelvisTransform)
+            distance = glm::length(chased->transform().position() - pelvisTransform->transform().position());
         if (distance <= distanceToPunch * reachScale) {
             if (legsAnimator) {
                 legsAnimator->setBool("Run", false);
@@ -93,12 +96,12 @@ void Enemy::onPhysicsStep() {
         if (legsAnimator) legsAnimator->setBool("Run", false);
         if (bodyAnimator) bodyAnimator->setBool("Punch", false);
     }
-    if (shoulderWeaponTargetPanel) {
+    if (GameObject* mark = shoulderWeaponTargetPanel.get()) {
         const bool aiming = engine().values().get<ShoulderWeaponFlags>().isShoulderWeapon;
         if (aiming)
-            shoulderWeaponTargetPanel->setActive(true);
-        else if (shoulderWeaponTargetPanel->activeSelf())
-            shoulderWeaponTargetPanel->setActive(false);
+            mark->setActive(true);
+        else if (mark->activeSelf())
+            mark->setActive(false);
     }
 }
 

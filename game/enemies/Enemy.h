@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace gb {
 class AnimatorComponent;
@@ -15,26 +16,31 @@ class VictoryTracker;
 
 /// An enemy robot's fighter: after an intro pose of up to 7 s it turns toward the player's robot, runs to
 /// it while out of reach and attacks while within reach; a gun-armed robot fires in short windows between
-/// pauses. It halts while the player's robot is broken or out of energy and stops for good when destroyed.
+/// pauses. It halts while the player's robot is broken, out of energy or gone, and stops for good when
+/// destroyed.
 class Enemy : public ComponentOf<Enemy> {
 public:
     /// How long the intro pose lasts at most.
     static constexpr float kIntroSeconds = 7.0f;
 
-    GameObject* target = nullptr;
+    /// What it chases: the player's robot, in another tree, so it may go first.
+    Ref<GameObject> target;
+    // Plain pointers to the robot's own parts, which go only with the whole robot and this component.
     ConfigurableJoint* joint = nullptr;
     GameObject* pelvisTransform = nullptr;
     float distance = 0;
     float distanceToPunch = 5;
     AnimatorComponent* bodyAnimator = nullptr;
     AnimatorComponent* legsAnimator = nullptr;
-    GameObject* shoulderWeaponTargetPanel = nullptr;
+    /// The aiming mark of this robot, shown while the player aims the shoulder weapon.
+    Ref<GameObject> shoulderWeaponTargetPanel;
     bool introFinished = true;
     EnemyHealth* health = nullptr;
     Body* pelvisBody = nullptr;
     float legsMaxSpeedAnimator = 1.5f;
     float punchMaxSpeedAnimator = 1.5f;
     float maxSpeedAcceleration = 200;
+    /// The arena's outcome, which lives as long as the scene.
     VictoryTracker* victoryTracker = nullptr;
     bool hand = true;
     bool club = false;

@@ -18,6 +18,7 @@ public:
     /// and heavier-looking from 12 on.
     static constexpr int kEnemyModelCount = 25;
 
+    /// The robot's own body and hands, on the object tree this component is part of.
     RobotBody* body = nullptr;
     GameObject* rightHand = nullptr;
     GameObject* leftHand = nullptr;

@@ -152,12 +152,12 @@ GameObject* EnemySpawner::spawnRobot() {
         robot = &scene().instantiate(*enemyTemplate, point->transform().position(), glm::quat(1, 0, 0, 0));
         robot->setActive(true);
     }
-    if (robot) spawned_ = robot->handle();
+    if (robot) spawned_ = robot;
     return robot;
 }
 
 GameObject* EnemySpawner::spawnedRobot() const {
-    return scene().resolve(spawned_);
+    return spawned_.get();
 }
 
 void EnemySpawner::remapReferences(const CloneMap& map) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <optional>
@@ -52,6 +53,7 @@ public:
     /// Body-part models in the strength table (0 … 24).
     static constexpr int kBodyModels = 25;
 
+    // Plain pointers: the template and this level's layout (points, limiter) live as long as the arena.
     GameObject* enemyTemplate = nullptr;
     SpawnPointPicker* spawnPoints = nullptr;
     bool isBoss = false;
@@ -109,7 +111,8 @@ private:
 
     EnemyLoadout loadout_;
     bool acted_ = false;
-    ObjectHandle spawned_;
+    /// The robot may be removed (as a wreck) while the spawner stays.
+    Ref<GameObject> spawned_;
 };
 
 }  // namespace gb::game

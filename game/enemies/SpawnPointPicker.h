@@ -12,6 +12,7 @@ namespace gb::game {
 /// the fight unwinnable).
 class SpawnPointPicker : public ComponentOf<SpawnPointPicker> {
 public:
+    /// Points of the same level layout as this component, which keeps them while it lives.
     std::vector<GameObject*> positions;
     GameObject* bossPoint = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 #include <vector>
 
@@ -12,9 +13,9 @@ namespace gb::game {
 class WreckLimiter : public ComponentOf<WreckLimiter> {
 public:
     int maxWrecks = 4;
-    /// Wreck roots in order of death; removed ones stay as empty slots (a default handle), so the list is
-    /// never shortened. Handles, so a wreck removed by anything else is simply gone.
-    std::vector<ObjectHandle> wrecks;
+    /// Wreck roots in order of death; removed ones stay as empty slots (null), so the list is never
+    /// shortened. A wreck removed by anything else reads null too.
+    std::vector<Ref<GameObject>> wrecks;
 
     /// A robot died: its root joins the wrecks and the limit is applied.
     void addWreck(GameObject& robotRoot);
