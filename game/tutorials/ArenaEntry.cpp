@@ -44,9 +44,9 @@ bool skipPressed(const Input& input) {
 void ArenaEntry::onCreated() {
     for (GameObject* screen : interfaceScreens)
         if (screen) screen->setActive(false);
-    if (levelText) {
+    if (ui::Text* text = levelText.get()) {
         const int level = engine().hasStore() ? engine().store().getInt(keys::kArenaLevelNumber) : 0;
-        levelText->setText(level > 0 ? "LEVEL " + std::to_string(level) : "FIGHT");
+        text->setText(level > 0 ? "LEVEL " + std::to_string(level) : "FIGHT");
     }
 }
 
@@ -67,18 +67,19 @@ void ArenaEntry::onAfterFrame() {
         return;
     }
     const float t = static_cast<float>(elapsed_ / std::max(seconds, 0.01f));
-    if (levelText) {
+    if (ui::Text* text = levelText.get()) {
         // In quickly, out over the last part, so the number is read before the camera settles.
-        ui::Element* element = levelText->gameObject().getComponent<ui::Element>();
+        ui::Element* element = text->gameObject().getComponent<ui::Element>();
         if (element) {
             element->opacity = std::min(math::clamp01(t / 0.12f), math::clamp01((1 - t) / 0.25f));
             element->scale = 1.25f - 0.25f * smoothStep(t / 0.2f);
         }
     }
-    if (!cameraObject || !focus) return;
+    const GameObject* orbitPoint = focus.get();
+    if (!cameraObject || !orbitPoint) return;
     // The fight camera has placed itself for this frame; start wide and high and close in on that pose.
     Transform& camera = cameraObject->transform();
-    const glm::vec3 centre = focus->transform().position();
+    const glm::vec3 centre = orbitPoint->transform().position();
     const glm::vec3 fightPosition = camera.position();
     fightPosition_ = fightPosition;
     fightRotation_ = camera.rotation();
@@ -104,7 +105,7 @@ void ArenaEntry::finishAnimation() {
     for (GameObject* screen : interfaceScreens)
         if (screen) screen->setActive(true);
     engine().values().get<EnemyFightFlags>().isFightBegin = true;
-    if (overlay) scene().destroy(*overlay);
+    if (GameObject* shown = overlay.get()) scene().destroy(*shown);
     scene().destroy(gameObject());
 }
 

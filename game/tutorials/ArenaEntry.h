@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -21,12 +22,15 @@ class ArenaEntry : public ComponentOf<ArenaEntry> {
 public:
     /// Fight screens hidden while the entry runs; they live as long as the arena.
     std::vector<GameObject*> interfaceScreens;
-    /// The entry's own overlay (level number and skip hint), removed with the entry.
-    GameObject* overlay = nullptr;
-    ui::Text* levelText = nullptr;
+    /// The entry's own overlay (level number and skip hint), removed with the entry; a screen of its own,
+    /// so it may also go first, and the entry then runs on without it.
+    Ref<GameObject> overlay;
+    Ref<ui::Text> levelText;
+    /// The scene's camera, which lives as long as the scene.
     GameObject* cameraObject = nullptr;
-    /// The point the fight camera orbits (it rides on the player's pelvis).
-    GameObject* focus = nullptr;
+    /// The point the fight camera orbits (it rides on the player's pelvis); without it the camera is left
+    /// to the fight camera.
+    Ref<GameObject> focus;
     float seconds = 2.8f;
     /// The opening viewpoint relative to where the fight camera will be: this much farther out, higher up
     /// and swung round the robot, closing in as the entry runs.
