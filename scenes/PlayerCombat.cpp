@@ -1,5 +1,6 @@
 #include "scenes/PlayerCombat.h"
 
+#include "engine/animation/AnimatorComponent.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Body.h"
 #include "game/combat/PlayerHealth.h"

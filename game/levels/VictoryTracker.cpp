@@ -89,7 +89,7 @@ void VictoryTracker::updateTexts() {
 
 void VictoryTracker::win() {
     if (victoryPanel) victoryPanel->setActive(true);
-    if (playerAnimator) playerAnimator->setBool("Viktory", true);
+    if (AnimatorComponent* animator = playerAnimator.get()) animator->setBool("Viktory", true);
     invoke("FixViktoryAnimation", 0.1f);
     if (sound) sound->playOnce(victoryClip);
     // The fight is over: a kill made while aiming must not leave the victory screen in slow motion.
@@ -98,7 +98,7 @@ void VictoryTracker::win() {
 }
 
 void VictoryTracker::holdVictoryPose() {
-    if (playerAnimator) playerAnimator->setBool("Viktory", false);
+    if (AnimatorComponent* animator = playerAnimator.get()) animator->setBool("Viktory", false);
 }
 
 void VictoryTracker::remapReferences(const CloneMap& map) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <string>
 
@@ -35,7 +36,9 @@ public:
     GameObject* star1 = nullptr;
     GameObject* star2 = nullptr;
     GameObject* star3 = nullptr;
-    AnimatorComponent* playerAnimator = nullptr;
+    /// The player robot's body animator, for the victory pose: in another tree, so it may go first. The
+    /// HUD pointers around it are fixtures of the arena's HUD, which lives as long as the scene.
+    Ref<AnimatorComponent> playerAnimator;
     int starsCount = 0;
     /// Plays the star chime and the victory gong.
     SoundSource* sound = nullptr;
