@@ -2,11 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Body.h"
 #include "engine/ui/Screen.h"
 #include "game/combat/EnemyHealth.h"
-#include "game/combat/SceneLookup.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/levels/VictoryTracker.h"
@@ -107,7 +107,7 @@ void AutoplayBot::drive() {
         input.padButton(PadButton::X, false);
         return;
     }
-    if (!victoryTracker_) victoryTracker_ = game::findInScene<game::VictoryTracker>(scene());
+    if (!victoryTracker_) victoryTracker_ = findInScene<game::VictoryTracker>(scene());
     if (auto* victoryTracker = victoryTracker_) {
         const float total = victoryTracker->enemiesCount();
         if (total > 0 && static_cast<float>(victoryTracker->killsCount) >= total && victoryAt_ < 0)
@@ -124,7 +124,7 @@ void AutoplayBot::drive() {
         return;
     }
     // Like a person, it watches the arena's opening through and starts when the controls appear.
-    if (auto* entry = game::findInScene<game::ArenaEntry>(scene()); entry && !entry->finished()) return;
+    if (auto* entry = findInScene<game::ArenaEntry>(scene()); entry && !entry->finished()) return;
     if (time().time() >= nextLook_) {
         decide();
         nextLook_ = time().time() + reactionSeconds;

@@ -1,9 +1,9 @@
 #include "app/FightReport.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/store/ProgressStore.h"
 #include "game/combat/PlayerHealth.h"
-#include "game/combat/SceneLookup.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "game/levels/VictoryTracker.h"
@@ -11,8 +11,8 @@
 namespace gb::app {
 
 nlohmann::json fightReport(Engine& engine, Scene* arena, bool victory) {
-    auto* victoryTracker = arena ? game::findInScene<game::VictoryTracker>(*arena) : nullptr;
-    auto* hp = arena ? game::findInScene<game::PlayerHealth>(*arena) : nullptr;
+    auto* victoryTracker = arena ? findInScene<game::VictoryTracker>(*arena) : nullptr;
+    auto* hp = arena ? findInScene<game::PlayerHealth>(*arena) : nullptr;
     const ProgressStore& store = engine.store();
     const auto& stats = engine.values().get<game::FightStats>();
     nlohmann::json r;

@@ -4,8 +4,8 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Demos.h"
+#include "engine/core/SceneLookup.h"
 #include "game/combat/PlayerHealth.h"
-#include "game/combat/SceneLookup.h"
 #include "game/flow/FightKeys.h"
 #include "game/flow/LevelTable.h"
 #include "game/flow/ProgramWideValues.h"
@@ -257,7 +257,7 @@ void GameApp::printAutoplayResult() {
         return;
     }
     Scene* scene = engine_->currentScene();
-    AutoplayBot* bot = scene ? game::findInScene<AutoplayBot>(*scene) : nullptr;
+    AutoplayBot* bot = scene ? findInScene<AutoplayBot>(*scene) : nullptr;
     nlohmann::json r = fightReport(*engine_, scene, bot && bot->victory());
     r["level"] = options_.level;
     r["sim_seconds"] = engine_->time().time();

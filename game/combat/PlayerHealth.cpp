@@ -1,6 +1,7 @@
 #include "game/combat/PlayerHealth.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/store/ProgressStore.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "game/combat/CollisionTags.h"
 #include "game/combat/ComboMeter.h"
-#include "game/combat/SceneLookup.h"
 #include "game/combat/SoundSource.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"

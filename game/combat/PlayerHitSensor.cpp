@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLookup.h"
 #include "game/combat/CollisionTags.h"
 #include "game/combat/PlayerHealth.h"
-#include "game/combat/SceneLookup.h"
 
 #include <string>
 

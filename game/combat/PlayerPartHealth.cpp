@@ -1,10 +1,10 @@
 #include "game/combat/PlayerPartHealth.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/store/ProgressStore.h"
 #include "game/combat/CollisionTags.h"
 #include "game/combat/PlayerHealth.h"
-#include "game/combat/SceneLookup.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "game/robot/StatTables.h"

@@ -3,10 +3,10 @@
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "game/combat/EnemyHealth.h"
-#include "game/combat/SceneLookup.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/levels/VictoryTracker.h"
 

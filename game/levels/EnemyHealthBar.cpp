@@ -1,10 +1,10 @@
 #include "game/levels/EnemyHealthBar.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/graphics/CameraComponent.h"
 #include "engine/ui/Element.h"
 #include "engine/ui/Screen.h"
-#include "game/combat/SceneLookup.h"
 
 namespace gb::game {
 

@@ -1,6 +1,6 @@
 #include "app/AutoplayBot.h"
 #include "app/GameApp.h"
-#include "game/combat/SceneLookup.h"
+#include "engine/core/SceneLookup.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "tests/support/TestSupport.h"
@@ -37,7 +37,7 @@ FightResult playLevel(int level, std::uint32_t seed, int width = 1280, int heigh
     while (app.runFrame()) {
     }
     FightResult r;
-    auto* bot = gb::game::findInScene<gb::app::AutoplayBot>(*app.engine().currentScene());
+    auto* bot = gb::findInScene<gb::app::AutoplayBot>(*app.engine().currentScene());
     r.victory = bot && bot->victory();
     r.stars = app.engine().store().getInt(gb::keys::kStarsCount);
     r.coins = app.engine().store().getInt(gb::keys::kFightCoinsCount);
@@ -120,7 +120,7 @@ TEST(AutoplayTest, AKnockedOutPlayerRobotStopsTheEnemies) {
         if (auto* e = object->getComponent<gb::game::Enemy>(); e && object->activeInHierarchy()) enemy = e;
     ASSERT_NE(enemy, nullptr);
     ASSERT_FALSE(enemy->health->isDestroyed);
-    auto* hp = gb::game::findInScene<gb::game::PlayerHealth>(*app.engine().currentScene());
+    auto* hp = gb::findInScene<gb::game::PlayerHealth>(*app.engine().currentScene());
     ASSERT_NE(hp, nullptr);
     hp->defeat();
     app.runFrame();

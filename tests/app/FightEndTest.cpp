@@ -3,11 +3,11 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameApp.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "game/combat/EnemyHealth.h"
 #include "game/combat/PlayerHealth.h"
-#include "game/combat/SceneLookup.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
@@ -22,8 +22,8 @@
 
 namespace {
 
+using gb::findInScene;
 using gb::GameObject;
-using gb::game::findInScene;
 namespace keys = gb::keys;
 
 gb::app::Options headless(const gb::test::TempDir& dir) {

@@ -4,9 +4,9 @@
 #include "app/AutoplayBot.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/store/ProgressStore.h"
 #include "game/combat/PlayerHealth.h"
-#include "game/combat/SceneLookup.h"
 #include "game/control/RobotDrive.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
@@ -58,12 +58,12 @@ Robot robotOf(gb::app::GameApp& app) {
     gb::Scene& arena = *app.engine().currentScene();
     Robot r;
     r.fullHP = app.engine().values().get<gb::game::PlayerHealthShared>().fullHealth;
-    if (auto* hp = gb::game::findInScene<gb::game::PlayerHealth>(arena)) r.battery = hp->maxEnergy;
-    if (auto* move = gb::game::findInScene<gb::game::RobotDrive>(arena)) {
+    if (auto* hp = gb::findInScene<gb::game::PlayerHealth>(arena)) r.battery = hp->maxEnergy;
+    if (auto* move = gb::findInScene<gb::game::RobotDrive>(arena)) {
         r.runSpeed = move->maxMoveSpeed;
         r.punchSpeed = move->animatorPunchSpeed;
     }
-    if (auto* a = gb::game::findInScene<gb::game::RobotAssembly>(arena)) {
+    if (auto* a = gb::findInScene<gb::game::RobotAssembly>(arena)) {
         r.rightTag = a->rightPunchHand ? a->rightPunchHand->tag() : "";
         r.leftTag = a->leftPunchHand ? a->leftPunchHand->tag() : "";
         r.shoulderButton = a->shoulderWeaponButton && a->shoulderWeaponButton->activeSelf();
@@ -117,7 +117,7 @@ TEST(StoredModelsTest, TheBotWinsLevelOneWithStrayHandsAndHeadNumbers) {
         ASSERT_TRUE(app.init(code));
         while (app.runFrame()) {
         }
-        auto* bot = gb::game::findInScene<gb::app::AutoplayBot>(*app.engine().currentScene());
+        auto* bot = gb::findInScene<gb::app::AutoplayBot>(*app.engine().currentScene());
         if (bot && bot->victory()) ++wins;
     }
     EXPECT_GE(wins, 2);

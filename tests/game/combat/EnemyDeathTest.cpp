@@ -1,11 +1,11 @@
 #include "app/GameApp.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/ScenePhysics.h"
 #include "engine/ui/Image.h"
 #include "game/combat/EnemyHealth.h"
 #include "game/combat/HitBurst.h"
 #include "game/combat/PlayerHealth.h"
-#include "game/combat/SceneLookup.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/WreckLimiter.h"
 #include "game/flow/StoreKeys.h"
@@ -66,7 +66,7 @@ struct RealArena {
         return out;
     }
     gb::game::RobotBody* playerBody() {
-        auto* hp = gb::game::findInScene<gb::game::PlayerHealth>(scene());
+        auto* hp = gb::findInScene<gb::game::PlayerHealth>(scene());
         return hp ? hp->gameObject().getComponent<gb::game::RobotBody>() : nullptr;
     }
     static float flatDistance(glm::vec3 a, glm::vec3 b) {
@@ -171,7 +171,7 @@ TEST(EnemyDeathTest, AWreckAndItsHealthBarGoCleanly) {
     arena.run(2);
 
     // The wreck limit takes the wreck away, with everything of the robot's own.
-    auto* limiter = gb::game::findInScene<gb::game::WreckLimiter>(arena.scene());
+    auto* limiter = gb::findInScene<gb::game::WreckLimiter>(arena.scene());
     ASSERT_NE(limiter, nullptr);
     limiter->maxWrecks = 0;
     limiter->removeExcessWrecks();

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Bands, PhysicalHitTest,
 }  // namespace
 
 #include "engine/core/Scene.h"
-#include "game/combat/SceneLookup.h"
+#include "engine/core/SceneLookup.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StoreKeys.h"
 #include "game/robot/RobotBody.h"

@@ -1,5 +1,5 @@
+#include "engine/core/SceneLookup.h"
 #include "game/combat/EnemyHealth.h"
-#include "game/combat/SceneLookup.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/SpawnPointPicker.h"
 #include "game/enemies/WreckLimiter.h"
@@ -24,7 +24,7 @@ using gb::game::SpawnPointPicker;
 struct CountsItself : gb::ComponentOf<CountsItself> {
     void onCreated() override {
         engine().values().get<gb::game::FightTotals>().enemiesCount += 1;
-        if (auto* v = gb::game::findInScene<gb::game::VictoryTracker>(scene())) v->updateTexts();
+        if (auto* v = gb::findInScene<gb::game::VictoryTracker>(scene())) v->updateTexts();
     }
 };
 

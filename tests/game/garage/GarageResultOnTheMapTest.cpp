@@ -2,6 +2,7 @@
 // wallet, tapped through the interface as a player does it.
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/DeviceServices.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/Element.h"
 #include "engine/ui/System.h"
 #include "engine/ui/Text.h"
-#include "game/combat/SceneLookup.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StoreKeys.h"
@@ -165,7 +165,7 @@ TEST(GarageResultOnTheMapTest, DoublingAHugeResultStopsAtTheTop) {
     TempDir dir;
     Garage g(dir.path());
     g.returnFrom(2, 1, kMost - 1, kMost / 2 + 1);
-    auto* result = game::findInScene<game::LevelResultPanel>(*g.engine.currentScene());
+    auto* result = findInScene<game::LevelResultPanel>(*g.engine.currentScene());
     ASSERT_NE(result, nullptr);
     result->doubleReward();  // the rewarded advert has been watched
     EXPECT_EQ(result->fightCoinsCount, kMost);

@@ -16,7 +16,7 @@
 #include "scenes/FightHud.h"
 #include "tests/support/TestSupport.h"
 
-#include "game/combat/SceneLookup.h"
+#include "engine/core/SceneLookup.h"
 #include "game/tutorials/ArenaEntry.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +142,7 @@ TEST(FightHudOnScreen, TheFightScreenReadsInEachStateAtBothSizes) {
         ASSERT_TRUE(app.init(code)) << "no window could be opened";
         for (int i = 0; i < 3; ++i) app.runFrame();
         // The arena's opening hides the fight screen; the player skips it.
-        if (auto* entry = gb::game::findInScene<gb::game::ArenaEntry>(*app.engine().currentScene()))
+        if (auto* entry = gb::findInScene<gb::game::ArenaEntry>(*app.engine().currentScene()))
             entry->finishAnimation();
         app.runFrame();
         shot.setup(app);

@@ -1,5 +1,5 @@
+#include "engine/core/SceneLookup.h"
 #include "engine/ui/Text.h"
-#include "game/combat/SceneLookup.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
@@ -26,8 +26,8 @@ protected:
         h.engine.loadScene(gb::game::scene::arena(1));
         h.frame();
     }
-    ArenaEntry* entry() { return gb::game::findInScene<ArenaEntry>(*h.engine.currentScene()); }
-    Enemy* enemy() { return gb::game::findInScene<Enemy>(*h.engine.currentScene()); }
+    ArenaEntry* entry() { return gb::findInScene<ArenaEntry>(*h.engine.currentScene()); }
+    Enemy* enemy() { return gb::findInScene<Enemy>(*h.engine.currentScene()); }
     bool shown(const char* name) {
         gb::GameObject* o = h.engine.currentScene()->find(name);
         return o && o->activeInHierarchy();

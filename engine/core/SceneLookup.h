@@ -3,11 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
-namespace gb::game {
+namespace gb {
 
-/// The first component of type T on a live object of the scene (active ones only unless asked), for the
-/// few fight components that find the scene's single instance of another when no reference was set up
-/// (the HUD, the combo meter, the wreck limiter of the shown level).
+/// The first component of type T on a live object of the scene (active ones only unless asked), for a
+/// component that finds the scene's single instance of another when no reference was set up.
 template <class T>
 T* findInScene(const Scene& scene, bool includeInactive = false) {
     for (GameObject* object : scene.objects()) {
@@ -17,4 +16,4 @@ T* findInScene(const Scene& scene, bool includeInactive = false) {
     return nullptr;
 }
 
-}  // namespace gb::game
+}  // namespace gb
