@@ -8,9 +8,9 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/ScenePhysics.h"
-#include "game/control/BoneTracker.h"
-#include "game/control/EasedBoneTracker.h"
-#include "game/control/LegsFriction.h"
+#include "game/robot/BoneTracker.h"
+#include "game/robot/EasedBoneTracker.h"
+#include "game/robot/LegsFriction.h"
 #include "game/robot/RobotBody.h"
 #include "game/robot/RobotBuild.h"
 

@@ -7,10 +7,10 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/ui/Element.h"
 #include "game/control/Follow.h"
-#include "game/control/LegsFriction.h"
 #include "game/control/PelvisSteering.h"
 #include "game/control/TimedRemoval.h"
 #include "game/flow/ProgramWideValues.h"
+#include "game/robot/LegsFriction.h"
 #include "tests/game/GameHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/control/LegsFriction.h"
+#include "game/robot/LegsFriction.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Body.h"

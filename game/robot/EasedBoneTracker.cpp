@@ -1,9 +1,9 @@
-#include "game/control/EasedBoneTracker.h"
+#include "game/robot/EasedBoneTracker.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "game/control/BoneTracker.h"
+#include "game/robot/BoneTracker.h"
 
 namespace gb::game {
 

@@ -1,4 +1,4 @@
-#include "game/control/BoneTracker.h"
+#include "game/robot/BoneTracker.h"
 
 #include "engine/animation/PoseDriver.h"
 #include "engine/core/GameObject.h"
