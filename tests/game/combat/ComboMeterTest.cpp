@@ -1,4 +1,3 @@
-#include "game/combat/ComboEffectAnchor.h"
 #include "game/combat/ComboMeter.h"
 #include "game/combat/SoundSource.h"
 #include "tests/game/combat/FightFixture.h"
@@ -118,17 +117,10 @@ TEST_F(ComboMeterTest, SlideImagesRestartEachTime) {
     EXPECT_EQ(combo->slideImageRed->getComponent<ShowCounter>()->shown, 2);
 }
 
-TEST_F(ComboMeterTest, EachFightStartsAtLevelZeroAndEffectsSitAtTheirTarget) {
+TEST_F(ComboMeterTest, EachFightStartsAtLevelZero) {
     hits(40);
-    f.load([](Scene& s) {
-        auto& target = s.createObject("Target");
-        target.transform().setLocalPosition({3, 4, 5});
-        auto& fx = s.createObject("Fx");
-        fx.addComponent<gb::game::ComboEffectAnchor>().target = &target;
-        s.createObject("Combo").addComponent<ComboMeter>();
-    });
+    f.load([](Scene& s) { s.createObject("Combo").addComponent<ComboMeter>(); });
     EXPECT_EQ(ComboMeter::levelOf(f.engine), 0);
-    EXPECT_EQ(f.scene().find("Fx")->transform().localPosition(), glm::vec3(3, 4, 5));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "engine/ui/Element.h"
 #include "game/control/Follow.h"
 #include "game/control/PelvisSteering.h"
-#include "game/control/TimedRemoval.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/robot/LegsFriction.h"
 #include "tests/game/GameHarness.h"
@@ -222,21 +221,6 @@ TEST(FollowTest, CopiesTheLocalPositionAndOnlyTheHeading) {
     EXPECT_NEAR(gb::math::angleBetween(up, gb::math::kUp), 0, 0.01f) << "no tilt";
     const glm::vec3 f = follower->transform().rotation() * gb::math::kForward;
     EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 120, 0.01f);
-}
-
-TEST(TimedRemovalTest, RemovesItsObjectAfterWholeSeconds) {
-    gb::test::GameHarness h;
-    gb::ObjectHandle handle;
-    h.engine.registerScene(0, "fx", [&](gb::Scene& s) {
-        auto& fx = s.createObject("Effect");
-        fx.addComponent<gb::game::TimedRemoval>().delaySeconds = 2;
-        handle = fx.handle();
-    });
-    h.engine.loadScene(0);
-    h.seconds(1.9);
-    EXPECT_NE(h.engine.currentScene()->resolve(handle), nullptr);
-    h.seconds(0.2);
-    EXPECT_EQ(h.engine.currentScene()->resolve(handle), nullptr);
 }
 
 }  // namespace

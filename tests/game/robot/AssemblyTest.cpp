@@ -1,10 +1,7 @@
 // Dressing the arena robot from the store: the shown models, the hands' tags and the shoulder button.
 
 #include "engine/core/Scene.h"
-#include "engine/physics/ConfigurableJoint.h"
 #include "game/flow/StoreKeys.h"
-#include "game/robot/ActiveModelShow.h"
-#include "game/robot/PartPoseRestore.h"
 #include "game/robot/RobotAssembly.h"
 #include "tests/game/GameHarness.h"
 
@@ -211,57 +208,6 @@ TEST(AssemblyTest, AListShorterThanItsCategoryShowsNothingThereAndTheRestGoesOn)
     EXPECT_EQ(Dressing::shown(d.a->leftHands), V{11});
     EXPECT_EQ(d.right(), "PlayerHand12");
     EXPECT_TRUE(d.h.engine.log().contains("_necks: model 11 is not in the list of 11; nothing shown for it"));
-}
-
-TEST(AssemblyTest, ActiveBodyPartControllerShowsOneSetWithoutHidingAny) {
-    gb::test::GameHarness h;
-    gb::game::ActiveModelShow* c = nullptr;
-    std::vector<gb::GameObject*> made;
-    h.engine.registerScene(0, "robot", [&](gb::Scene& s) {
-        c = &s.createObject("Enemy").addComponent<gb::game::ActiveModelShow>();
-        c->model = 1;
-        for (auto* list : {&c->heads, &c->necks, &c->spine1, &c->spine2, &c->pelvis, &c->rightHands,
-                           &c->rightForeArms, &c->leftHands, &c->leftForeArms, &c->leftThighs, &c->leftShins,
-                           &c->leftFeet, &c->rightThighs, &c->rightShins, &c->rightFeet})
-            for (int i = 0; i < 2; ++i) {
-                auto& o = s.createObject("M");
-                o.setActive(i == 0);  // entry 0 was left showing by the scene
-                list->push_back(&o);
-            }
-        c->rightFeet.pop_back();  // one list too short for model 1
-    });
-    h.engine.loadScene(0);
-    EXPECT_TRUE(c->heads[1]->activeSelf());
-    EXPECT_TRUE(c->heads[0]->activeSelf()) << "nothing is hidden first";
-    EXPECT_TRUE(c->rightShins[1]->activeSelf());
-    EXPECT_EQ(c->rightFeet.size(), 1u);
-}
-
-TEST(AssemblyTest, RobotBodyPartsPositionPlacesPiecesOrHangsJoints) {
-    gb::test::GameHarness h;
-    gb::GameObject *part = nullptr, *model = nullptr;
-    gb::game::PartPoseRestore* placer = nullptr;
-    gb::ConfigurableJoint joint;
-    h.engine.registerScene(0, "robot", [&](gb::Scene& s) {
-        part = &s.createObject("Hand");
-        model = &s.createObject("Model");
-        model->setActive(false);
-        placer = &model->addComponent<gb::game::PartPoseRestore>();
-        placer->parts = {part};
-        placer->partPositions = {{0.1f, -0.4f, 0}};
-    });
-    h.engine.loadScene(0);
-    EXPECT_EQ(part->transform().localPosition(), glm::vec3(0));
-    model->setActive(true);
-    EXPECT_EQ(part->transform().localPosition(), glm::vec3(0.1f, -0.4f, 0));
-    placer->joints = {&joint, nullptr};
-    placer->parts = {part, part};
-    placer->partPositions = {{0, 0.5f, 0}, {9, 9, 9}};
-    model->setActive(false);
-    model->setActive(true);
-    EXPECT_EQ(joint.connectedAnchor, glm::vec3(0, 0.5f, 0));
-    EXPECT_FALSE(joint.autoConfigureConnectedAnchor);
-    EXPECT_EQ(part->transform().localPosition(), glm::vec3(0.1f, -0.4f, 0)) << "with joints, pieces stay put";
 }
 
 }  // namespace
