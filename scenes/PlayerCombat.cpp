@@ -6,6 +6,7 @@
 #include "game/combat/PlayerHealth.h"
 #include "game/combat/PlayerHitSensor.h"
 #include "game/combat/PlayerPartHealth.h"
+#include "game/levels/FightScreenController.h"
 #include "game/levels/VictoryTracker.h"
 #include "game/robot/RobotAssembly.h"
 #include "game/robot/RobotBody.h"

@@ -11,10 +11,8 @@
 #include "game/combat/ComboMeter.h"
 #include "game/combat/SoundSource.h"
 #include "game/control/HeavyPunchFlash.h"
-#include "game/enemies/WreckLimiter.h"
+#include "game/flow/FightEvents.h"
 #include "game/flow/ProgramWideValues.h"
-#include "game/levels/FightScreenController.h"
-#include "game/levels/VictoryTracker.h"
 #include "game/robot/RobotBody.h"
 
 #include <algorithm>
@@ -75,10 +73,7 @@ void EnemyHealth::onFirstUpdate() {
     trailingFill = hp > 0 ? 1.0f : 0.0f;
     if (auto* own = gameObject().getComponent<SoundSource>()) sound = own;
     breakableDivisor *= engine().random().range(2, 6);
-    if (!victoryTracker) victoryTracker = findInScene<VictoryTracker>(scene());
-    if (!fightScreen) fightScreen = findInScene<FightScreenController>(scene());
     if (!comboMeter) comboMeter = findInScene<ComboMeter>(scene());
-    if (!wreckLimiter) wreckLimiter = findInScene<WreckLimiter>(scene());
     if (!robotRoot) {
         GameObject* root = &gameObject();
         while (root->parent()) root = root->parent();
@@ -159,7 +154,7 @@ void EnemyHealth::makeJointsBreakable() {
 }
 
 void EnemyHealth::destroyEnemy() {
-    if (victoryTracker) victoryTracker->countKill();
+    engine().values().get<FightEvents>().enemyDestroyed.announce(scene());
     if (sound) {
         sound->setVolume(1);
         sound->setPriority(kDeathSoundPriority);
@@ -179,13 +174,14 @@ void EnemyHealth::destroyEnemy() {
         blast->setActive(true);
     }
     for (const Ref<GameObject>& spark : sparkEffects) setActive(spark.get(), false);
-    if (GameObject* root = robotRoot.get(); root && wreckLimiter) wreckLimiter->addWreck(*root);
+    if (GameObject* root = robotRoot.get())
+        engine().values().get<FightEvents>().wreckLeft.announce(scene(), *root);
 }
 
 void EnemyHealth::awardCoins() {
     const auto [low, high] = coinRewardRange(coinReward);
     coinReward = engine().random().range(low, high);
-    if (fightScreen) fightScreen->addCoins(coinReward);
+    engine().values().get<FightEvents>().coinsEarned.announce(scene(), coinReward);
     if (comboMeter) comboMeter->slideImage(true);
 }
 
@@ -206,9 +202,6 @@ void EnemyHealth::remapReferences(const CloneMap& map) {
     map.remap(trailingHealthBar);
     map.remap(healthBarObject);
     map.remapAll(joints);
-    map.remap(victoryTracker);
-    map.remap(fightScreen);
-    map.remap(wreckLimiter);
     map.remap(robotRoot);
     map.remap(sound);
     map.remap(rightArmJoint);

@@ -19,14 +19,12 @@ class Image;
 namespace gb::game {
 
 class ComboMeter;
-class WreckLimiter;
 class SoundSource;
-class FightScreenController;
-class VictoryTracker;
 
 /// An enemy robot's health: turns a hit's power into a weight, takes weight × the striking tag's damage ×
 /// the combo factor, makes the joints breakable below a per-robot threshold, and at zero runs the death
-/// sequence (kill count, coin reward, falling apart, explosion, wreck limit).
+/// sequence (kill count, coin reward, falling apart, explosion, wreck limit). The kill, the coins and the
+/// wreck are announced through FightEvents; whoever keeps them listens there.
 class EnemyHealth : public ComponentOf<EnemyHealth> {
 public:
     /// Hit powers from which a hit weighs 0.5, 1 and 1.5; below the first it deals nothing.
@@ -45,9 +43,6 @@ public:
     Ref<GameObject> healthBarObject;
     /// The joints sit on the robot's own pieces, which go only with the whole robot and this component.
     std::vector<ConfigurableJoint*> joints;
-    Ref<VictoryTracker> victoryTracker;
-    Ref<FightScreenController> fightScreen;
-    Ref<WreckLimiter> wreckLimiter;
     /// The robot's root, handed to the wreck limiter, which may remove it.
     Ref<GameObject> robotRoot;
     /// Base coin reward, written by the spawner; replaced by the rolled reward at death.
@@ -78,8 +73,8 @@ public:
     /// Divisor of the breakable threshold; multiplied at start by a random 2 … 5.
     int breakableDivisor = 1;
 
-    /// Takes its full health and sound source, rolls the breakable threshold, and finds the fight's HUD,
-    /// outcome, combo meter and wreck limiter when none were set up.
+    /// Takes its full health and sound source, rolls the breakable threshold, and finds the fight's combo
+    /// meter when none was set up.
     void onFirstUpdate() override;
     /// Eases the trailing health bar.
     void onFrame() override;

@@ -9,10 +9,10 @@
 #include "engine/ui/Image.h"
 #include "game/combat/CollisionTags.h"
 #include "game/combat/ComboMeter.h"
+#include "game/combat/PlayerHud.h"
 #include "game/combat/SoundSource.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
-#include "game/levels/FightScreenController.h"
 #include "game/robot/ActiveModels.h"
 #include "game/robot/StatTables.h"
 
@@ -123,7 +123,7 @@ float PlayerHealth::weightOf(int punchPower) {
 // --- lifecycle ---
 
 void PlayerHealth::onCreated() {
-    if (!fightScreen) fightScreen = findInScene<FightScreenController>(scene());
+    if (!fightScreen) fightScreen = findInScene<PlayerHud>(scene());
     if (!comboMeter) comboMeter = findInScene<ComboMeter>(scene());
     if (fightScreen) {
         const PlayerStatusWidgets& w = fightScreen->playerStatus;

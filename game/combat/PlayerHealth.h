@@ -22,7 +22,7 @@ namespace gb::game {
 class ComboMeter;
 class SoundSource;
 struct StatTables;
-class FightScreenController;
+class PlayerHud;
 
 /// The player robot's health pool and battery. The battery drains every physics step and its charge sets
 /// the stiffness of the robot's joints; hits are weighed by speed and by the striking tag. At zero health
@@ -57,7 +57,7 @@ public:
     std::vector<std::string> mediumHitSounds{"hit_heavy"};
     /// Played when a low-health or low-charge warning shows.
     std::string warningClip = "warning";
-    FightScreenController* fightScreen = nullptr;
+    PlayerHud* fightScreen = nullptr;
     Body* pelvisBody = nullptr;
     ComboMeter* comboMeter = nullptr;
     int comboJointBonus = 0;

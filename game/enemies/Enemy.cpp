@@ -3,19 +3,17 @@
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
-#include "engine/core/SceneLookup.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "game/combat/EnemyHealth.h"
+#include "game/flow/FightEvents.h"
 #include "game/flow/ProgramWideValues.h"
-#include "game/levels/VictoryTracker.h"
 
 namespace gb::game {
 
 void Enemy::onCreated() {
     if (!isFromWave) engine().values().get<FightTotals>().enemiesCount += 1;
-    if (!victoryTracker) victoryTracker = findInScene<VictoryTracker>(scene());
-    if (victoryTracker) victoryTracker->updateTexts();
+    engine().values().get<FightEvents>().enemyJoined.announce(scene());
     if (!isFromWave) engine().values().get<EnemyFightFlags>().isFightBegin = false;
     startIntro();
 }
@@ -129,7 +127,6 @@ void Enemy::remapReferences(const CloneMap& map) {
     map.remap(shoulderWeaponTargetPanel);
     map.remap(health);
     map.remap(pelvisBody);
-    map.remap(victoryTracker);
 }
 
 }  // namespace gb::game

@@ -12,7 +12,6 @@ class Body;
 namespace gb::game {
 
 class EnemyHealth;
-class VictoryTracker;
 
 /// An enemy robot's fighter: after an intro pose of up to 7 s it turns toward the player's robot, runs to
 /// it while out of reach and attacks while within reach; a gun-armed robot fires in short windows between
@@ -41,7 +40,6 @@ public:
     float punchMaxSpeedAnimator = 1.5f;
     float maxSpeedAcceleration = 200;
     /// The arena's outcome, which lives as long as the scene.
-    VictoryTracker* victoryTracker = nullptr;
     bool hand = true;
     bool club = false;
     bool weapon = false;

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "game/combat/EnemyHealth.h"
 #include "game/enemies/SpawnPointPicker.h"
-#include "game/enemies/WreckLimiter.h"
 
 #include <algorithm>
 
@@ -124,7 +123,6 @@ void EnemySpawner::writeLoadout() {
     if (enemyHealth) {
         enemyHealth->hp = loadout_.hp;
         enemyHealth->coinReward = loadout_.coinReward;
-        if (wreckLimiter) enemyHealth->wreckLimiter = wreckLimiter;
     }
     if (writeTemplate) writeTemplate(*this, loadout_);
 }
@@ -163,7 +161,6 @@ GameObject* EnemySpawner::spawnedRobot() const {
 void EnemySpawner::remapReferences(const CloneMap& map) {
     map.remap(spawnPoints);
     map.remap(enemyHealth);
-    map.remap(wreckLimiter);
 }
 
 const OperationTable* EnemySpawner::operations() const {

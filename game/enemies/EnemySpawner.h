@@ -10,7 +10,6 @@
 namespace gb::game {
 
 class EnemyHealth;
-class WreckLimiter;
 class SpawnPointPicker;
 
 /// What a spawner writes into the enemy robot template just before it copies it.
@@ -72,8 +71,6 @@ public:
     bool isRandom = false;
     /// Exclusive upper bounds of the random draws of body-part model, club and gun.
     int maxBodyPartCount = 2, maxClubCount = 2, maxWeaponCount = 9;
-    /// The level's wreck limiter, handed to the robot's EnemyHealth.
-    WreckLimiter* wreckLimiter = nullptr;
     TemplateWriter writeTemplate;
     SpawnStep spawn;
 

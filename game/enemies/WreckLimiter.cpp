@@ -1,8 +1,19 @@
 #include "game/enemies/WreckLimiter.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "game/flow/FightEvents.h"
 
 namespace gb::game {
+
+void WreckLimiter::onCreated() {
+    engine().values().get<FightEvents>().wreckLeft.subscribe(*this,
+                                                             [this](GameObject& root) { addWreck(root); });
+}
+
+void WreckLimiter::onRemoved() {
+    engine().values().get<FightEvents>().wreckLeft.unsubscribe(*this);
+}
 
 void WreckLimiter::addWreck(GameObject& robotRoot) {
     wrecks.emplace_back(robotRoot);

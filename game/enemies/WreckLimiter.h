@@ -9,7 +9,8 @@
 namespace gb::game {
 
 /// The wreck limit of a level: destroyed robots stay in the arena as debris until more than
-/// `maxWrecks` have piled up; then the oldest go, in the order the robots died.
+/// `maxWrecks` have piled up; then the oldest go, in the order the robots died. It takes the wrecks the
+/// fight announces (FightEvents) from the time its level is shown, the one layout the arena wakes.
 class WreckLimiter : public ComponentOf<WreckLimiter> {
 public:
     int maxWrecks = 4;
@@ -17,6 +18,8 @@ public:
     /// shortened. A wreck removed by anything else reads null too.
     std::vector<Ref<GameObject>> wrecks;
 
+    void onCreated() override;
+    void onRemoved() override;
     /// A robot died: its root joins the wrecks and the limit is applied.
     void addWreck(GameObject& robotRoot);
     void removeExcessWrecks();

@@ -19,6 +19,9 @@ class GameObject;
 /// listed here, so it is plain what survives a scene change.
 namespace gb::game {
 
+// One more lives in its own header: FightEvents (game/flow/FightEvents.h), the fight's announcements, whose
+// listeners are components of the running arena and leave with it.
+
 /// The fight's enemy total, shared by the whole program; every way out of an arena sets it back to 0.
 struct FightTotals {
     float enemiesCount = 0;

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/combat/SoundSource.h"
 #include "game/flow/ArenaExit.h"
+#include "game/flow/FightEvents.h"
 #include "game/flow/FightKeys.h"
 #include "game/flow/LevelTable.h"
 #include "game/flow/SceneIndex.h"
@@ -22,6 +23,14 @@ void show(GameObject* object, bool shown) {
     if (object) object->setActive(shown);
 }
 }  // namespace
+
+void FightScreenController::onCreated() {
+    engine().values().get<FightEvents>().coinsEarned.subscribe(*this, [this](int coins) { addCoins(coins); });
+}
+
+void FightScreenController::onRemoved() {
+    engine().values().get<FightEvents>().coinsEarned.unsubscribe(*this);
+}
 
 void FightScreenController::onFirstUpdate() {
     if (coinsCountText) coinsCountText->setText(fmt::format("+{}", currentCoinsCount));

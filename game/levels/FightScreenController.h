@@ -1,12 +1,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/combat/PlayerHud.h"
 
 #include <string>
 
 namespace gb::ui {
-class Animator;
-class Image;
 class Text;
 }  // namespace gb::ui
 
@@ -14,21 +13,9 @@ namespace gb::game {
 
 class SoundSource;
 
-/// The HUD's widgets of the player robot's health and battery. The robot's PlayerHealth takes them from the
-/// scene's FightScreenController when its own references are not set up, so robot and HUD can be built apart.
-struct PlayerStatusWidgets {
-    ui::Image* healthBar = nullptr;
-    ui::Image* energyBar = nullptr;
-    GameObject* lowHealthWarning = nullptr;
-    GameObject* lowEnergyWarning = nullptr;
-    GameObject* lowEnergyText = nullptr;
-    GameObject* warningPanel = nullptr;
-    ui::Animator* energyBarAnimation = nullptr;
-};
-
 /// The fight's heads-up display: the defeat panels and the return of the HUD after a continue, the buttons
 /// that leave the arena, and the coins and crystals the fight will pay.
-class FightScreenController : public ComponentOf<FightScreenController> {
+class FightScreenController : public ComponentOf<FightScreenController, PlayerHud> {
 public:
     GameObject* hud = nullptr;
     GameObject* lossPanel = nullptr;
@@ -39,16 +26,15 @@ public:
     std::string coinClip = "coin";
     /// Played when a defeat panel opens.
     std::string defeatClip = "gong";
-    PlayerStatusWidgets playerStatus;
 
+    /// Listens for the coins the fight's enemies pay (FightEvents) while it lives.
+    void onCreated() override;
+    void onRemoved() override;
     void onFirstUpdate() override;
 
-    /// The robot broke: the loss panel.
-    void showLoss();
-    /// The battery ran out: the out-of-energy panel.
-    void showNoEnergy();
-    /// After a repair or recharge: the HUD again, both defeat panels hidden.
-    void hideNoEnergy();
+    void showLoss() override;
+    void showNoEnergy() override;
+    void hideNoEnergy() override;
     /// Fights the stored level again in its own arena.
     void restart();
     /// Back to the garage from a defeat panel.

@@ -30,7 +30,6 @@ void buildLevelLayout(Scene& scene, GameObject& layout, const LevelLayoutData& l
         auto& spawner = object.addComponent<EnemySpawner>();
         spawner.enemyTemplate = hooks.enemyTemplate;
         spawner.spawnPoints = &placement;
-        spawner.wreckLimiter = &wrecks;
         spawner.isBoss = d.isBoss;
         spawner.isFromWave = d.isFromWave;
         spawner.bodyNum = d.bodyNum;

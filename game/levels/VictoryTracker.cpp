@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/combat/SoundSource.h"
+#include "game/flow/FightEvents.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 
@@ -39,6 +40,18 @@ int VictoryTracker::starsFor(int kills, int total) {
 
 std::string VictoryTracker::counterText(int kills, float total) {
     return fmt::format("{}/{}", kills, total);
+}
+
+void VictoryTracker::onCreated() {
+    auto& events = engine().values().get<FightEvents>();
+    events.enemyJoined.subscribe(*this, [this] { updateTexts(); });
+    events.enemyDestroyed.subscribe(*this, [this] { countKill(); });
+}
+
+void VictoryTracker::onRemoved() {
+    auto& events = engine().values().get<FightEvents>();
+    events.enemyJoined.unsubscribe(*this);
+    events.enemyDestroyed.unsubscribe(*this);
 }
 
 void VictoryTracker::onFirstUpdate() {

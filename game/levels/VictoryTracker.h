@@ -45,6 +45,9 @@ public:
     std::string starClip = "star";
     std::string victoryClip = "gong";
 
+    /// Listens for the enemies that join and fall (FightEvents) while it lives.
+    void onCreated() override;
+    void onRemoved() override;
     void onFirstUpdate() override;
 
     /// One enemy was destroyed; called once per destroyed enemy.
