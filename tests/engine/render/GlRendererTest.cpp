@@ -1,7 +1,7 @@
 #include "GlTestContext.h"
 
 #include "engine/core/MathUtil.h"
-#include "engine/render/Showcase.h"
+#include "tests/engine/render/Showcase.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,7 +15,7 @@ TEST(GlRendererShowcase, RendersALitPictureWithTheMarkerInPlace) {
     test::GlTestContext gl = test::GlTestContext::open(1280, 720);
     ASSERT_TRUE(gl.renderer) << gl.error;
     Renderer& r = *gl.renderer;
-    render::drawShowcase(r, 2.0f);
+    test::drawShowcase(r, 2.0f);
     test::Picture picture;
     ASSERT_TRUE(picture.read(r));
     ASSERT_EQ(picture.width, 1280);
@@ -32,7 +32,7 @@ TEST(GlRendererShowcase, RendersALitPictureWithTheMarkerInPlace) {
         }
     EXPECT_GT(colours.size(), 400u) << "a lit, shadowed scene has many shades; a blank one has a few";
 
-    const UiRect marker = render::showcaseMarker(glm::vec2(r.size()));
+    const UiRect marker = test::showcaseMarker(glm::vec2(r.size()));
     const glm::ivec4 inside =
         picture.at(static_cast<int>(marker.centre().x), static_cast<int>(marker.centre().y));
     EXPECT_EQ(inside, glm::ivec4(255, 0, 0, 255));

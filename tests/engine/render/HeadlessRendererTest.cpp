@@ -1,7 +1,7 @@
 #include "engine/render/HeadlessRenderer.h"
 
 #include "engine/render/Shapes.h"
-#include "engine/render/Showcase.h"
+#include "tests/engine/render/Showcase.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 TEST(HeadlessRenderer, AcceptsAWholeFrameAndKeepsNoPicture) {
     HeadlessRenderer r;
     EXPECT_TRUE(r.headless());
-    render::drawShowcase(r, 1.0f);
+    test::drawShowcase(r, 1.0f);
     EXPECT_GT(r.stats().submitted, 50);
     EXPECT_EQ(r.stats().visible, r.stats().submitted);
     EXPECT_GT(r.stats().uiCommands, 20);

@@ -1,7 +1,7 @@
 #include "GlTestContext.h"
 
 #include "engine/render/ShaderProgram.h"
-#include "engine/render/Showcase.h"
+#include "tests/engine/render/Showcase.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST_P(ShaderCompile, TheRendererDrawsAFrame) {
     test::GlTestContext gl = test::GlTestContext::open(320, 180, GetParam().flavour);
     ASSERT_TRUE(gl.renderer) << gl.error;
     EXPECT_EQ(gl.renderer->es(), GetParam().es);
-    render::drawShowcase(*gl.renderer, 0.0f);
+    test::drawShowcase(*gl.renderer, 0.0f);
     test::Picture p;
     ASSERT_TRUE(p.read(*gl.renderer));
     std::set<std::uint32_t> colours;

@@ -1,4 +1,4 @@
-#include "engine/render/Showcase.h"
+#include "tests/engine/render/Showcase.h"
 
 #include "engine/core/MathUtil.h"
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-namespace gb::render {
+namespace gb::test {
 namespace {
 
 glm::mat4 place(glm::vec3 position, glm::quat rotation = glm::quat(1, 0, 0, 0),
@@ -210,4 +210,4 @@ void drawShowcase(Renderer& r, float time) {
     r.endFrame();
 }
 
-}  // namespace gb::render
+}  // namespace gb::test
