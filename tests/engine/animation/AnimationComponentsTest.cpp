@@ -1,3 +1,4 @@
+#include "engine/animation/AnimationComponent.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/AnimatorComponent.h"
 #include "engine/core/Engine.h"
@@ -152,6 +153,35 @@ TEST_F(AnimationScene, CopiesAnimateTheirOwnBones) {
               0.01f);
     EXPECT_LT(degreesApart(robot->findDescendant("arm")->transform().localRotation(), glm::quat(1, 0, 0, 0)),
               0.01f);
+}
+
+TEST_F(AnimationScene, AnimationComponentPlaysClipsByName) {
+    GameObject* door = nullptr;
+    AnimationComponent* anim = nullptr;
+    load([&](Scene& s) {
+        door = &s.createObject("door");
+        s.createObject("arm", door);
+        door->addComponent<EventLog>();
+        anim = &door->addComponent<AnimationComponent>();
+        anim->clips = {"test/idle", "test/swing"};
+        anim->defaultClip = "idle";
+    });
+    test::runFrames(engine, 1, 0.1f);
+    EXPECT_TRUE(anim->isPlaying("idle"));
+    EXPECT_TRUE(anim->isPlaying("test/idle"));
+
+    EXPECT_TRUE(anim->play("swing"));
+    test::runFrames(engine, 6, 0.1f);
+    EXPECT_TRUE(anim->isPlaying("swing"));
+    EXPECT_LT(degreesApart(door->findDescendant("arm")->transform().localRotation(), math::euler(54, 0, 0)),
+              0.01f);
+    EXPECT_EQ(door->getComponent<EventLog>()->calls, std::vector<std::string>{"Step"});
+    EXPECT_NEAR(PoseDriver::drivenPose(*door)->angularVelocity.x, glm::radians(90.0f), 1e-4f);
+
+    EXPECT_FALSE(anim->play("close"));
+    EXPECT_TRUE(anim->isPlaying("swing"));
+    anim->stop();
+    EXPECT_FALSE(anim->isPlaying());
 }
 
 TEST_F(AnimationScene, MissingControllerIsLoggedAndHarmless) {

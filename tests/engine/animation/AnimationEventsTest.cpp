@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
 #include "tests/engine/animation/AnimationTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,23 @@ TEST(AnimationEvents, AnimatorFiresEachEventOncePerPass) {
     }
 }
 
+TEST(AnimationEvents, ClipPlayerFiresEachEventOncePerPass) {
+    auto clip = beatClip();
+    for (const EventCase& c : kEventCases) {
+        ClipPlayer p;
+        p.addClip(clip);
+        p.setSpeed(c.speed);
+        std::vector<Fired> got;
+        int update = 0;
+        p.setEventCallback([&](std::string_view op, const EventArg&) {
+            got.push_back({std::string(op), update});
+        });
+        ASSERT_TRUE(p.play("beat"));
+        for (update = 0; update < c.updates; ++update) p.update(c.dt);
+        EXPECT_EQ(got, expected(*clip, c.speed, c.dt, c.updates)) << "speed " << c.speed << ", dt " << c.dt;
+    }
+}
+
 TEST(AnimationEvents, ArgumentsReachTheOwner) {
     AnimationLibrary lib;
     lib.addClip(makeClip("args", 1, false, {},
@@ -144,6 +162,51 @@ TEST(AnimationEvents, CallbackMaySetParameters) {
     EXPECT_NEAR(an.stateTime(), 0.6, 1e-6);
     an.update(0.1f);
     EXPECT_EQ(an.currentState(), "B");
+}
+
+TEST(ClipPlayer, PlaysByNameAndHoldsTheEnd) {
+    Log log(LogLevel::Off);
+    log.startCapture();
+    ClipPlayer p(&log);
+    p.addClip(makeClip("open", 0.5f, false,
+                       {{"lid",
+                         {{0, math::euler(0, 0, 0), KeyInterpolation::Linear},
+                          {0.5f, math::euler(-100, 0, 0), KeyInterpolation::Linear}},
+                         {}}},
+                       {{0.5f, "Opened", {}}}));
+    p.addClip(makeClip("spin", 1, true,
+                       {{"lid",
+                         {{0, math::euler(0, 0, 0), KeyInterpolation::Linear},
+                          {0.5f, math::euler(0, 120, 0), KeyInterpolation::Linear}},
+                         {}}}));
+    int opened = 0;
+    p.setEventCallback([&](std::string_view op, const EventArg&) { opened += op == "Opened"; });
+
+    EXPECT_FALSE(p.play("close"));
+    EXPECT_FALSE(p.play("close"));
+    EXPECT_EQ(test::linesContaining(log, "no clip \"close\""), 1u);
+    EXPECT_FALSE(p.isPlaying());
+
+    ASSERT_TRUE(p.play("open"));
+    const int lid = p.boneIndex("lid");
+    p.update(0.25f);
+    EXPECT_TRUE(p.isPlaying("open"));
+    EXPECT_NEAR(p.pose()[static_cast<std::size_t>(lid)].angularVelocity.x, glm::radians(-200.0f), 1e-3f);
+    p.update(0.25f);  // lands exactly on the end: the end event fires and the clip stops
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(p.isPlaying());
+    p.update(0.25f);
+    EXPECT_EQ(opened, 1);
+    const BonePose& held = p.pose()[static_cast<std::size_t>(lid)];
+    EXPECT_LT(test::degreesApart(held.rotation, math::euler(-100, 0, 0)), 0.01f);
+    EXPECT_EQ(glm::length(held.angularVelocity), 0);
+
+    ASSERT_TRUE(p.play("spin"));
+    p.setSpeed(2);
+    p.update(0.125f);
+    EXPECT_TRUE(p.isPlaying("spin"));
+    EXPECT_LT(test::degreesApart(p.pose()[static_cast<std::size_t>(lid)].rotation, math::euler(0, 60, 0)),
+              0.01f);
 }
 
 }  // namespace
