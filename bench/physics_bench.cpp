@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -39,8 +41,12 @@ glm::vec3 robotPosition(int i) {
 }
 
 const gb::game::RobotBuild& robotBuild() {
-    static const gb::game::RobotBuild build =
-        gb::game::RobotBuild::load(gb::contentDir() / "robots" / "build.json");
+    static const gb::game::RobotBuild build = [] {
+        std::vector<std::string> faults;
+        auto loaded = gb::game::RobotBuild::load(gb::contentDir() / "robots" / "build.json", faults);
+        for (const std::string& fault : faults) std::fprintf(stderr, "%s\n", fault.c_str());
+        return loaded.value_or(gb::game::RobotBuild{});
+    }();
     return build;
 }
 

@@ -11,8 +11,8 @@
 namespace gb {
 
 /// Reads clips from their JSON content files. Every fault is appended to `errors` as
-/// "file: field: what (got value)"; a clip with any fault comes back empty (no keys, no events, length 0),
-/// so a bad file never stops the game, it only stops that animation.
+/// "file: field 'path': what is wrong"; a clip with any fault comes back empty (no keys, no events, length
+/// 0), so a bad file never stops the game, it only stops that animation.
 class ClipLoader {
 public:
     /// Parses clip text; `file` names the source in messages and `name` becomes the clip's name.

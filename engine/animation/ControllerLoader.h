@@ -10,8 +10,8 @@
 
 namespace gb {
 
-/// Reads animator controllers from their JSON content files. Faults are appended to `errors` as
-/// "file: field: what (got value)"; a controller with any fault comes back empty (no parameters, no
+/// Reads animator controllers from their JSON content files. Every fault is appended to `errors` as
+/// "file: field 'path': what is wrong"; a controller with any fault comes back empty (no parameters, no
 /// layers), which an animator plays as nothing.
 class ControllerLoader {
 public:

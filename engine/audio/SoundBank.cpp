@@ -35,16 +35,18 @@ SoundBank SoundBank::load(const std::filesystem::path& folder, int sampleRate, L
 
 void SoundBank::addRecipeText(const std::string& name, const std::string& text, const std::string& source,
                               int sampleRate, Log& log, Render render) {
-    std::string error;
-    std::optional<SoundRecipe> recipe = parseSoundRecipeText(text, name, source, error);
+    std::vector<std::string> faults;
+    std::optional<SoundRecipe> recipe = parseSoundRecipeText(text, name, source, faults);
     AudioClip clip;
     if (recipe && render == Render::Sound) {
         clip = SoundSynth(sampleRate).renderClip(*recipe);
     } else if (recipe) {
         clip = SoundSynth(sampleRate).silentClipOf(*recipe);
     } else {
-        errors_.push_back(error);
-        log.errorf("sound recipe: {} (the clip '{}' stays silent)", error, name);
+        for (const std::string& fault : faults) {
+            errors_.push_back(fault);
+            log.errorf("sound recipe: {} (the clip '{}' stays silent)", fault, name);
+        }
         clip = silentClip(name, 0.1f, sampleRate);
     }
     auto same =

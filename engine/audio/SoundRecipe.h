@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,12 +97,10 @@ struct SoundRecipe {
     float drive = 0.0f;
 };
 
-/// Reads a recipe, checking every field. On bad data it returns nothing and sets `error` to a message that
-/// names `source` (the file) and the field, e.g. "hit.json: layers[1].envelope.decay: must be ≥ 0 (got -1)".
-std::optional<SoundRecipe> parseSoundRecipe(const nlohmann::json& json, const std::string& name,
-                                            const std::string& source, std::string& error);
-/// The same from JSON text; a syntax error is reported with the file name too.
+/// Reads a recipe from JSON text, checking every field. Every fault is added to `faults` as a message that
+/// names `source` (the file) and the field, e.g. "hit.json: field 'layers[1].envelope.decay': -1 is outside
+/// 0 … 20"; a recipe with any gives nothing.
 std::optional<SoundRecipe> parseSoundRecipeText(const std::string& text, const std::string& name,
-                                                const std::string& source, std::string& error);
+                                                const std::string& source, std::vector<std::string>& faults);
 
 }  // namespace gb

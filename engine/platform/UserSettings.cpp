@@ -34,31 +34,19 @@ void UserSettings::load(const std::filesystem::path& file, Log& log) {
     file_ = file;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;
-    try {
-        const ContentReader r = ContentReader::load(file);
-        // Each field on its own: one bad value does not throw away the others.
-        const auto number = [&](const char* field, float& out) {
-            try {
-                if (r.has(field)) out = r.number(field, 0.0f, 1.0f);
-            } catch (const ContentError& e) {
-                log.warn(e.what());
-            }
-        };
-        const auto flag = [&](const char* field, bool& out) {
-            try {
-                if (r.has(field)) out = r.boolean(field);
-            } catch (const ContentError& e) {
-                log.warn(e.what());
-            }
-        };
-        number("masterVolume", masterVolume_);
-        number("soundVolume", soundVolume_);
-        flag("fullscreen", fullscreen_);
-        flag("shadows", shadows_);
-        changed();
-    } catch (const ContentError& e) {
-        log.warnf("{} (the settings start from their defaults)", e.what());
+    const ContentReader r = ContentReader::load(file);
+    if (!r.ok()) {
+        for (const std::string& fault : r.faults())
+            log.warnf("{} (the settings start from their defaults)", fault);
+        return;
     }
+    // Each field on its own: a bad value keeps its default and leaves the others.
+    masterVolume_ = r.numberOr("masterVolume", masterVolume_, 0.0f, 1.0f);
+    soundVolume_ = r.numberOr("soundVolume", soundVolume_, 0.0f, 1.0f);
+    fullscreen_ = r.booleanOr("fullscreen", fullscreen_);
+    shadows_ = r.booleanOr("shadows", shadows_);
+    for (const std::string& fault : r.faults()) log.warn(fault);
+    changed();
 }
 
 bool UserSettings::save(Log& log) const {

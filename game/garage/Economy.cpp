@@ -6,6 +6,7 @@
 #include "game/flow/StoreKeys.h"
 #include "game/robot/StatTables.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -122,51 +123,62 @@ std::string_view Economy::statName(StatKind kind) {
     return "health";
 }
 
-Economy Economy::load(const std::filesystem::path& file) {
+std::optional<Economy> Economy::load(const std::filesystem::path& file, std::vector<std::string>& faults) {
     const ContentReader root = ContentReader::load(file);
     Economy e;
     const ContentReader unlock = root.child("arenaUnlockStars");
-    if (!unlock.isArray() || unlock.size() != 4)
-        root.fail("arenaUnlockStars", "must list arenas 2, 3, 4 and 5");
+    if (unlock.present() && (!unlock.isArray() || unlock.size() != 4))
+        root.fault("arenaUnlockStars", "must list arenas 2, 3, 4 and 5");
     int previous = 0;
-    for (std::size_t i = 0; i < unlock.size(); ++i) {
+    for (std::size_t i = 0; i < std::min<std::size_t>(unlock.size(), 4); ++i) {
         const ContentReader a = unlock.at(i);
+        const std::size_t before = a.faultCount();
         const int arena = a.integer("arena", 2, 5);
-        if (arena != static_cast<int>(i) + 2) a.fail("arena", "arenas must be listed in order 2 … 5");
+        if (a.faultCount() == before && arena != static_cast<int>(i) + 2)
+            a.fault("arena", "arenas must be listed in order 2 … 5");
         const int stars = a.integer("stars", 1, 333);
-        if (stars < previous) a.fail("stars", "a later arena cannot need fewer stars than an earlier one");
+        if (stars < previous) a.fault("stars", "a later arena cannot need fewer stars than an earlier one");
         e.unlockStars[arena] = previous = stars;
     }
     const ContentReader cats = root.child("categories");
     for (std::size_t c = 0; c < kCategoryNames.size(); ++c) {
         const ContentReader list = cats.child(kCategoryNames[c]);
-        if (!list.isArray() || static_cast<int>(list.size()) != kModelCounts[c])
-            cats.fail(kCategoryNames[c], "must list " + std::to_string(kModelCounts[c]) + " models");
+        if (list.present() && (!list.isArray() || static_cast<int>(list.size()) != kModelCounts[c]))
+            cats.fault(kCategoryNames[c], "must list " + std::to_string(kModelCounts[c]) + " models");
         for (std::size_t m = 0; m < list.size(); ++m) {
             const ContentReader model = list.at(m);
             ModelOffer offer;
             offer.price = model.integer("price", 0, 10'000'000);
+            const std::size_t beforeCurrency = model.faultCount();
             const std::string currency = model.string("currency");
-            if (currency != "coins" && currency != "crystals")
-                model.fail("currency", "must be \"coins\" or \"crystals\", not \"" + currency + "\"");
+            if (model.faultCount() == beforeCurrency && currency != "coins" && currency != "crystals")
+                model.fault("currency", "must be \"coins\" or \"crystals\", not \"" + currency + "\"");
             offer.crystals = currency == "crystals";
             const ContentReader rows = model.child("upgrades");
-            if (!rows.isArray()) model.fail("upgrades", "must be a list of upgrade rows");
+            if (rows.present() && !rows.isArray()) model.fault("upgrades", "must be a list of upgrade rows");
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 const ContentReader row = rows.at(r);
                 UpgradeRowSpec spec;
                 spec.key = row.string("key");
+                const std::size_t beforeStat = row.faultCount();
                 const std::string stat = row.string("stat");
                 const auto kind = statByName(stat);
-                if (!kind) row.fail("stat", "\"" + stat + "\" is not a known stat");
-                spec.stat = *kind;
-                // The row's level must be the one the fight reads for this model, or a purchase would
-                // upgrade another model's stat.
-                const std::string expected = upgradeKey(static_cast<int>(c), static_cast<int>(m), spec.stat);
-                if (expected.empty()) row.fail("stat", "this model has no " + stat + " to upgrade");
-                if (spec.key != expected)
-                    row.fail("key", "\"" + spec.key + "\" is not the key the fight reads for this model's " +
-                                        stat + " (\"" + expected + "\")");
+                if (!kind) {
+                    if (row.faultCount() == beforeStat)
+                        row.fault("stat", "\"" + stat + "\" is not a known stat");
+                } else {
+                    spec.stat = *kind;
+                    // The row's level must be the one the fight reads for this model, or a purchase would
+                    // upgrade another model's stat.
+                    const std::string expected =
+                        upgradeKey(static_cast<int>(c), static_cast<int>(m), spec.stat);
+                    if (expected.empty())
+                        row.fault("stat", "this model has no " + stat + " to upgrade");
+                    else if (spec.key != expected)
+                        row.fault("key", "\"" + spec.key +
+                                             "\" is not the key the fight reads for this model's " + stat +
+                                             " (\"" + expected + "\")");
+                }
                 spec.price = row.integer("price", 1, 10'000'000);
                 spec.priceFactor = row.number("priceFactor", 1.0f, 4.0f);
                 offer.upgrades.push_back(std::move(spec));
@@ -174,6 +186,8 @@ Economy Economy::load(const std::filesystem::path& file) {
             e.categories[c].push_back(std::move(offer));
         }
     }
+    faults.insert(faults.end(), root.faults().begin(), root.faults().end());
+    if (!root.ok()) return std::nullopt;
     return e;
 }
 
@@ -198,13 +212,14 @@ struct SharedEconomy {
 const Economy& Economy::shared(Engine& engine) {
     auto& holder = engine.values().get<SharedEconomy>();
     if (!holder.economy) {
-        try {
-            holder.economy = std::make_shared<Economy>(load(contentDir() / "economy" / "economy.json"));
-        } catch (const ContentError& error) {
-            engine.log().error(error.what());
+        std::vector<std::string> faults;
+        std::optional<Economy> loaded = load(contentDir() / "economy" / "economy.json", faults);
+        for (const std::string& fault : faults) engine.log().error(fault);
+        if (!loaded) {
             engine.log().warn("Using a plain built-in economy: shop prices without upgrades");
-            holder.economy = std::make_shared<Economy>(fallback());
+            loaded = fallback();
         }
+        holder.economy = std::make_shared<Economy>(std::move(*loaded));
     }
     return *holder.economy;
 }

@@ -59,8 +59,9 @@ struct Economy {
 
     const ModelOffer& offer(int category, int model) const { return categories[category][model]; }
 
-    /// Reads and validates a file; a fault throws ContentError naming the file, field and value.
-    static Economy load(const std::filesystem::path& file);
+    /// Reads and validates a file. Every fault, naming the file, field and value, is added to `faults`; a
+    /// file with any gives nothing.
+    static std::optional<Economy> load(const std::filesystem::path& file, std::vector<std::string>& faults);
     /// A plain economy for when the file cannot be used: rising coin prices and flat upgrade rows.
     static Economy fallback();
     /// The economy of an engine run, read from the content folder on first use (faults go to the log).

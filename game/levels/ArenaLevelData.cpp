@@ -20,44 +20,44 @@ constexpr int kLastEnemyModel = EnemySpawner::kBodyModels - 1;
 constexpr int kEnemyHandsModels = 24;
 constexpr int kLastWeapon = 14;
 
-const std::set<std::string> kLevelFields = {"level", "maxEnemyCountOnLVL", "spawnPoints", "bossPoint",
-                                            "enemies"};
-const std::set<std::string> kEnemyFields = {"isRandom",
-                                            "isBoss",
-                                            "isFromWave",
-                                            "armament",
-                                            "model",
-                                            "bodyNum",
-                                            "headNum",
-                                            "pelvisNum",
-                                            "handsNum",
-                                            "weaponsNum",
-                                            "hp",
-                                            "coinsWin",
-                                            "distanceToPunch",
-                                            "runMaxSpeedAnimator",
-                                            "punchMaxSpeedAnimator",
-                                            "legsMaxSpeedAcceleration",
-                                            "maxDragValue",
-                                            "maxBodyPartCount",
-                                            "maxDubinaCount",
-                                            "maxWeaponCount"};
-
-void rejectUnknownFields(const ContentReader& node, const std::set<std::string>& known) {
-    if (!node.json().is_object()) node.fail("", "must be an object");
-    for (const auto& [key, value] : node.json().items())
-        if (!known.count(key)) node.fail(key, "is not a field of this entry (a misspelt name?)");
-}
+constexpr std::string_view kLevelFields[] = {"level", "maxEnemyCountOnLVL", "spawnPoints", "bossPoint",
+                                             "enemies"};
+constexpr std::string_view kEnemyFields[] = {"isRandom",
+                                             "isBoss",
+                                             "isFromWave",
+                                             "armament",
+                                             "model",
+                                             "bodyNum",
+                                             "headNum",
+                                             "pelvisNum",
+                                             "handsNum",
+                                             "weaponsNum",
+                                             "hp",
+                                             "coinsWin",
+                                             "distanceToPunch",
+                                             "runMaxSpeedAnimator",
+                                             "punchMaxSpeedAnimator",
+                                             "legsMaxSpeedAcceleration",
+                                             "maxDragValue",
+                                             "maxBodyPartCount",
+                                             "maxDubinaCount",
+                                             "maxWeaponCount"};
 
 /// A point [x, z] on the floor or [x, y, z], inside the arena.
 glm::vec3 readPoint(const ContentReader& p) {
-    if (!p.isArray() || (p.size() != 2 && p.size() != 3)) p.fail("", "must be [x, z] or [x, y, z] in metres");
+    if (!p.isArray() || (p.size() != 2 && p.size() != 3)) {
+        p.fault("",
+                fmt::format("must be [x, z] or [x, y, z] in metres, not {}", ContentReader::shown(p.json())));
+        return glm::vec3(0);
+    }
     auto coordinate = [&](std::size_t i, float min, float max) {
         const auto& v = p.json()[i];
-        if (!v.is_number() || !std::isfinite(v.get<double>()))
-            p.fail("", fmt::format("coordinate {} must be a number, not {}", i, v.dump()));
+        if (!v.is_number() || !std::isfinite(v.get<double>())) {
+            p.fault("", fmt::format("coordinate {} must be a number, not {}", i, ContentReader::shown(v)));
+            return 0.0f;
+        }
         const float f = v.get<float>();
-        if (f < min || f > max) p.fail("", fmt::format("{} lies outside the arena ({} … {})", f, min, max));
+        if (f < min || f > max) p.fault("", fmt::format("{} lies outside the arena ({} … {})", f, min, max));
         return f;
     };
     const float x = coordinate(0, -kArenaHalfSize, kArenaHalfSize);
@@ -65,33 +65,40 @@ glm::vec3 readPoint(const ContentReader& p) {
     return {x, coordinate(1, 0, 10), coordinate(2, -kArenaHalfSize, kArenaHalfSize)};
 }
 
-EnemyArmament readArmament(const ContentReader& e) {
+/// The armament, or nothing (and a fault) when it is none of the three.
+std::optional<EnemyArmament> readArmament(const ContentReader& e) {
+    const std::size_t before = e.faultCount();
     const std::string kind = e.stringOr("armament", "hand");
     if (kind == "hand") return EnemyArmament::Hand;
     if (kind == "club") return EnemyArmament::Club;
     if (kind == "gun") return EnemyArmament::Gun;
-    e.fail("armament", fmt::format("must be \"hand\", \"club\" or \"gun\", not \"{}\"", kind));
+    if (e.faultCount() == before)
+        e.fault("armament", fmt::format("must be \"hand\", \"club\" or \"gun\", not \"{}\"", kind));
+    return std::nullopt;
 }
 
 int readHands(const ContentReader& e, int fallback) {
     if (!e.has("handsNum")) return fallback;
-    const auto& v = e.json()["handsNum"];
-    if (v.is_number_integer() && v.get<long long>() == 0)
-        e.fail("handsNum", "hands model 0 has no striking tag; an enemy needs hands 1 … 24");
+    const auto& v = e.child("handsNum").json();
+    if (v.is_number_integer() && v.get<long long>() == 0) {
+        e.fault("handsNum", "hands model 0 has no striking tag; an enemy needs hands 1 … 24");
+        return fallback;
+    }
     return e.integer("handsNum", 1, kEnemyHandsModels);
 }
 
 EnemySpawnData readEnemy(const ContentReader& e) {
-    rejectUnknownFields(e, kEnemyFields);
+    e.onlyFields(kEnemyFields);
     EnemySpawnData d;
     d.isRandom = e.booleanOr("isRandom", false);
     d.isBoss = e.booleanOr("isBoss", false);
     d.isFromWave = e.booleanOr("isFromWave", false);
-    d.armament = readArmament(e);
+    const std::optional<EnemyArmament> armament = readArmament(e);
+    d.armament = armament.value_or(EnemyArmament::Hand);
 
     if (d.isRandom) {
         for (const char* fixedOnly : {"model", "bodyNum", "headNum", "pelvisNum", "handsNum", "weaponsNum"})
-            if (e.has(fixedOnly)) e.fail(fixedOnly, "a random robot draws its models; leave this out");
+            if (e.has(fixedOnly)) e.fault(fixedOnly, "a random robot draws its models; leave this out");
         // The draws are r in 1 … max − 1, c in 1 … max − 1, g in 8 … max − 1 (an equal bound gives the low
         // end).
         d.maxBodyPartCount = e.integer("maxBodyPartCount", 1, kLastEnemyModel + 1);
@@ -100,7 +107,7 @@ EnemySpawnData readEnemy(const ContentReader& e) {
     } else {
         for (const char* randomOnly : {"maxBodyPartCount", "maxDubinaCount", "maxWeaponCount"})
             if (e.has(randomOnly))
-                e.fail(randomOnly, "only a random robot (\"isRandom\": true) has draw bounds");
+                e.fault(randomOnly, "only a random robot (\"isRandom\": true) has draw bounds");
         const int model = e.has("model") ? e.integer("model", 1, kLastEnemyModel) : 1;
         d.bodyNum = e.integerOr("bodyNum", model, 0, kLastEnemyModel);
         d.headNum = e.integerOr("headNum", model, 0, kLastEnemyModel);
@@ -109,25 +116,26 @@ EnemySpawnData readEnemy(const ContentReader& e) {
         const int weaponDefault = d.armament == EnemyArmament::Club  ? 1
                                   : d.armament == EnemyArmament::Gun ? 8
                                                                      : 0;
+        const std::size_t beforeWeapon = e.faultCount();
         d.weaponsNum = e.integerOr("weaponsNum", weaponDefault, 0, kLastWeapon);
-        if (d.armament == EnemyArmament::Hand && d.weaponsNum != 0)
-            e.fail("weaponsNum", fmt::format("a bare-handed robot carries weapon 0, not {}", d.weaponsNum));
-        if (d.armament == EnemyArmament::Club && (d.weaponsNum < 1 || d.weaponsNum > 7))
-            e.fail("weaponsNum", fmt::format("a club is weapon 1 … 7, not {}", d.weaponsNum));
-        if (d.armament == EnemyArmament::Gun && d.weaponsNum < 8)
-            e.fail("weaponsNum", fmt::format("a gun is weapon 8 … 14, not {}", d.weaponsNum));
+        const bool judge = armament && e.faultCount() == beforeWeapon;
+        if (judge && d.armament == EnemyArmament::Hand && d.weaponsNum != 0)
+            e.fault("weaponsNum", fmt::format("a bare-handed robot carries weapon 0, not {}", d.weaponsNum));
+        if (judge && d.armament == EnemyArmament::Club && (d.weaponsNum < 1 || d.weaponsNum > 7))
+            e.fault("weaponsNum", fmt::format("a club is weapon 1 … 7, not {}", d.weaponsNum));
+        if (judge && d.armament == EnemyArmament::Gun && d.weaponsNum < 8)
+            e.fault("weaponsNum", fmt::format("a gun is weapon 8 … 14, not {}", d.weaponsNum));
     }
 
     // Unset numbers follow the strength table row of the body model, as a random robot's do.
-    const BodyCountRow row = *EnemySpawner::bodyCountRow(d.bodyNum);
-    if (e.has("hp")) {
-        const auto& v = e.json()["hp"];
-        if (v.is_number() && v.get<double>() <= 0)
-            e.fail("hp",
-                   fmt::format("start health must be above 0, not {} (such a robot could never be destroyed)",
-                               v.dump()));
-    }
-    d.hp = e.integerOr("hp", row.hp, 1, 1000000);
+    const BodyCountRow row = *EnemySpawner::bodyCountRow(std::clamp(d.bodyNum, 0, kLastEnemyModel));
+    const auto& hp = e.has("hp") ? e.child("hp").json() : nlohmann::json();
+    if (hp.is_number() && hp.get<double>() <= 0)
+        e.fault("hp",
+                fmt::format("start health must be above 0, not {} (such a robot could never be destroyed)",
+                            ContentReader::shown(hp)));
+    else
+        d.hp = e.integerOr("hp", row.hp, 1, 1000000);
     d.coinReward = e.integerOr("coinsWin", row.coinReward, 0, 1000000);
     d.runMaxSpeedAnimator =
         e.has("runMaxSpeedAnimator") ? e.number("runMaxSpeedAnimator", 0.1f, 10) : row.runMaxSpeedAnimator;
@@ -148,29 +156,29 @@ EnemySpawnData readEnemy(const ContentReader& e) {
 }
 
 LevelLayoutData readLevel(const ContentReader& l, int level) {
-    rejectUnknownFields(l, kLevelFields);
+    l.onlyFields(kLevelFields);
     LevelLayoutData d;
     d.level = level;
     d.maxWrecks = l.integerOr("maxEnemyCountOnLVL", 4, 0, 100);
     if (l.has("spawnPoints")) {
         const ContentReader points = l.child("spawnPoints");
-        if (!points.isArray()) l.fail("spawnPoints", "must be a list of [x, z] points");
+        if (!points.isArray()) l.fault("spawnPoints", "must be a list of [x, z] points");
         for (std::size_t i = 0; i < points.size(); ++i) d.spawnPoints.push_back(readPoint(points.at(i)));
     }
     if (l.has("bossPoint")) d.bossPoint = readPoint(l.child("bossPoint"));
     if (l.has("enemies")) {
         const ContentReader enemies = l.child("enemies");
-        if (!enemies.isArray()) l.fail("enemies", "must be a list of robots");
+        if (!enemies.isArray()) l.fault("enemies", "must be a list of robots");
         for (std::size_t i = 0; i < enemies.size(); ++i) d.enemies.push_back(readEnemy(enemies.at(i)));
     }
     bool ordinary = false;
     for (std::size_t i = 0; i < d.enemies.size(); ++i) {
         if (d.enemies[i].isBoss && !d.bossPoint)
-            l.fail(fmt::format("enemies[{}].isBoss", i), "a boss needs the level's \"bossPoint\"");
+            l.fault(fmt::format("enemies[{}].isBoss", i), "a boss needs the level's \"bossPoint\"");
         ordinary = ordinary || !d.enemies[i].isBoss;
     }
-    if (ordinary && d.spawnPoints.empty())
-        l.fail("spawnPoints", "the level's robots need at least one spawn point");
+    if (ordinary && d.spawnPoints.empty() && !(l.has("spawnPoints") && !l.child("spawnPoints").isArray()))
+        l.fault("spawnPoints", "the level's robots need at least one spawn point");
     return d;
 }
 
@@ -182,58 +190,54 @@ const LevelLayoutData* ArenaLevelData::find(int level) const {
     return nullptr;
 }
 
-ArenaLevelData parseArenaLevels(const nlohmann::json& root, const std::string& fileLabel, int arena) {
+namespace {
+
+ArenaLevelData readArena(const ContentReader& file, int arena) {
     ArenaLevelData out;
     out.arena = arena;
     const int first = levels::firstLevelOf(arena);
     const int last = arena >= 1 && arena < 5 ? levels::firstLevelOf(arena + 1) - 1 : levels::kLevelCount;
-    std::optional<ContentReader> list;
-    try {
-        const ContentReader file(fileLabel, root);
-        const int declared = file.integer("arena", 1, 5);
-        if (declared != arena)
-            file.fail("arena", fmt::format("this is the file of arena {}, not {}", arena, declared));
-        list.emplace(file.child("levels"));
-        if (!list->isArray()) file.fail("levels", "must be a list of level layouts");
-    } catch (const ContentError& e) {
-        out.errors.emplace_back(e.what());
+    const std::size_t before = file.faultCount();
+    const int declared = file.integer("arena", 1, 5);
+    if (file.faultCount() == before && declared != arena)
+        file.fault("arena", fmt::format("this is the file of arena {}, not {}", arena, declared));
+    const ContentReader list = file.child("levels");
+    if (list.present() && !list.isArray()) file.fault("levels", "must be a list of level layouts");
+    // Level numbers are judged by the arena they belong to: a file that is not this arena's has none.
+    if (!file.ok()) {
+        out.errors = file.faults();
         return out;
     }
     std::set<int> seen;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& node = list->json()[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const ContentReader entry = list.at(i);
+        if (!entry.expectObject()) continue;
         // The level number names the level in every later message; without a usable one, its position does.
-        int level = 0;
-        try {
-            const ContentReader entry(fileLabel, node, fmt::format("levels[{}]", i));
-            level = entry.integer("level", first, last);
-            if (!seen.insert(level).second)
-                entry.fail("level", fmt::format("level {} is given twice", level));
-        } catch (const ContentError& e) {
-            out.errors.emplace_back(e.what());
-            continue;
-        }
-        try {
-            out.levels.push_back(
-                readLevel(ContentReader(fmt::format("{}: level {}", fileLabel, level), node), level));
-        } catch (const ContentError& e) {
-            out.errors.emplace_back(e.what());
-        }
+        const std::size_t entryStart = entry.faultCount();
+        const int level = entry.integer("level", first, last);
+        const bool numbered = entry.faultCount() == entryStart;
+        if (numbered && !seen.insert(level).second)
+            entry.fault("level", fmt::format("level {} is given twice", level));
+        const bool unique = entry.faultCount() == entryStart;
+        const std::string label = numbered ? fmt::format("{}: level {}", file.file(), level)
+                                           : fmt::format("{}: levels[{}]", file.file(), i);
+        LevelLayoutData data = readLevel(entry.relabelled(label), level);
+        if (unique && entry.faultCount() == entryStart) out.levels.push_back(std::move(data));
     }
     std::sort(out.levels.begin(), out.levels.end(),
               [](const auto& a, const auto& b) { return a.level < b.level; });
+    out.errors = file.faults();
     return out;
 }
 
+}  // namespace
+
+ArenaLevelData parseArenaLevels(const nlohmann::json& root, const std::string& fileLabel, int arena) {
+    return readArena(ContentReader::of(root, fileLabel), arena);
+}
+
 ArenaLevelData loadArenaLevels(const std::filesystem::path& file, int arena, Log& log) {
-    ArenaLevelData out;
-    try {
-        const ContentReader reader = ContentReader::load(file);
-        out = parseArenaLevels(reader.json(), file.filename().string(), arena);
-    } catch (const ContentError& e) {
-        out.arena = arena;
-        out.errors.emplace_back(e.what());
-    }
+    ArenaLevelData out = readArena(ContentReader::load(file), arena);
     for (const std::string& error : out.errors) log.error(error);
     return out;
 }

@@ -14,15 +14,9 @@ namespace gb::game {
 namespace {
 
 glm::vec3 vec3Of(const ContentReader& node, std::string_view field) {
-    const ContentReader v = node.child(field);
-    if (!v.isArray() || v.size() != 3) node.fail(field, "must be an array of 3 numbers");
-    glm::vec3 out;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const nlohmann::json& n = v.json()[i];
-        if (!n.is_number() || !std::isfinite(n.get<double>())) node.fail(field, "must hold finite numbers");
-        out[int(i)] = n.get<float>();
-    }
-    return out;
+    float v[3] = {0, 0, 0};
+    node.numbers(field, v);
+    return {v[0], v[1], v[2]};
 }
 
 PhysicsMaterial materialOf(const ContentReader& node, std::string_view field) {
@@ -35,18 +29,22 @@ ColliderSettings colliderOf(const ContentReader& node) {
     const std::string type = c.string("type");
     const glm::vec3 centre = c.has("center") ? vec3Of(c, "center") : glm::vec3(0.0f);
     if (type == "box") {
+        const std::size_t before = c.faultCount();
         const glm::vec3 half = vec3Of(c, "halfExtents");
-        if (std::min({half.x, half.y, half.z}) <= 0) c.fail("halfExtents", "must be positive");
+        if (c.faultCount() == before && std::min({half.x, half.y, half.z}) <= 0)
+            c.fault("halfExtents", "must be positive");
         return ColliderSettings::box(half, centre);
     }
     if (type == "sphere") return ColliderSettings::sphere(c.number("radius", 0.01f, 5), centre);
     if (type == "capsule") {
         const float r = c.number("radius", 0.01f, 5);
         const float h = c.number("height", 0.02f, 10);
-        if (h < 2 * r) c.fail("height", "must be at least twice the radius");
+        if (h < 2 * r) c.fault("height", "must be at least twice the radius");
         return ColliderSettings::capsule(r, h, centre);
     }
-    c.fail("type", fmt::format("expected \"box\", \"sphere\" or \"capsule\" (got \"{}\")", type));
+    if (c.child("type").json().is_string())
+        c.fault("type", fmt::format("expected \"box\", \"sphere\" or \"capsule\" (got \"{}\")", type));
+    return ColliderSettings{};
 }
 
 AngularDrive driveOf(const ContentReader& node) {
@@ -69,7 +67,7 @@ AngularLimits limitsOf(const ContentReader& node) {
     l.highX = r.number("highX", -180, 180);
     l.y = r.number("y", 0, 180);
     l.z = r.number("z", 0, 180);
-    if (l.lowX > l.highX) r.fail("lowX", "must not exceed highX");
+    if (l.lowX > l.highX) r.fault("lowX", "must not exceed highX");
     return l;
 }
 
@@ -77,16 +75,16 @@ RobotPieceBuild pieceOf(const ContentReader& p, const RobotBuild& soFar) {
     RobotPieceBuild piece;
     piece.name = p.string("name");
     piece.parent = p.stringOr("parent", "");
-    if (soFar.find(piece.name) >= 0) p.fail("name", fmt::format("\"{}\" appears twice", piece.name));
+    if (soFar.find(piece.name) >= 0) p.fault("name", fmt::format("\"{}\" appears twice", piece.name));
     if (soFar.pieces.empty() != piece.parent.empty())
-        p.fail("parent", "the first piece (the pelvis) has no parent and every other piece has one");
-    if (!piece.parent.empty() && soFar.find(piece.parent) < 0)
-        p.fail("parent", fmt::format("\"{}\" is not a piece listed before this one", piece.parent));
+        p.fault("parent", "the first piece (the pelvis) has no parent and every other piece has one");
+    else if (!piece.parent.empty() && soFar.find(piece.parent) < 0)
+        p.fault("parent", fmt::format("\"{}\" is not a piece listed before this one", piece.parent));
     piece.pivot = vec3Of(p, "pivot");
     piece.collider = colliderOf(p);
     piece.mass = p.number("mass", 0.01f, 10000);
     piece.inertiaScale = glm::vec3(p.numberOr("inertiaScale", 1.0f));
-    if (piece.inertiaScale.x <= 0) p.fail("inertiaScale", "must be positive");
+    if (piece.inertiaScale.x <= 0) p.fault("inertiaScale", "must be positive");
     piece.drive = driveOf(p);
     piece.limits = limitsOf(p);
     piece.iterations = p.integerOr("iterations", 0, 0, 1000);
@@ -99,7 +97,7 @@ RobotPieceBuild pieceOf(const ContentReader& p, const RobotBuild& soFar) {
     else if (follow == "none")
         piece.follow = BoneFollow::None;
     else
-        p.fail("follow", fmt::format("expected \"bone\", \"eased\" or \"none\" (got \"{}\")", follow));
+        p.fault("follow", fmt::format("expected \"bone\", \"eased\" or \"none\" (got \"{}\")", follow));
     piece.rotateVelocity = p.numberOr("rotateVelocity", 10.0f);
     piece.driven = !piece.parent.empty();
     return piece;
@@ -141,14 +139,16 @@ float RobotBuild::height() const {
     return top;
 }
 
-RobotBuild RobotBuild::load(const std::filesystem::path& file) {
+std::optional<RobotBuild> RobotBuild::load(const std::filesystem::path& file,
+                                           std::vector<std::string>& faults) {
     const ContentReader root = ContentReader::load(file);
     RobotBuild build;
     const ContentReader pieces = root.child("pieces");
-    if (!pieces.isArray() || pieces.size() == 0) root.fail("pieces", "must be a non-empty array");
+    if (pieces.present() && (!pieces.isArray() || pieces.size() == 0))
+        root.fault("pieces", "must be a non-empty array");
     for (std::size_t i = 0; i < pieces.size(); ++i) build.pieces.push_back(pieceOf(pieces.at(i), build));
-    if (build.pieces.front().name != "pelvis")
-        pieces.at(0).fail("name", "the first piece must be \"pelvis\"");
+    if (!build.pieces.empty() && build.pieces.front().name != "pelvis")
+        pieces.at(0).fault("name", "the first piece must be \"pelvis\"");
     const ContentReader materials = root.child("materials");
     build.grip = materialOf(materials, "grip");
     build.slide = materialOf(materials, "slide");
@@ -157,18 +157,18 @@ RobotBuild RobotBuild::load(const std::filesystem::path& file) {
     build.angularDrag = root.number("angularDrag", 0, 1000);
     build.pushPerUnit = root.number("pushPerUnit", 0, 100);
     build.fullSpring = root.number("fullSpring", 0, 1e8f);
+    faults.insert(faults.end(), root.faults().begin(), root.faults().end());
+    if (!root.ok()) return std::nullopt;
     return build;
 }
 
 const RobotBuild& RobotBuild::shared(Engine& engine) {
     SharedBuild& slot = engine.values().get<SharedBuild>();
     if (!slot.build) {
-        try {
-            slot.build = load(contentDir() / "robots" / "build.json");
-        } catch (const ContentError& e) {
-            engine.log().errorf("Robot build not loaded: {}", e.what());
-            slot.build = RobotBuild{};
-        }
+        std::vector<std::string> faults;
+        slot.build = load(contentDir() / "robots" / "build.json", faults);
+        for (const std::string& fault : faults) engine.log().errorf("Robot build not loaded: {}", fault);
+        if (!slot.build) slot.build = RobotBuild{};
     }
     return *slot.build;
 }

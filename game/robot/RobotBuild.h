@@ -79,8 +79,10 @@ struct RobotBuild {
     /// Height of the top of the highest collider above the ground.
     float height() const;
 
-    /// Reads a build file; faults (naming file and field) throw ContentError.
-    static RobotBuild load(const std::filesystem::path& file);
+    /// Reads a build file. Every fault (naming file and field) is added to `faults`; a file with any
+    /// gives nothing.
+    static std::optional<RobotBuild> load(const std::filesystem::path& file,
+                                          std::vector<std::string>& faults);
     /// The build of an engine run, read from the content folder on first use. A bad file is logged and
     /// gives an empty build, which the builders refuse with a log line of their own.
     static const RobotBuild& shared(Engine& engine);

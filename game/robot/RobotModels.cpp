@@ -288,29 +288,26 @@ std::string vecText(vec3 v) {
 
 void rejectUnknownFields(const ContentReader& r, std::initializer_list<std::string_view> known,
                          const std::vector<std::string_view>& moreKnown = {}) {
-    if (!r.json().is_object()) r.fail("", "must be an object");
-    for (const auto& item : r.json().items()) {
-        const std::string& key = item.key();
-        const bool ok = std::find(known.begin(), known.end(), key) != known.end() ||
-                        std::find(moreKnown.begin(), moreKnown.end(), key) != moreKnown.end();
-        if (!ok) r.fail(key, "is not a field of this object (a typo?)");
-    }
+    std::vector<std::string_view> all(known);
+    all.insert(all.end(), moreKnown.begin(), moreKnown.end());
+    r.onlyFields(all);
 }
 
 vec3 readVec3(const ContentReader& r, std::string_view field, vec3 fallback, bool allowSingleNumber = false) {
     if (!r.has(field)) return fallback;
-    const nlohmann::json& v = r.json()[std::string(field)];
+    const nlohmann::json& v = r.child(field).json();
     if (allowSingleNumber && v.is_number()) {
+        const std::size_t before = r.faultCount();
         const float f = r.number(field);
-        return vec3(f);
+        return r.faultCount() == before ? vec3(f) : fallback;
     }
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        r.fail(field, fmt::format("must be a list of 3 numbers{}, not {}",
-                                  allowSingleNumber ? " or one number" : "", v.dump()));
-    const vec3 out(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-    if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
-        r.fail(field, "must be finite");
-    return out;
+    if (allowSingleNumber && !v.is_array()) {
+        r.fault(field,
+                fmt::format("must be a list of 3 numbers or one number, not {}", ContentReader::shown(v)));
+        return fallback;
+    }
+    float out[3];
+    return r.numbers(field, out) ? vec3(out[0], out[1], out[2]) : fallback;
 }
 
 int hexDigit(char c) {
@@ -321,83 +318,103 @@ int hexDigit(char c) {
 }
 
 vec3 readColour(const ContentReader& r, std::string_view field) {
-    const std::string key(field);
-    if (!r.has(field)) r.fail(field, "is missing");
-    const nlohmann::json& v = r.json()[key];
+    const ContentReader c = r.child(field);
+    if (!c.present()) return vec3(0);
+    const nlohmann::json& v = c.json();
     if (v.is_string()) {
         const std::string s = v.get<std::string>();
         bool ok = s.size() == 7 && s[0] == '#';
         for (std::size_t i = 1; ok && i < 7; ++i) ok = hexDigit(s[i]) >= 0;
-        if (!ok)
-            r.fail(field,
-                   fmt::format("must be a colour \"#rrggbb\" or [r, g, b] in 0 … 1, not {}", v.dump()));
+        if (!ok) {
+            r.fault(field, fmt::format("must be a colour \"#rrggbb\" or [r, g, b] in 0 … 1, not {}",
+                                       ContentReader::shown(v)));
+            return vec3(0);
+        }
         auto byte = [&](std::size_t i) {
             return static_cast<float>(hexDigit(s[i]) * 16 + hexDigit(s[i + 1])) / 255.0f;
         };
         return {byte(1), byte(3), byte(5)};
     }
-    const vec3 c = readVec3(r, field, vec3(0));
-    if (glm::any(glm::lessThan(c, vec3(0))) || glm::any(glm::greaterThan(c, vec3(1))))
-        r.fail(field, fmt::format("colour components must lie in 0 … 1, not {}", vecText(c)));
-    return c;
+    const std::size_t before = r.faultCount();
+    const vec3 colour = readVec3(r, field, vec3(0));
+    if (r.faultCount() == before &&
+        (glm::any(glm::lessThan(colour, vec3(0))) || glm::any(glm::greaterThan(colour, vec3(1)))))
+        r.fault(field, fmt::format("colour components must lie in 0 … 1, not {}", vecText(colour)));
+    return colour;
 }
 
 PaintRole readRole(const ContentReader& r) {
     static const std::pair<std::string_view, PaintRole> kRoles[] = {
         {"primary", PaintRole::Primary}, {"secondary", PaintRole::Secondary}, {"dark", PaintRole::Dark},
         {"metal", PaintRole::Metal},     {"accent", PaintRole::Accent},       {"eye", PaintRole::Eye}};
+    const std::size_t before = r.faultCount();
     const std::string name = r.string("role");
     for (const auto& [text, role] : kRoles)
         if (name == text) return role;
-    r.fail("role",
-           fmt::format("\"{}\" is not a role (primary, secondary, dark, metal, accent or eye)", name));
+    if (r.faultCount() == before)
+        r.fault("role",
+                fmt::format("\"{}\" is not a role (primary, secondary, dark, metal, accent or eye)", name));
+    return PaintRole::Primary;
 }
 
 RobotShape readShape(const ContentReader& r) {
     rejectUnknownFields(r, {"shape", "size", "radius", "at", "rot", "scale", "role", "mirror"});
     const std::string kind = r.string("shape");
-    if (!r.has("size")) r.fail("size", "is missing");
-    const vec3 size = readVec3(r, "size", vec3(0), true);
-    if (glm::any(glm::lessThanEqual(size, vec3(0))) || glm::any(glm::greaterThan(size, vec3(kMaxShapeSize))))
-        r.fail("size", fmt::format("{} must be above 0 and at most {} in every direction", vecText(size),
-                                   kMaxShapeSize));
+    // A size that does not fit reads as a small cube, so the rest of the shape is still checked.
+    vec3 size(0.1f);
+    bool sizeRead = false;
+    if (r.child("size").present()) {
+        const std::size_t before = r.faultCount();
+        const vec3 given = readVec3(r, "size", size, true);
+        if (r.faultCount() == before && (glm::any(glm::lessThanEqual(given, vec3(0))) ||
+                                         glm::any(glm::greaterThan(given, vec3(kMaxShapeSize)))))
+            r.fault("size", fmt::format("{} must be above 0 and at most {} in every direction",
+                                        vecText(given), kMaxShapeSize));
+        else if (r.faultCount() == before)
+            size = given, sizeRead = true;
+    }
 
     RobotShape s;
+    s.shape = ShapeDesc::box();
+    s.scale = size;
+    bool known = true;
     if (kind == "box") {
         s.shape = ShapeDesc::box();
-        s.scale = size;
     } else if (kind == "roundedBox") {
         const float smallest = std::min({size.x, size.y, size.z});
         // A millimetre of slack lets rounded numbers through; the mesh clamps the radius to half the side.
+        // Without a size, the radius can only be checked for being a length.
+        const float most = sizeRead ? smallest * 0.5f + 0.001f : kMaxShapeSize;
         const float radius =
-            r.has("radius") ? std::min(r.number("radius", 0.0f, smallest * 0.5f + 0.001f), smallest * 0.5f)
-                            : smallest * 0.25f;
+            r.has("radius") ? std::min(r.number("radius", 0.0f, most), smallest * 0.5f) : smallest * 0.25f;
         s.shape = ShapeDesc::roundedBox(size, radius);
+        s.scale = vec3(1);
     } else if (kind == "sphere") {
         s.shape = ShapeDesc::sphere();
-        s.scale = size;
     } else if (kind == "cylinder") {
         s.shape = ShapeDesc::cylinder();
-        s.scale = size;
     } else if (kind == "cone") {
         s.shape = ShapeDesc::cone();
-        s.scale = size;
     } else if (kind == "capsule") {
         const float radius = std::min(size.x, size.z) * 0.5f;
         if (size.y < radius * 2.0f)
-            r.fail("size",
-                   fmt::format("a capsule's length {} must be at least its width {}", size.y, radius * 2));
-        s.shape = ShapeDesc::capsule(radius, size.y);
+            r.fault("size",
+                    fmt::format("a capsule's length {} must be at least its width {}", size.y, radius * 2));
+        s.shape = ShapeDesc::capsule(radius, std::max(size.y, radius * 2.0f));
         s.scale = {size.x / (2 * radius), 1.0f, size.z / (2 * radius)};
     } else {
-        r.fail(
-            "shape",
-            fmt::format("\"{}\" is not a shape (box, roundedBox, sphere, capsule, cylinder or cone)", kind));
+        known = false;
+        if (r.has("shape") && r.child("shape").json().is_string())
+            r.fault("shape",
+                    fmt::format("\"{}\" is not a shape (box, roundedBox, sphere, capsule, cylinder or cone)",
+                                kind));
     }
-    if (kind != "roundedBox" && r.has("radius")) r.fail("radius", "only a roundedBox has a radius");
+    if (known && kind != "roundedBox" && r.has("radius")) r.fault("radius", "only a roundedBox has a radius");
     const vec3 scale = readVec3(r, "scale", vec3(1), true);
-    if (glm::any(glm::lessThanEqual(scale, vec3(0)))) r.fail("scale", "must be above 0 in every direction");
-    s.scale *= scale;
+    if (glm::any(glm::lessThanEqual(scale, vec3(0))))
+        r.fault("scale", "must be above 0 in every direction");
+    else
+        s.scale *= scale;
     s.position = readVec3(r, "at", vec3(0));
     s.rotation = math::euler(readVec3(r, "rot", vec3(0)));
     s.role = readRole(r);
@@ -415,10 +432,10 @@ RobotShape mirrored(RobotShape s) {
 void checkRegion(const ContentReader& shapeReader, const RobotListInfo& info, const RobotShape& s) {
     if (glm::any(glm::lessThan(s.position, info.regionMin)) ||
         glm::any(glm::greaterThan(s.position, info.regionMax)))
-        shapeReader.fail("at",
-                         fmt::format("{} lies outside the {} region {} … {} of {} (is it on the wrong body?)",
-                                     vecText(s.position), info.body, vecText(info.regionMin),
-                                     vecText(info.regionMax), info.name));
+        shapeReader.fault(
+            "at", fmt::format("{} lies outside the {} region {} … {} of {} (is it on the wrong body?)",
+                              vecText(s.position), info.body, vecText(info.regionMin),
+                              vecText(info.regionMax), info.name));
 }
 
 struct Placement {
@@ -444,8 +461,8 @@ RobotShape placed(const RobotShape& s, const Placement& p) {
 // Reads a list of shapes (with their mirrored twins) and places each, checking it lands on its body.
 std::vector<RobotShape> readShapes(const ContentReader& list, const RobotListInfo& info, bool mirrorAll,
                                    const Placement& placement = {}) {
-    if (!list.isArray()) list.fail("", "must be a list of shapes");
     std::vector<RobotShape> out;
+    if (!list.expectList()) return out;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const ContentReader r = list.at(i);
         RobotShape s = readShape(r);
@@ -458,7 +475,7 @@ std::vector<RobotShape> readShapes(const ContentReader& list, const RobotListInf
         }
     }
     if (out.size() > kMaxShapesPerEntry)
-        list.fail(
+        list.fault(
             "", fmt::format("holds {} shapes; an entry may hold at most {}", out.size(), kMaxShapesPerEntry));
     return out;
 }
@@ -534,22 +551,24 @@ void RobotModelLibrary::loadCategory(RobotCategory category, const std::filesyst
     const int c = static_cast<int>(category);
     const int needed = kModelCounts[c];
     resetCategory(category, needed);
-    std::optional<ContentReader> models;
-    try {
-        const ContentReader root = ContentReader::load(file);
-        rejectUnknownFields(root, {"models", "note"});
-        models = root.child("models");
-        if (!models->isArray()) root.fail("models", "must be a list of models");
-    } catch (const ContentError& e) {
-        faults_.push_back(std::string(e.what()) + "; every model of it shows a plain box");
+    const ContentReader root = ContentReader::load(file);
+    // The reader's faults, from `first` on, each with what falls back because of it.
+    const auto report = [&](std::size_t first, const std::string& fallback) {
+        for (std::size_t i = first; i < root.faultCount(); ++i)
+            faults_.push_back(root.faults()[i] + fallback);
+    };
+    rejectUnknownFields(root, {"models", "note"});
+    const ContentReader models = root.child("models");
+    if (!root.ok() || !models.expectList()) {
+        report(0, "; every model of it shows a plain box");
         return;
     }
-    const int count = static_cast<int>(models->size());
-    if (count < needed)
-        faults_.push_back(
-            fmt::format("{}: field 'models': holds {} models where the robot needs {}; the rest show a "
-                        "plain box",
-                        models->file(), count, needed));
+    const int count = static_cast<int>(models.size());
+    if (count < needed) {
+        models.fault("", fmt::format("holds {} models where the robot needs {}; the rest show a plain box",
+                                     count, needed));
+        report(0, "");
+    }
     resetCategory(category, std::max(count, needed));
 
     const std::vector<ListSource>& sources = sourcesOf(category);
@@ -558,63 +577,70 @@ void RobotModelLibrary::loadCategory(RobotCategory category, const std::filesyst
     if (category == RobotCategory::HandWeapon) fields.insert(fields.end(), {"kind", "holster"});
 
     for (int m = 0; m < count; ++m) {
-        try {
-            const ContentReader r = models->at(static_cast<std::size_t>(m));
-            rejectUnknownFields(r, {"name", "primary", "secondary", "note"}, fields);
-            RobotModelInfo info;
-            info.name = r.string("name");
-            if (info.name.empty()) r.fail("name", "must not be empty");
-            info.primary = readColour(r, "primary");
-            info.secondary = readColour(r, "secondary");
-            info.fallback = false;
+        const std::size_t before = root.faultCount();
+        const ContentReader r = models.at(static_cast<std::size_t>(m));
+        rejectUnknownFields(r, {"name", "primary", "secondary", "note"}, fields);
+        RobotModelInfo info;
+        info.name = r.string("name");
+        if (info.name.empty() && r.faultCount() == before) r.fault("name", "must not be empty");
+        info.primary = readColour(r, "primary");
+        info.secondary = readColour(r, "secondary");
+        info.fallback = false;
 
-            std::vector<std::pair<RobotList, std::vector<RobotShape>>> made;
-            for (const ListSource& s : sources) {
-                const RobotListInfo& li = robotListInfo(s.list);
-                if (r.has(s.field))
-                    made.emplace_back(s.list, readShapes(r.child(s.field), li, false));
-                else if (!s.mirrorOf.empty())
-                    made.emplace_back(s.list, readShapes(r.child(s.mirrorOf), li, true));
-                else
-                    r.fail(s.field, "is missing (give an empty list for none)");
-            }
-            if (category == RobotCategory::HandWeapon) {
-                const std::string kind = r.string("kind");
-                const bool gun = m >= kFirstGunModel;
-                if (kind != "club" && kind != "gun")
-                    r.fail("kind", fmt::format("\"{}\" is neither club nor gun", kind));
-                if (m < kHandWeapons && (kind == "gun") != gun)
-                    r.fail("kind", fmt::format("model {} must be a {} (clubs are 0 … {}, guns {} … {})", m,
-                                               gun ? "gun" : "club", kFirstGunModel - 1, kFirstGunModel,
-                                               kHandWeapons - 1));
-                if (!gun && r.has("holster")) r.fail("holster", "only guns are holstered");
-                if (gun) {
-                    // The holstered twin is the same gun, moved from the hand onto the right hip.
-                    Placement p{kHolsterAt, math::euler(kHolsterRot), kHolsterScale};
-                    std::vector<RobotShape> extra;
-                    if (r.has("holster")) {
-                        const ContentReader h = r.child("holster");
-                        rejectUnknownFields(h, {"at", "rot", "scale", "shapes"});
-                        p.at = readVec3(h, "at", kHolsterAt);
-                        p.rotation = math::euler(readVec3(h, "rot", kHolsterRot));
-                        p.scale = h.has("scale") ? h.number("scale", 0.3f, 1.5f) : kHolsterScale;
-                        if (h.has("shapes"))
-                            extra =
-                                readShapes(h.child("shapes"), robotListInfo(RobotList::PelvisWeapons), false);
-                    }
-                    std::vector<RobotShape> holstered =
-                        readShapes(r.child("weapon"), robotListInfo(RobotList::PelvisWeapons), false, p);
-                    holstered.insert(holstered.end(), extra.begin(), extra.end());
-                    made.emplace_back(RobotList::PelvisWeapons, std::move(holstered));
+        std::vector<std::pair<RobotList, std::vector<RobotShape>>> made;
+        // A left side mirrored from a faulty right side would only repeat the right side's faults.
+        std::vector<std::string_view> faultyFields;
+        for (const ListSource& s : sources) {
+            const RobotListInfo& li = robotListInfo(s.list);
+            const std::size_t fieldStart = r.faultCount();
+            if (r.has(s.field))
+                made.emplace_back(s.list, readShapes(r.child(s.field), li, false));
+            else if (!s.mirrorOf.empty() &&
+                     std::find(faultyFields.begin(), faultyFields.end(), s.mirrorOf) == faultyFields.end())
+                made.emplace_back(s.list, readShapes(r.child(s.mirrorOf), li, true));
+            else if (s.mirrorOf.empty())
+                r.fault(s.field, "is missing (give an empty list for none)");
+            if (r.faultCount() != fieldStart) faultyFields.push_back(s.field);
+        }
+        if (category == RobotCategory::HandWeapon) {
+            const std::string kind = r.string("kind");
+            const bool gun = m >= kFirstGunModel;
+            if (kind != "club" && kind != "gun")
+                r.fault("kind", fmt::format("\"{}\" is neither club nor gun", kind));
+            else if (m < kHandWeapons && (kind == "gun") != gun)
+                r.fault("kind", fmt::format("model {} must be a {} (clubs are 0 … {}, guns {} … {})", m,
+                                            gun ? "gun" : "club", kFirstGunModel - 1, kFirstGunModel,
+                                            kHandWeapons - 1));
+            if (!gun && r.has("holster")) r.fault("holster", "only guns are holstered");
+            if (gun) {
+                // The holstered twin is the same gun, moved from the hand onto the right hip.
+                Placement p{kHolsterAt, math::euler(kHolsterRot), kHolsterScale};
+                std::vector<RobotShape> extra;
+                if (r.has("holster")) {
+                    const ContentReader h = r.child("holster");
+                    rejectUnknownFields(h, {"at", "rot", "scale", "shapes"});
+                    p.at = readVec3(h, "at", kHolsterAt);
+                    p.rotation = math::euler(readVec3(h, "rot", kHolsterRot));
+                    p.scale = h.numberOr("scale", kHolsterScale, 0.3f, 1.5f);
+                    if (h.has("shapes"))
+                        extra = readShapes(h.child("shapes"), robotListInfo(RobotList::PelvisWeapons), false);
                 }
+                std::vector<RobotShape> holstered;
+                if (std::find(faultyFields.begin(), faultyFields.end(), "weapon") == faultyFields.end())
+                    holstered =
+                        readShapes(r.child("weapon"), robotListInfo(RobotList::PelvisWeapons), false, p);
+                holstered.insert(holstered.end(), extra.begin(), extra.end());
+                made.emplace_back(RobotList::PelvisWeapons, std::move(holstered));
             }
-            models_[c][static_cast<std::size_t>(m)] = std::move(info);
-            for (auto& [list, shapes] : made) {
-                const int entry = list == RobotList::PelvisWeapons ? m - kFirstGunModel : m;
-                entries_[static_cast<int>(list)][static_cast<std::size_t>(entry)].shapes = std::move(shapes);
-            }
-        } catch (const ContentError& e) {
-            faults_.push_back(fmt::format("{}; model {} shows a plain box", e.what(), m));
+        }
+        if (r.faultCount() != before) {
+            report(before, fmt::format("; model {} shows a plain box", m));
+            continue;
+        }
+        models_[c][static_cast<std::size_t>(m)] = std::move(info);
+        for (auto& [list, shapes] : made) {
+            const int entry = list == RobotList::PelvisWeapons ? m - kFirstGunModel : m;
+            entries_[static_cast<int>(list)][static_cast<std::size_t>(entry)].shapes = std::move(shapes);
         }
     }
 }

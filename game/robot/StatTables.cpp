@@ -17,26 +17,26 @@ constexpr std::array<const char*, 4> kHealthCategories = {"head", "body", "hands
 /// One stat's five levels. An upgrade never lowers a stat, so a cell below the one before it is a typo.
 template <class T>
 LevelRow<T> levels(const ContentReader& model, std::string_view field, T min, T max) {
-    const ContentReader row = model.child(field);
-    if (!row.isArray() || row.size() != StatTables::kLevels)
-        model.fail(field, "must list the values at levels 1 … 5");
     LevelRow<T> out{};
+    const ContentReader row = model.child(field);
+    if (!row.present()) return out;
+    if (!row.isArray() || row.size() != StatTables::kLevels) {
+        model.fault(field, "must list the values at levels 1 … 5");
+        return out;
+    }
+    bool previousRead = false;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const ContentReader cell = row.at(i);
-        const nlohmann::json& v = cell.json();
-        if constexpr (std::is_integral_v<T>) {
-            if (!v.is_number_integer())
-                cell.fail("", fmt::format("must be a whole number, not {}", v.dump()));
-        } else {
-            if (!v.is_number()) cell.fail("", fmt::format("must be a number, not {}", v.dump()));
-        }
-        const double d = v.get<double>();
-        if (!(d >= static_cast<double>(min) && d <= static_cast<double>(max)))
-            cell.fail("", fmt::format("{} is outside {} … {}", v.dump(), min, max));
-        out[i] = v.get<T>();
-        if (i > 0 && out[i] < out[i - 1])
-            cell.fail("", fmt::format("{} is below level {}'s {}: an upgrade never lowers a stat", v.dump(),
-                                      i, out[i - 1]));
+        const std::size_t before = cell.faultCount();
+        if constexpr (std::is_integral_v<T>)
+            out[i] = cell.integer("", min, max);
+        else
+            out[i] = cell.number("", min, max);
+        const bool read = cell.faultCount() == before;
+        if (read && previousRead && out[i] < out[i - 1])
+            cell.fault("", fmt::format("{} is below level {}'s {}: an upgrade never lowers a stat",
+                                       ContentReader::shown(cell.json()), i, out[i - 1]));
+        previousRead = read;
     }
     return out;
 }
@@ -44,8 +44,8 @@ LevelRow<T> levels(const ContentReader& model, std::string_view field, T min, T 
 /// The category's list of models, of exactly `count` entries.
 ContentReader models(const ContentReader& root, std::string_view field, int count) {
     const ContentReader list = root.child(field);
-    if (!list.isArray() || static_cast<int>(list.size()) != count)
-        root.fail(field, fmt::format("must list {} models", count));
+    if (list.present() && (!list.isArray() || static_cast<int>(list.size()) != count))
+        root.fault(field, fmt::format("must list {} models", count));
     return list;
 }
 
@@ -60,7 +60,8 @@ struct SharedStatTables {
 
 }  // namespace
 
-StatTables StatTables::load(const std::filesystem::path& file) {
+std::optional<StatTables> StatTables::load(const std::filesystem::path& file,
+                                           std::vector<std::string>& faults) {
     const ContentReader root = ContentReader::load(file);
     StatTables t;
     for (std::size_t c = 0; c < kHealthCategories.size(); ++c) {
@@ -79,9 +80,10 @@ StatTables StatTables::load(const std::filesystem::path& file) {
     const ContentReader guns = models(root, "guns", kGuns);
     for (std::size_t g = 0; g < guns.size(); ++g) {
         const ContentReader gun = guns.at(g);
-        if (gun.integer("model", 0, 1000) != kFirstGun + static_cast<int>(g))
-            gun.fail("model",
-                     fmt::format("guns must be listed in order {} … {}", kFirstGun, kFirstGun + kGuns - 1));
+        const std::size_t before = gun.faultCount();
+        if (gun.integer("model", 0, 1000) != kFirstGun + static_cast<int>(g) && gun.faultCount() == before)
+            gun.fault("model",
+                      fmt::format("guns must be listed in order {} … {}", kFirstGun, kFirstGun + kGuns - 1));
         t.fireRate.push_back(levels<float>(gun, "fireRate", kLeastRate, kMaxSpeed));
         t.magazine.push_back(levels<int>(gun, "magazine", 1, kMaxWhole));
     }
@@ -94,6 +96,8 @@ StatTables StatTables::load(const std::filesystem::path& file) {
     const ContentReader shield = root.child("shield");
     t.shieldTime = levels<float>(shield, "activeTime", kLeastRate, 3600.0f);
     t.shieldRecharge = levels<float>(shield, "recharge", kLeastRate, kMaxSpeed);
+    faults.insert(faults.end(), root.faults().begin(), root.faults().end());
+    if (!root.ok()) return std::nullopt;
     return t;
 }
 
@@ -117,13 +121,14 @@ StatTables StatTables::fallback() {
 const StatTables& StatTables::shared(Engine& engine) {
     auto& slot = engine.values().get<SharedStatTables>();
     if (!slot.tables) {
-        try {
-            slot.tables = std::make_shared<const StatTables>(load(contentDir() / "robots" / "stats.json"));
-        } catch (const ContentError& error) {
-            engine.log().error(error.what());
+        std::vector<std::string> faults;
+        std::optional<StatTables> loaded = load(contentDir() / "robots" / "stats.json", faults);
+        for (const std::string& fault : faults) engine.log().error(fault);
+        if (!loaded) {
             engine.log().warn("Using flat built-in stats: every model fights alike and upgrades add nothing");
-            slot.tables = std::make_shared<const StatTables>(fallback());
+            loaded = fallback();
         }
+        slot.tables = std::make_shared<const StatTables>(std::move(*loaded));
     }
     return *slot.tables;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace gb {
@@ -57,8 +58,10 @@ struct StatTables {
         return row[level < 1 ? 0 : level - 1];
     }
 
-    /// Reads and validates a file; a fault throws ContentError naming the file, the field and the value.
-    static StatTables load(const std::filesystem::path& file);
+    /// Reads and validates a file. Every fault, naming the file, the field and the value, is added to
+    /// `faults`; a file with any gives nothing.
+    static std::optional<StatTables> load(const std::filesystem::path& file,
+                                          std::vector<std::string>& faults);
     /// Flat stats for when the file cannot be used: every model alike, upgrades adding nothing.
     static StatTables fallback();
     /// The tables of an engine run, read from the content folder on first use (faults go to the log).

@@ -38,32 +38,33 @@ void expectMentioned(const std::vector<std::string>& errors, const BadFile& c) {
 TEST(ClipLoader, FaultsNameFileFieldAndValue) {
     const BadFile cases[] = {
         {R"({"length": 1,)", {"line 1", "not valid JSON"}},
-        {R"([1, 2])", {"expected an object", "[1,2]"}},
-        {R"({})", {"length: missing"}},
-        {R"({"length": -1})", {"length:", "-1"}},
-        {R"({"length": 1, "lop": true})", {"lop: unknown field"}},
-        {R"({"length": 1, "bones": {"head": {"rotations": []}}})", {"bones.head.rotations: unknown field"}},
+        {R"([1, 2])", {"bad.clip.json: must be an object, not [1,2]"}},
+        {R"({})", {"field 'length': is missing"}},
+        {R"({"length": -1})", {"field 'length': -1 is outside"}},
+        {R"({"length": 1, "lop": true})", {"field 'lop': unknown field"}},
+        {R"({"length": 1, "bones": {"head": {"rotations": []}}})",
+         {"field 'bones.head.rotations': unknown field"}},
         {R"({"length": 1, "bones": {"head": {"rotation": [{"t": "abc", "euler": [0,0,0]}]}}})",
-         {"bones.head.rotation[0].t: expected a number", "\"abc\""}},
+         {"field 'bones.head.rotation[0].t': must be a number, not \"abc\""}},
         {R"({"length": 1, "bones": {"head": {"rotation": [{"t": 0, "euler": [0,0,0]}, {"t": 2, "euler": [0,0,0]}]}}})",
-         {"bones.head.rotation[1].t: must be within 0 … 1", "(got 2)"}},
+         {"field 'bones.head.rotation[1].t': 2 is outside 0 … 1"}},
         {R"({"length": 1, "bones": {"head": {"rotation": [{"t": 0.5, "euler": [0,0,0]}, {"t": 0.5, "euler": [0,0,0]}]}}})",
-         {"bones.head.rotation[1].t: must come after the previous time 0.5"}},
+         {"field 'bones.head.rotation[1].t': must come after the previous time 0.5"}},
         {R"({"length": 1, "bones": {"head": {"rotation": [{"t": 0, "euler": [0,0,0], "quat": [0,0,0,1]}]}}})",
-         {"bones.head.rotation[0]: needs exactly one of"}},
+         {"field 'bones.head.rotation[0]': needs exactly one of"}},
         {R"({"length": 1, "bones": {"head": {"rotation": [{"t": 0, "euler": [1, 2]}]}}})",
-         {"bones.head.rotation[0].euler: expected a list of 3 numbers", "[1,2]"}},
+         {"field 'bones.head.rotation[0].euler': must be a list of 3 numbers, not [1,2]"}},
         {R"({"length": 1, "bones": {"head": {"rotation": [{"t": 0, "quat": [0, 0, 0, 0]}]}}})",
-         {"bones.head.rotation[0].quat: a rotation cannot have zero length"}},
+         {"field 'bones.head.rotation[0].quat': a rotation cannot have zero length"}},
         {R"({"length": 1, "bones": {"head": {"rotation": [{"t": 0, "euler": [0,0,0], "interp": "cubic"}]}}})",
-         {"bones.head.rotation[0].interp", "\"cubic\""}},
+         {"field 'bones.head.rotation[0].interp'", "\"cubic\""}},
         {R"({"length": 1, "bones": {"head": {"position": [{"t": 0}]}}})",
-         {"bones.head.position[0].value: missing"}},
-        {R"({"length": 1, "events": [{"t": 0.5}]})", {"events[0].op: missing"}},
+         {"field 'bones.head.position[0].value': is missing"}},
+        {R"({"length": 1, "events": [{"t": 0.5}]})", {"field 'events[0].op': is missing"}},
         {R"({"length": 1, "events": [{"t": 0.5, "op": "Step", "int": 1.5}]})",
-         {"events[0].int: expected a whole number", "1.5"}},
+         {"field 'events[0].int': must be a whole number, not 1.5"}},
         {R"({"length": 1, "events": [{"t": 0.5, "op": "Step", "int": 1, "float": 2}]})",
-         {"events[0]: an event takes at most one"}},
+         {"field 'events[0]': an event takes at most one"}},
     };
     for (const BadFile& c : cases) {
         std::vector<std::string> errors;
@@ -179,19 +180,19 @@ TEST(ControllerLoader, FaultsNameFileFieldAndValue) {
             R"({"from": "Idle", "to": "Run", "duration": -0.1, "conditions": [{"param": "Run", "op": "true"}]})"),
     };
     const std::vector<std::vector<const char*>> mentions = {
-        {"layers: missing"},
-        {"parameters[0].type", "\"boolean\""},
-        {"parameters[1].name: duplicate parameter \"Run\""},
-        {"parameters[0].default: expected a whole number", "1.5"},
-        {"layers[0].states[0].speed", "-1"},
-        {"layers[0].default: unknown state \"B\""},
-        {"layers[0].transitions[0].to: unknown state \"Rnu\""},
-        {"layers[0].transitions[0].conditions[0].param: unknown parameter \"Walk\""},
-        {"layers[0].transitions[0].conditions[0].op: does not fit the bool parameter \"Run\""},
-        {"layers[0].transitions[0].conditions[0].value: expected a whole number", "1.5"},
-        {"layers[0].transitions[0].conditions[0].op", "\"above\""},
-        {"layers[0].transitions[0].conditions: a transition needs a condition or an exit time"},
-        {"layers[0].transitions[0].duration", "-0.1"},
+        {"field 'layers': is missing"},
+        {"field 'parameters[0].type'", "\"boolean\""},
+        {"field 'parameters[1].name': duplicate parameter \"Run\""},
+        {"field 'parameters[0].default': must be a whole number, not 1.5"},
+        {"field 'layers[0].states[0].speed'", "-1"},
+        {"field 'layers[0].default': unknown state \"B\""},
+        {"field 'layers[0].transitions[0].to': unknown state \"Rnu\""},
+        {"field 'layers[0].transitions[0].conditions[0].param': unknown parameter \"Walk\""},
+        {"field 'layers[0].transitions[0].conditions[0].op': does not fit the bool parameter \"Run\""},
+        {"field 'layers[0].transitions[0].conditions[0].value': must be a whole number, not 1.5"},
+        {"field 'layers[0].transitions[0].conditions[0].op'", "\"above\""},
+        {"field 'layers[0].transitions[0].conditions': a transition needs a condition or an exit time"},
+        {"field 'layers[0].transitions[0].duration'", "-0.1"},
     };
     for (std::size_t i = 0; i < std::size(texts); ++i) {
         std::vector<std::string> errors;
@@ -217,7 +218,8 @@ TEST(AnimationLibrary, BadFileIsLoggedAndPlaysAsEmpty) {
     log.startCapture();
     AnimationLibrary lib;
     EXPECT_EQ(lib.loadDirectory(dir.path(), &log), 1);
-    EXPECT_EQ(test::linesContaining(log, "lid.clip.json: bones.lid.rotation[0]: needs exactly one of"), 1u);
+    EXPECT_EQ(
+        test::linesContaining(log, "lid.clip.json: field 'bones.lid.rotation[0]': needs exactly one of"), 1u);
     ASSERT_TRUE(lib.clip("props/lid"));
     EXPECT_TRUE(lib.clip("props/lid")->tracks.empty());
     ASSERT_TRUE(lib.clip("props/door"));

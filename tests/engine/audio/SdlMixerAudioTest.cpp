@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace gb {
 namespace {
@@ -23,10 +24,10 @@ protected:
     void TearDown() override { SDL_ResetHint(SDL_HINT_AUDIODRIVER); }
 
     static AudioClip tone(const char* name, float seconds, bool loop) {
-        std::string error;
+        std::vector<std::string> faults;
         auto recipe = parseSoundRecipeText(R"({"duration": 0.3, "pitchVariants": [0.8, 1.0], "layers": [
             {"wave": "sine", "freq": 440, "envelope": {"sustain": 1}}]})",
-                                           name, "tone.json", error);
+                                           name, "tone.json", faults);
         recipe->duration = seconds;
         recipe->loop = loop;
         return SoundSynth(44100).renderClip(*recipe);

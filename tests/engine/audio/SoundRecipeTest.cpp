@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace gb {
 namespace {
@@ -22,7 +23,7 @@ std::string goodRecipe(const std::string& layerExtra = "", const std::string& to
 struct BadRecipe {
     const char* what;
     std::string text;
-    const char* field;  // must appear in the error, after the file name
+    const char* field;  // must appear in the one fault, after the file name
 };
 
 void PrintTo(const BadRecipe& c, std::ostream* os) {
@@ -33,68 +34,71 @@ class BadRecipeTest : public ::testing::TestWithParam<BadRecipe> {};
 
 TEST_P(BadRecipeTest, ErrorNamesFileAndField) {
     const BadRecipe& c = GetParam();
-    std::string error;
-    auto recipe = parseSoundRecipeText(c.text, "thing", "thing.json", error);
+    std::vector<std::string> faults;
+    auto recipe = parseSoundRecipeText(c.text, "thing", "thing.json", faults);
     EXPECT_FALSE(recipe.has_value()) << c.what;
-    EXPECT_EQ(error.rfind("thing.json: ", 0), 0u) << error;
-    EXPECT_NE(error.find(c.field), std::string::npos) << c.what << ": " << error;
+    ASSERT_EQ(faults.size(), 1u) << c.what << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(faults[0].rfind("thing.json: ", 0), 0u) << faults[0];
+    EXPECT_NE(faults[0].find(c.field), std::string::npos) << c.what << ": " << faults[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRecipeTest,
     ::testing::Values(
         BadRecipe{"not json", "{\"duration\": 0.2,", "not valid JSON"},
-        BadRecipe{"top is a list", "[1, 2]", "(top)"},
-        BadRecipe{"no duration", R"({"layers": [{"wave": "sine", "freq": 440}]})", "duration: is missing"},
+        BadRecipe{"top is a list", "[1, 2]", "thing.json: must be an object"},
+        BadRecipe{"no duration", R"({"layers": [{"wave": "sine", "freq": 440}]})",
+                  "field 'duration': is missing"},
         BadRecipe{"duration of zero", R"({"duration": 0, "layers": [{"wave": "sine", "freq": 440}]})",
-                  "duration:"},
+                  "field 'duration'"},
         BadRecipe{"duration as text", R"({"duration": "long", "layers": [{"wave": "sine", "freq": 440}]})",
-                  "duration:"},
-        BadRecipe{"no layers", R"({"duration": 0.2})", "layers: is missing"},
-        BadRecipe{"empty layers", R"({"duration": 0.2, "layers": []})", "layers:"},
-        BadRecipe{"misspelt top field", goodRecipe("", R"("gian": 0.5, )"), "gian: unknown field"},
+                  "field 'duration'"},
+        BadRecipe{"no layers", R"({"duration": 0.2})", "field 'layers': is missing"},
+        BadRecipe{"empty layers", R"({"duration": 0.2, "layers": []})", "field 'layers'"},
+        BadRecipe{"misspelt top field", goodRecipe("", R"("gian": 0.5, )"), "field 'gian': unknown field"},
         BadRecipe{"unknown wave", R"({"duration": 0.2, "layers": [{"wave": "pulse", "freq": 440}]})",
-                  "layers[0].wave:"},
+                  "field 'layers[0].wave'"},
         BadRecipe{"tone without freq", R"({"duration": 0.2, "layers": [{"wave": "saw"}]})",
-                  "layers[0].freq: is missing"},
+                  "field 'layers[0].freq': is missing"},
         BadRecipe{"negative decay", goodRecipe(R"(, "envelope": {"decay": -1})"),
-                  "layers[0].envelope.decay:"},
+                  "field 'layers[0].envelope.decay'"},
         BadRecipe{"sustain above one", goodRecipe(R"(, "envelope": {"sustain": 2})"),
-                  "layers[0].envelope.sustain:"},
+                  "field 'layers[0].envelope.sustain'"},
         BadRecipe{"misspelt envelope field", goodRecipe(R"(, "envelope": {"decy": 0.1})"),
-                  "layers[0].envelope.decy: unknown field"},
-        BadRecipe{"sweep without from", goodRecipe(R"(, "lowpass": {"to": 300})"), "layers[0].lowpass.from:"},
+                  "field 'layers[0].envelope.decy': unknown field"},
+        BadRecipe{"sweep without from", goodRecipe(R"(, "lowpass": {"to": 300})"),
+                  "field 'layers[0].lowpass.from'"},
         BadRecipe{"exponential sweep through zero",
                   goodRecipe(R"(, "fm": {"index": {"from": 0, "to": 2, "time": 1, "curve": "exp"}})"),
-                  "layers[0].fm.index:"},
+                  "field 'layers[0].fm.index'"},
         BadRecipe{"too many poles", goodRecipe(R"(, "highpass": {"from": 300, "poles": 9})"),
-                  "layers[0].highpass.poles:"},
+                  "field 'layers[0].highpass.poles'"},
         BadRecipe{"repeat count of zero", goodRecipe(R"(, "repeat": {"count": 0})"),
-                  "layers[0].repeat.count:"},
+                  "field 'layers[0].repeat.count'"},
         BadRecipe{"pitch variant of zero", goodRecipe("", R"("pitchVariants": [1, 0], )"),
-                  "pitchVariants[1]:"},
+                  "field 'pitchVariants[1]'"},
         BadRecipe{"loop crossfade longer than half", goodRecipe("", R"("loop": true, "crossfade": 0.15, )"),
-                  "crossfade:"},
+                  "field 'crossfade'"},
         BadRecipe{
             "second layer broken",
             R"({"duration": 0.2, "layers": [{"wave": "sine", "freq": 440}, {"wave": "noise", "gain": -2}]})",
-            "layers[1].gain:"}),
+            "field 'layers[1].gain'"}),
     test::PrintedName());
 
 TEST(SoundRecipe, GoodRecipeParses) {
-    std::string error;
-    auto recipe = parseSoundRecipeText(goodRecipe(), "thing", "thing.json", error);
-    ASSERT_TRUE(recipe.has_value()) << error;
+    std::vector<std::string> faults;
+    auto recipe = parseSoundRecipeText(goodRecipe(), "thing", "thing.json", faults);
+    ASSERT_TRUE(recipe.has_value()) << faults.front();
     EXPECT_EQ(recipe->name, "thing");
     ASSERT_EQ(recipe->layers.size(), 1u);
     EXPECT_EQ(recipe->layers[0].wave, Wave::Sine);
 }
 
 TEST(SoundRecipe, NoiseNeedsNoFrequency) {
-    std::string error;
+    std::vector<std::string> faults;
     auto recipe =
-        parseSoundRecipeText(R"({"duration": 0.2, "layers": [{"wave": "noise"}]})", "n", "n.json", error);
-    ASSERT_TRUE(recipe.has_value()) << error;
+        parseSoundRecipeText(R"({"duration": 0.2, "layers": [{"wave": "noise"}]})", "n", "n.json", faults);
+    ASSERT_TRUE(recipe.has_value()) << faults.front();
 }
 
 TEST(SoundBank, BadRecipeBecomesSilenceUnderItsNameAndIsLogged) {
@@ -106,8 +110,9 @@ TEST(SoundBank, BadRecipeBecomesSilenceUnderItsNameAndIsLogged) {
     bank.addRecipeText("good", goodRecipe(), "good.json", 44100, log);
 
     ASSERT_EQ(bank.errors().size(), 1u);
-    EXPECT_NE(bank.errors()[0].find("coin.json: layers[0].freq:"), std::string::npos) << bank.errors()[0];
-    EXPECT_EQ(test::linesContaining(log, "coin.json: layers[0].freq:"), 1u);
+    EXPECT_NE(bank.errors()[0].find("coin.json: field 'layers[0].freq'"), std::string::npos)
+        << bank.errors()[0];
+    EXPECT_EQ(test::linesContaining(log, "coin.json: field 'layers[0].freq'"), 1u);
     const AudioClip* coin = bank.find("coin");
     ASSERT_NE(coin, nullptr);
     ASSERT_FALSE(coin->variants.empty());

@@ -8,14 +8,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace gb {
 namespace {
 
 SoundRecipe parse(const std::string& text) {
-    std::string error;
-    auto recipe = parseSoundRecipeText(text, "test", "test.json", error);
-    EXPECT_TRUE(recipe.has_value()) << error;
+    std::vector<std::string> faults;
+    auto recipe = parseSoundRecipeText(text, "test", "test.json", faults);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
     return recipe.value_or(SoundRecipe{});
 }
 

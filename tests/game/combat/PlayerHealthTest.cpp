@@ -14,6 +14,7 @@
 #include "game/levels/FightScreenController.h"
 #include "game/robot/StatTables.h"
 #include "tests/game/combat/FightFixture.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,8 @@ struct PlayerHealthTest : ::testing::Test {
 };
 
 TEST(PlayerHealthTables, PartHealthByCategoryTypeAndLevel) {
-    const auto tables = gb::game::StatTables::load(gb::contentDir() / "robots" / "stats.json");
+    const auto tables =
+        gb::test::loadContent<gb::game::StatTables>(gb::contentDir() / "robots" / "stats.json");
     using C = PlayerPartHealth::Category;
     struct Case {
         C category;
@@ -173,7 +175,8 @@ TEST(PlayerHealthTables, PartHealthByCategoryTypeAndLevel) {
 }
 
 TEST(PlayerHealthTables, BatteryCapacityAndDamageTakenByTag) {
-    const auto tables = gb::game::StatTables::load(gb::contentDir() / "robots" / "stats.json");
+    const auto tables =
+        gb::test::loadContent<gb::game::StatTables>(gb::contentDir() / "robots" / "stats.json");
     EXPECT_EQ(PlayerHealth::batteryCapacity(tables, 1, 2), 180.0f);
     EXPECT_EQ(PlayerHealth::batteryCapacity(tables, 0, 0), 80.0f);
     EXPECT_EQ(PlayerHealth::batteryCapacity(tables, 4, 5), 621.0f);

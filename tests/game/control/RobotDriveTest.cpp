@@ -10,6 +10,7 @@
 #include "game/flow/StoreKeys.h"
 #include "game/robot/StatTables.h"
 #include "tests/game/GameHarness.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ using gb::game::RobotDrive;
 using gb::game::RunSpeed;
 
 TEST(RobotDriveTablesTest, CellsOfTheThreeTables) {
-    const auto tables = gb::game::StatTables::load(gb::contentDir() / "robots" / "stats.json");
+    const auto tables =
+        gb::test::loadContent<gb::game::StatTables>(gb::contentDir() / "robots" / "stats.json");
     struct RunCell {
         int model, level;
         RunSpeed expected;
@@ -52,7 +54,8 @@ TEST(RobotDriveTablesTest, CellsOfTheThreeTables) {
 }
 
 TEST(RobotDriveTablesTest, OutsideTheTablesIsNothing) {
-    const auto tables = gb::game::StatTables::load(gb::contentDir() / "robots" / "stats.json");
+    const auto tables =
+        gb::test::loadContent<gb::game::StatTables>(gb::contentDir() / "robots" / "stats.json");
     EXPECT_FALSE(RobotDrive::runSpeed(tables, 12, 1));
     EXPECT_FALSE(RobotDrive::runSpeed(tables, -1, 1));
     EXPECT_FALSE(RobotDrive::runSpeed(tables, 0, 6));

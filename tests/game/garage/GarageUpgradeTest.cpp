@@ -13,6 +13,7 @@
 #include "game/garage/UpgradeRow.h"
 #include "game/robot/StatTables.h"
 #include "tests/game/garage/GarageTestScene.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -286,13 +287,10 @@ TEST(GarageUpgradeTest, ABrokenEconomyFileNamesTheFieldAndTheGameFallsBack) {
     const std::string from = "\"currency\": \"coins\"";
     text.replace(text.find(from), from.size(), "\"currency\": \"gold\"");
     std::ofstream(file) << text;
-    try {
-        game::Economy::load(file);
-        FAIL() << "a bad currency was accepted";
-    } catch (const ContentError& error) {
-        EXPECT_NE(std::string(error.what()).find("currency"), std::string::npos) << error.what();
-        EXPECT_NE(std::string(error.what()).find("gold"), std::string::npos) << error.what();
-    }
+    const std::vector<std::string> faults = contentFaults<game::Economy>(file);
+    ASSERT_EQ(faults.size(), 1u) << "a bad currency was accepted";
+    EXPECT_NE(faults[0].find("currency"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("gold"), std::string::npos) << faults[0];
     const game::Economy fallback = game::Economy::fallback();
     for (std::size_t c = 0; c < 8; ++c)
         EXPECT_EQ(static_cast<int>(fallback.categories[c].size()), game::Economy::kModelCounts[c]);
@@ -332,12 +330,9 @@ TEST(GarageUpgradeTest, ARowTheFightDoesNotReadForItsModelIsRejected) {
         nlohmann::json j = nlohmann::json::parse(in);
         j["categories"][c.category][c.model]["upgrades"][0] = c.row;
         std::ofstream(file) << j.dump(1);
-        try {
-            game::Economy::load(file);
-            ADD_FAILURE() << c.category << " " << c.model << " accepted " << c.row.dump();
-        } catch (const ContentError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-        }
+        const std::vector<std::string> faults = contentFaults<game::Economy>(file);
+        ASSERT_EQ(faults.size(), 1u) << c.category << " " << c.model << " accepted " << c.row.dump();
+        EXPECT_NE(faults[0].find(c.message), std::string::npos) << faults[0];
     }
 }
 

@@ -3,10 +3,12 @@
 #include "engine/core/ContentFile.h"
 #include "game/robot/RobotBuild.h"
 #include "game/robot/RobotModels.h"
+#include "tests/support/ShippedContent.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 using gb::game::RobotBuild;
 
 TEST(RobotBuildTest, TheShippedBuildHasOneBodyPerModelFrameAndAHeavyPelvis) {
-    const RobotBuild build = RobotBuild::load(gb::contentDir() / "robots" / "build.json");
+    const RobotBuild build = gb::test::loadContent<RobotBuild>(gb::contentDir() / "robots" / "build.json");
     ASSERT_EQ(build.pieces.size(), 16u);
     EXPECT_EQ(build.pieces.front().name, "pelvis");
     for (int l = 0; l < gb::game::kRobotListCount; ++l) {
@@ -54,13 +56,13 @@ TEST(RobotBuildTest, FaultsNameTheFileAndTheField) {
     for (const auto& c : cases) {
         const auto file = dir.path() / "build.json";
         std::ofstream(file) << c.text;
-        try {
-            RobotBuild::load(file);
-            ADD_FAILURE() << "no fault for " << c.text;
-        } catch (const gb::ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find("build.json"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
-        }
+        const std::vector<std::string> faults = gb::test::contentFaults<RobotBuild>(file);
+        ASSERT_FALSE(faults.empty()) << "no fault for " << c.text;
+        for (const std::string& fault : faults) EXPECT_EQ(fault.rfind("build.json: ", 0), 0u) << fault;
+        EXPECT_TRUE(
+            std::any_of(faults.begin(), faults.end(),
+                        [&](const std::string& f) { return f.find(c.expected) != std::string::npos; }))
+            << c.expected << " not in " << faults[0];
     }
 }
 

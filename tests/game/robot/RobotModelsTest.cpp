@@ -277,8 +277,9 @@ struct BrokenCase {
     const char* file;
     const char* pointer;  // JSON pointer of the value to replace (or remove, when `value` is null)
     const char* value;
-    const char* message;  // expected in the one fault
+    const char* message;  // expected in the first fault
     int model;            // the model that falls back (-1: every model of the file)
+    int faults = 1;       // every fault of the file is named, each once
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) {
@@ -298,7 +299,8 @@ const BrokenCase kBrokenCases[] = {
     {"heads.json", "/models/6/head", R"({"shape": "box"})", "heads.json: field 'models[6].head'", 6},
     {"bodies.json", "/models/0/chest/0/size", R"("big")", "bodies.json: field 'models[0].chest[0].size'", 0},
     {"arms.json", "/models/7/hand/0/at", "[0, 0.9, 0]", "arms.json: field 'models[7].hand[0].at'", 7},
-    {"legs.json", "/models/9/foot/0/shape", R"("capsule")", "legs.json: field 'models[9].foot[0]", 9},
+    // Too short for a capsule, and a capsule takes no radius.
+    {"legs.json", "/models/9/foot/0/shape", R"("capsule")", "legs.json: field 'models[9].foot[0]", 9, 2},
     {"legs.json", "/models/2/thigh/0/mirror", "1", "legs.json: field 'models[2].thigh[0].mirror'", 2},
     {"hand_weapons.json", "/models/2/kind", R"("gun")", "hand_weapons.json: field 'models[2].kind'", 2},
     {"hand_weapons.json", "/models/8/holster/scale", "9",
@@ -331,7 +333,7 @@ TEST_P(RobotModelsBroken, NamesFileAndFieldAndFallsBackToABox) {
     std::ofstream(dir.path() / c.file) << doc.dump(1);
 
     RobotModelLibrary library;
-    ASSERT_EQ(library.load(dir.path(), nullptr), 1);
+    ASSERT_EQ(library.load(dir.path(), nullptr), c.faults) << ::testing::PrintToString(library.faults());
     EXPECT_NE(library.faults()[0].find(c.message), std::string::npos) << library.faults()[0];
 
     RobotCategory category{};

@@ -8,6 +8,7 @@
 #include "game/flow/StoreKeys.h"
 #include "game/robot/StatTables.h"
 #include "tests/game/GameHarness.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,9 @@ TEST(StatTablesTest, BadCellsAreRejectedNamingTheFileAndTheField) {
             j[at] = c.value;
         }
         std::ofstream(file) << j.dump(1);
-        try {
-            StatTables::load(file);
-            ADD_FAILURE() << c.pointer << " was accepted";
-        } catch (const ContentError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-        }
+        const std::vector<std::string> faults = contentFaults<StatTables>(file);
+        ASSERT_EQ(faults.size(), 1u) << c.pointer;
+        EXPECT_NE(faults[0].find(c.message), std::string::npos) << faults[0];
     }
 }
 
@@ -90,7 +88,7 @@ TEST(StatTablesTest, ABrokenFileIsLoggedAndEveryModelGetsFlatStats) {
 }
 
 TEST(StatTablesTest, TheFightReadsTheTablesItsEngineWasGiven) {
-    StatTables tables = StatTables::load(contentDir() / "robots" / "stats.json");
+    StatTables tables = loadContent<StatTables>(contentDir() / "robots" / "stats.json");
     tables.batteryCapacity[2] = {11, 22, 33, 44, 55};
     tables.runSpeed[4][2] = 321;
     GameHarness h;
