@@ -110,8 +110,9 @@ void PelvisSteering::steerByJoystick() {
 }
 
 void PelvisSteering::onPhysicsStep() {
-    if (!joint || !target || !pelvisObject) return;
-    glm::vec3 d = target->transform().position() - pelvisObject->transform().position();
+    const GameObject* facing = target.get();
+    if (!joint || !facing || !pelvisObject) return;
+    glm::vec3 d = facing->transform().position() - pelvisObject->transform().position();
     d.y = 0;
     if (glm::dot(d, d) < 1e-10f) return;
     const glm::quat goal = facingTarget(d, pelvisObject->transform().forward());
@@ -120,8 +121,9 @@ void PelvisSteering::onPhysicsStep() {
 
 void PelvisSteering::remapReferences(const CloneMap& map) {
     for (GameObject** m : {&frontTarget, &backTarget, &rightTarget, &leftTarget, &leftFrontTarget,
-                           &rightFrontTarget, &leftBackTarget, &rightBackTarget, &target, &pelvisObject})
+                           &rightFrontTarget, &leftBackTarget, &rightBackTarget, &pelvisObject})
         map.remap(*m);
+    map.remap(target);
     map.remap(joystickHandle);
     map.remap(joint);
 }

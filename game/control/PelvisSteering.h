@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -42,8 +43,9 @@ public:
     GameObject* rightFrontTarget = nullptr;
     GameObject* leftBackTarget = nullptr;
     GameObject* rightBackTarget = nullptr;
-    /// The marker chosen last; kept while no direction is held.
-    GameObject* target = nullptr;
+    /// The marker chosen last; kept while no direction is held. Anything else may be set to face (a demo
+    /// sets a point of its own), so it is a Ref: the pelvis keeps its facing once that object is gone.
+    Ref<GameObject> target;
     /// The pelvis, from which the direction to the marker is measured.
     GameObject* pelvisObject = nullptr;
     /// The joystick's handle; its position from the joystick's centre is the input.
