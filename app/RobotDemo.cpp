@@ -55,7 +55,7 @@ void buildRobotDemo(Scene& scene, RobotDemoMode mode) {
 
 void RobotDemo::onFirstUpdate() {
     robot_ = scene().find("PlayerRobot");
-    game::RobotBody* body = bodyOf(robot_);
+    game::RobotBody* body = bodyOf(robot_.get());
     if (!body || !body->pelvis()) {
         log().error("Robot demo: the arena has no player robot");
         return;
@@ -81,11 +81,11 @@ void RobotDemo::onFirstUpdate() {
         }
     if (mode == RobotDemoMode::Run && engine().hasInput()) engine().input().keyEvent(Key::W, true);
     if (mode == RobotDemoMode::Punch)
-        if (auto* punch = robot_->getComponent<game::AttackInput>()) punch->setPunchHeld(true);
+        if (auto* punch = body->gameObject().getComponent<game::AttackInput>()) punch->setPunchHeld(true);
 }
 
 void RobotDemo::onPhysicsStep() {
-    game::RobotBody* body = bodyOf(robot_);
+    game::RobotBody* body = bodyOf(robot_.get());
     if (!body || !body->pelvis()) return;
     // The robot first settles into its stance from the rest pose it is built in; then the hands are timed,
     // and a limp robot loses its springs as a broken one does in a fight.
@@ -98,18 +98,18 @@ void RobotDemo::onPhysicsStep() {
 }
 
 float RobotDemo::pelvisHeight() const {
-    game::RobotBody* body = bodyOf(robot_);
+    game::RobotBody* body = bodyOf(robot_.get());
     return body && body->pelvis() ? body->pelvis()->position().y : 0.0f;
 }
 
 float RobotDemo::tiltDegrees() const {
-    game::RobotBody* body = bodyOf(robot_);
+    game::RobotBody* body = bodyOf(robot_.get());
     if (!body || !body->pelvis()) return 0;
     return math::angleBetween(body->pelvis()->rotation() * math::kUp, math::kUp);
 }
 
 float RobotDemo::distance() const {
-    game::RobotBody* body = bodyOf(robot_);
+    game::RobotBody* body = bodyOf(robot_.get());
     if (!body || !body->pelvis()) return 0;
     const glm::vec3 p = body->pelvis()->position();
     return glm::length(glm::vec2(p.x - start_.x, p.z - start_.z));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <glm/vec3.hpp>
 
@@ -34,7 +35,8 @@ public:
     float maxHandSpeed() const { return maxHandSpeed_; }
 
 private:
-    GameObject* robot_ = nullptr;
+    /// Found in the scene, not built with the demo, so it may go first.
+    Ref<GameObject> robot_;
     glm::vec3 start_{0.0f};
     float maxHandSpeed_ = 0;
 };
