@@ -1,0 +1,285 @@
+#include "engine/core/Scene.h"
+#include "game/garage/ArmsCatalog.h"
+#include "game/garage/ArmsShopItem.h"
+#include "game/garage/BatteryCatalog.h"
+#include "game/garage/BatteryShopItem.h"
+#include "game/garage/BodyCatalog.h"
+#include "game/garage/BodyShopItem.h"
+#include "game/garage/Economy.h"
+#include "game/garage/GarageMenu.h"
+#include "game/garage/HandWeaponCatalog.h"
+#include "game/garage/HandWeaponShopItem.h"
+#include "game/garage/HeadCatalog.h"
+#include "game/garage/HeadShopItem.h"
+#include "game/garage/LegsCatalog.h"
+#include "game/garage/LegsShopItem.h"
+#include "game/garage/ShieldCatalog.h"
+#include "game/garage/ShieldShopItem.h"
+#include "game/garage/ShoulderWeaponCatalog.h"
+#include "game/garage/ShoulderWeaponShopItem.h"
+#include "scenes/Decor.h"
+#include "scenes/garage/GarageBuilder.h"
+#include "scenes/garage/GarageWidgets.h"
+
+namespace gb::scenes::garage {
+
+using game::CatalogPanel;
+using ui::Build;
+using ui::Place;
+namespace anchor = ui::anchor;
+namespace palette = ui::palette;
+
+namespace {
+
+constexpr const char* kBatteryNames[5] = {"Cell", "Twin Cell", "Power Pack", "Reactor", "Fusion Core"};
+
+game::ShopItem& makeItem(GameObject& card, int category) {
+    switch (category) {
+        case 0:
+            return card.addComponent<game::HeadShopItem>();
+        case 1:
+            return card.addComponent<game::BodyShopItem>();
+        case 2:
+            return card.addComponent<game::ArmsShopItem>();
+        case 3:
+            return card.addComponent<game::LegsShopItem>();
+        case 4:
+            return card.addComponent<game::HandWeaponShopItem>();
+        case 5:
+            return card.addComponent<game::ShoulderWeaponShopItem>();
+        case 6:
+            return card.addComponent<game::BatteryShopItem>();
+        default:
+            return card.addComponent<game::ShieldShopItem>();
+    }
+}
+
+}  // namespace
+
+void GarageBuilder::buildCatalogs() {
+    buildBodyCatalogs();
+    buildGearCatalogs();
+    bindCategoryButtons();
+}
+
+void GarageBuilder::buildBodyCatalogs() {
+    using game::RobotList;
+    auto& head = catalogObject<game::HeadCatalog>(0);
+    previews(RobotList::Heads, 12, head.heads, head.headsTransparent);
+    previews(RobotList::Necks, 12, head.necks, head.necksTransparent);
+    auto& body = catalogObject<game::BodyCatalog>(1);
+    previews(RobotList::Spine1, 12, body.spine1, body.spine1Transparent);
+    previews(RobotList::Spine2, 12, body.spine2, body.spine2Transparent);
+    auto& arms = catalogObject<game::ArmsCatalog>(2);
+    previews(RobotList::RightUpperArm, 12, arms.rightUpperArms, arms.rightUpperArmsTransparent);
+    previews(RobotList::RightForeArm, 12, arms.rightForeArms, arms.rightForeArmsTransparent);
+    previews(RobotList::RightHand, 12, arms.rightHands, arms.rightHandsTransparent);
+    previews(RobotList::LeftUpperArm, 12, arms.leftUpperArms, arms.leftUpperArmsTransparent);
+    previews(RobotList::LeftForeArm, 12, arms.leftForeArms, arms.leftForeArmsTransparent);
+    previews(RobotList::LeftHand, 12, arms.leftHands, arms.leftHandsTransparent);
+    auto& legs = catalogObject<game::LegsCatalog>(3);
+    previews(RobotList::Pelvis, 12, legs.pelvis, legs.pelvisTransparent);
+    previews(RobotList::RightThigh, 12, legs.rightThighs, legs.rightThighsTransparent);
+    previews(RobotList::RightShin, 12, legs.rightShins, legs.rightShinsTransparent);
+    previews(RobotList::RightFoot, 12, legs.rightFeet, legs.rightFeetTransparent);
+    previews(RobotList::LeftThigh, 12, legs.leftThighs, legs.leftThighsTransparent);
+    previews(RobotList::LeftShin, 12, legs.leftShins, legs.leftShinsTransparent);
+    previews(RobotList::LeftFoot, 12, legs.leftFeet, legs.leftFeetTransparent);
+    legs.garageRobot = robotRoot_;
+}
+
+void GarageBuilder::buildGearCatalogs() {
+    auto& weapons = catalogObject<game::HandWeaponCatalog>(4);
+    previews(game::RobotList::Weapons, 14, weapons.weapons, weapons.weaponsTransparent);
+    auto& shoulder = catalogObject<game::ShoulderWeaponCatalog>(5);
+    previews(game::RobotList::ShoulderWeapons, 5, shoulder.weapons, shoulder.weaponsTransparent);
+    auto& battery = catalogObject<game::BatteryCatalog>(6);
+    for (int m = 0; m < 5; ++m) {
+        battery.batteries.push_back(&batteryModel(m, 1.0f));
+        battery.batteriesTransparent.push_back(&batteryModel(m, 0.35f));
+    }
+    auto& shield = catalogObject<game::ShieldCatalog>(7);
+    shield.shield = &shieldModel(1.0f);
+    shield.shieldTransparent = &shieldModel(0.35f);
+}
+
+void GarageBuilder::bindCategoryButtons() {
+    // The category buttons open their panel (a weapon panel first hears that it is being opened).
+    for (int i = 0; i < 8; ++i) {
+        if (!categoryOps_[i].second.empty()) categoryButtons_[i]->bind(*catalogs_[i], categoryOps_[i].second);
+        categoryButtons_[i]->bind(*menu_, categoryOps_[i].first);
+    }
+    menu_->headCatalog = &catalogs_[0]->gameObject();
+    menu_->bodyCatalog = &catalogs_[1]->gameObject();
+    menu_->armsCatalog = &catalogs_[2]->gameObject();
+    menu_->legsCatalog = &catalogs_[3]->gameObject();
+    menu_->handWeaponCatalog = &catalogs_[4]->gameObject();
+    menu_->shoulderWeaponCatalog = &catalogs_[5]->gameObject();
+    menu_->batteryCatalog = &catalogs_[6]->gameObject();
+    menu_->shieldCatalog = &catalogs_[7]->gameObject();
+}
+
+template <class Panel>
+Panel& GarageBuilder::catalogObject(int category) {
+    auto& root = Build::panel(*screen_, std::string(kCategoryTitles[category]) + "Catalog",
+                              layout_.catalogPanel.place(), palette::kPanel, 34);
+    Build::animator(root.gameObject(), "Open");
+    Panel& panel = root.gameObject().template addComponent<Panel>();
+    catalogs_[category] = &panel;
+    label(root.gameObject(), "Title", layout_.catalogTitle.place(), kCategoryTitles[category],
+          layout_.catalogTitle.fontSize, true, palette::kText, TextAlign::Left);
+    auto& back = button(root.gameObject(), "Back", layout_.catalogBack, "< BACK", palette::kPanelLight);
+    back.bind(panel, "CloseButton");
+    back.bind(*menu_, "CloseShopButton");
+    back.shortcutKey = Key::Escape;
+
+    // The cards' window, scaled up from the layout units the catalog moves cards and frame by.
+    auto& window = Build::group(root.gameObject(), "Window", layout_.catalogWindow.place());
+    Build::element(window.gameObject()).scale = 1.32f;
+    buildCatalogCards(panel, window.gameObject(), category);
+    return panel;
+}
+
+void GarageBuilder::buildCatalogCards(CatalogPanel& panel, GameObject& window, int category) {
+    if (category == 7) {
+        buildCard(window, category, 0, {0, 0}, &panel);
+        return;
+    }
+    const bool rowMoves = category != 5;
+    GameObject* row = &window;
+    if (rowMoves) {
+        row = &Build::group(window, "Items", Place::at(anchor::kCentre, {0, 0}, layout_.catalogWindow.size))
+                   .gameObject();
+        panel.itemsPanel = row;
+    }
+    const int models = game::Economy::kModelCounts[category];
+    for (int m = 0; m < models; ++m) {
+        GameObject& card = buildCard(*row, category, m, {CatalogPanel::kCardSpacing * m - 400.0f, 0}, &panel);
+        if (rowMoves) panel.items.push_back(&card);
+    }
+    // The frame comes after the cards, so it is drawn over them.
+    auto& frame = Build::image(window, "SelectedFrame",
+                               Place::at(anchor::kCentre, {0, 0}, layout_.card.size + glm::vec2(10, 10)),
+                               {0, 0, 0, 0}, 26);
+    frame.borderWidth = 6;
+    frame.borderColor = palette::kCoin;
+    frame.blocksTouches = false;
+    panel.selectedImage = &frame.gameObject();
+    auto& left = button(window, "Left", layout_.catalogLeftArrow, "<", palette::kPanelLight);
+    left.bind(panel, "ArrowLeftButt");
+    auto& right = button(window, "Right", layout_.catalogRightArrow, ">", palette::kPanelLight);
+    right.bind(panel, "ArrowRightButt");
+    panel.leftButton = &left;
+    panel.rightButton = &right;
+}
+
+std::string GarageBuilder::modelName(int category, int model) const {
+    static constexpr game::RobotCategory kCategories[6] = {
+        game::RobotCategory::Head, game::RobotCategory::Body,       game::RobotCategory::Arms,
+        game::RobotCategory::Legs, game::RobotCategory::HandWeapon, game::RobotCategory::ShoulderWeapon};
+    if (category >= 0 && category < 6) return models_.model(kCategories[category], model).name;
+    if (category == 6) return kBatteryNames[model];
+    return "Aegis Shield";
+}
+
+std::pair<glm::vec3, glm::vec3> GarageBuilder::modelPaints(int category, int model) const {
+    static constexpr game::RobotCategory kCategories[6] = {
+        game::RobotCategory::Head, game::RobotCategory::Body,       game::RobotCategory::Arms,
+        game::RobotCategory::Legs, game::RobotCategory::HandWeapon, game::RobotCategory::ShoulderWeapon};
+    if (category < 6) {
+        const auto& info = models_.model(kCategories[category], model);
+        return {info.primary, info.secondary};
+    }
+    if (category == 6)
+        return {mix(glm::vec3(0.3f), glm::vec3(0.85f, 0.7f, 0.2f), model / 4.0f), glm::vec3(1, 0.85f, 0.25f)};
+    return {glm::vec3(0.2f, 0.45f, 0.8f), glm::vec3(0.3f, 0.9f, 1.0f)};
+}
+
+GameObject& GarageBuilder::buildCard(GameObject& row, int category, int model, glm::vec2 at,
+                                     CatalogPanel* panel) {
+    const game::ModelOffer& offer = economy_.offer(category, model);
+    auto& card = Build::button(row, "Card" + std::to_string(model), layout_.card.placeAt(at), "",
+                               palette::kPanelLight, 22);
+    if (category != 7) card.bind(*panel, "SelectedItem", model);
+    buildCardFace(card.gameObject(), category, model, offer);
+
+    game::ShopItem& item = makeItem(card.gameObject(), category);
+    item.model = model;
+    item.price = offer.price;
+    item.isCrystal = offer.crystals;
+    item.rewardPanel = rewardPanel_;
+    buildCardButtons(card.gameObject(), item, offer);
+    item.upgradePanel = &buildUpgradePanel(category, model, offer);
+    return card.gameObject();
+}
+
+void GarageBuilder::buildCardFace(GameObject& card, int category, int model, const game::ModelOffer& offer) {
+    const auto [primary, secondary] = modelPaints(category, model);
+    auto& nameText = label(card, "Name", Place::at(anchor::kTop, {0, -12}, {176, 60}, {0.5f, 1}),
+                           modelName(category, model), layout_.card.fontSize, true);
+    nameText.wrap = true;
+    // What kind of weapon it is, beside two chips of the model's paint.
+    std::string kind;
+    if (category == 4) kind = model < 7 ? "CLUB" : "GUN";
+    if (category == 5) kind = "PLASMA";
+    const float chips = kind.empty() ? 0.0f : -42.0f;
+    Build::image(card, "Paint", Place::at(anchor::kTop, {chips - 22, -80}, {40, 22}, {0.5f, 1}),
+                 rgba(primary), 8);
+    Build::image(card, "Trim", Place::at(anchor::kTop, {chips + 22, -80}, {40, 22}, {0.5f, 1}),
+                 rgba(secondary), 8);
+    if (!kind.empty())
+        label(card, "Kind", Place::at(anchor::kTop, {46, -74}, {92, 34}, {0.5f, 1}), kind, 22, true,
+              palette::kTextDim);
+    // The first stat.
+    if (offer.upgrades.empty()) return;
+    const auto& first = offer.upgrades.front();
+    const StatLook look = statLook(first.stat, layout_);
+    const auto values = game::Economy::shownValues(stats_, category, model, first.stat);
+    auto& stat = Build::group(card, "Stat", Place::at(anchor::kTop, {0, -116}, {170, 44}, {0.5f, 1}));
+    Build::icon(stat.gameObject(), "Icon", Place::at(anchor::kLeft, {4, 0}, {38, 38}, {0, 0.5f}), look.icon,
+                look.colour);
+    label(stat.gameObject(), "Value", Place::at(anchor::kLeft, {48, 0}, {120, 44}, {0, 0.5f}),
+          std::to_string(values ? values->front() : 0) + " " + look.unit, 30, true, palette::kText,
+          TextAlign::Left);
+}
+
+void GarageBuilder::buildCardButtons(GameObject& card, game::ShopItem& item, const game::ModelOffer& offer) {
+    auto& lock = Build::icon(card, "Lock", Place::at(anchor::kCentre, {0, -14}, {64, 64}), UiIcon::Lock,
+                             palette::kTextDim);
+    item.lockImage = &lock.gameObject();
+
+    const Place bottom = layout_.cardButton.place();
+    auto& buy = Build::button(card, "Buy", bottom, "", palette::kButton, 20);
+    buy.bind(item, "BuyButton");
+    item.buyButton = &buy;
+    item.priceButtonObject = &buy.gameObject();
+    item.priceButtonImage = dynamic_cast<ui::Image*>(buy.lookDrawable());
+    if (item.priceButtonImage) item.priceButtonImage->bottomColor.reset();
+    auto& price = Build::group(buy.gameObject(), "Price", Place::fill(10, 0, 10, 0));
+    Build::icon(price.gameObject(), "Icon", Place::at(anchor::kLeft, {0, 0}, {50, 50}, {0, 0.5f}),
+                offer.crystals ? UiIcon::Crystal : UiIcon::Coin,
+                offer.crystals ? palette::kCrystal : palette::kCoin);
+    item.priceText = &label(
+        price.gameObject(), "Text", Place::at(anchor::kLeft, {54, 0}, {100, 80}, {0, 0.5f}),
+        std::to_string(offer.price), layout_.cardButton.fontSize, true, palette::kText, TextAlign::Left);
+
+    auto& owned = Build::group(card, "Owned", Place::fill());
+    label(owned.gameObject(), "State", Place::at(anchor::kBottom, {0, 118}, {170, 36}, {0.5f, 0}), "OWNED",
+          26, true, palette::kTextDim);
+    Build::button(owned.gameObject(), "Equip", bottom, "EQUIP", layout_.green, 20)
+        .bind(item, "ActivateButton");
+    item.activateButtonObject = &owned.gameObject();
+
+    auto& active = Build::group(card, "Active", Place::fill());
+    auto& badge = Build::group(active.gameObject(), "Badge",
+                               Place::at(anchor::kBottom, {0, 118}, {170, 36}, {0.5f, 0}));
+    Build::icon(badge.gameObject(), "Check", Place::at(anchor::kLeft, {6, 0}, {34, 34}, {0, 0.5f}),
+                UiIcon::Check, layout_.green);
+    label(badge.gameObject(), "Text", Place::at(anchor::kLeft, {44, 0}, {126, 36}, {0, 0.5f}), "EQUIPPED", 24,
+          true, layout_.green, TextAlign::Left);
+    Build::button(active.gameObject(), "Upgrade", bottom, "UPGRADE", palette::kButtonWarm, 20)
+        .bind(item, "UpgradeButt");
+    item.upgradeButtonObject = &active.gameObject();
+}
+
+}  // namespace gb::scenes::garage
