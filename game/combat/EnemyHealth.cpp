@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/combat/CollisionTags.h"
 #include "game/combat/ComboMeter.h"
+#include "game/combat/DamageTables.h"
 #include "game/combat/SoundSource.h"
 #include "game/control/HeavyPunchFlash.h"
 #include "game/flow/FightEvents.h"
@@ -20,11 +21,6 @@
 namespace gb::game {
 
 namespace {
-
-constexpr float kPlayerHandDamage[tags::kPlayerHandCount] = {8, 10, 12, 12, 16, 22, 28, 32, 40, 38, 50, 70};
-constexpr float kClubDamage[tags::kClubCount] = {15, 20, 28, 38, 48, 62, 75};
-constexpr float kWeaponBulletDamage[tags::kWeaponBulletCount] = {12, 10, 15, 18, 25, 40, 50};
-constexpr float kShoulderWeaponBulletDamage[tags::kShoulderWeaponBulletCount] = {20, 40, 80, 160, 280};
 
 /// Break forces of the limbs once a robot is breakable (physics force units).
 constexpr float kArmBreakForce = 2000;
@@ -44,14 +40,15 @@ void setActive(GameObject* object, bool active) {
 
 }  // namespace
 
-std::optional<float> EnemyHealth::damagePerWeight(std::string_view tag, float maxHp) {
+std::optional<float> EnemyHealth::damagePerWeight(const DamageTables& tables, std::string_view tag,
+                                                  float maxHp) {
     if (int n = tags::familyNumber(tag, tags::kPlayerHandPrefix, tags::kPlayerHandCount))
-        return kPlayerHandDamage[n - 1];
-    if (int n = tags::familyNumber(tag, tags::kClubPrefix, tags::kClubCount)) return kClubDamage[n - 1];
+        return tables.playerHands[n - 1];
+    if (int n = tags::familyNumber(tag, tags::kClubPrefix, tags::kClubCount)) return tables.clubs[n - 1];
     if (int n = tags::familyNumber(tag, tags::kWeaponBulletPrefix, tags::kWeaponBulletCount))
-        return kWeaponBulletDamage[n - 1];
+        return tables.weaponBullets[n - 1];
     if (int n = tags::familyNumber(tag, tags::kShoulderWeaponBulletPrefix, tags::kShoulderWeaponBulletCount))
-        return kShoulderWeaponBulletDamage[n - 1];
+        return tables.shoulderWeaponBullets[n - 1];
     if (tag == tags::kHammerA4) return maxHp / 20;
     return std::nullopt;
 }
@@ -131,7 +128,7 @@ void EnemyHealth::pushHealthBars() {
 void EnemyHealth::takeTagDamage(const std::string& tag, float punchPower) {
     if (comboMeter) comboMeter->addHit();
     const float weight = punchPower * ComboMeter::damageFactor(ComboMeter::levelOf(engine()));
-    if (auto damage = damagePerWeight(tag, maxHp)) {
+    if (auto damage = damagePerWeight(DamageTables::shared(engine()), tag, maxHp)) {
         const float taken = std::min(weight * *damage, std::max(hp, 0.0f));
         hp -= weight * *damage;
         if (taken > 0) {

@@ -19,6 +19,7 @@ class Image;
 namespace gb::game {
 
 class ComboMeter;
+struct DamageTables;
 class SoundSource;
 
 /// An enemy robot's health: turns a hit's power into a weight, takes weight × the striking tag's damage ×
@@ -90,9 +91,10 @@ public:
     void playMediumHitSound();
     void vibrate();
 
-    /// Health taken per unit of weight by a player's striking tag; "MolotA4" takes a twentieth of
-    /// `maxHp`; nothing for any other tag.
-    static std::optional<float> damagePerWeight(std::string_view tag, float maxHp);
+    /// Health taken per unit of weight by a player's striking tag, as `tables` give it; "MolotA4" takes a
+    /// twentieth of `maxHp`; nothing for any other tag.
+    static std::optional<float> damagePerWeight(const DamageTables& tables, std::string_view tag,
+                                                float maxHp);
     /// The weight of a hit of `power`: 0 below 30, 0.5 below 40, 1 below 50, else 1.5.
     static float weightOf(float power);
     /// The coin reward range [low, high) for a base reward `coinReward`: low = c − round(c / 1.5),

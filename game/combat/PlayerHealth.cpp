@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/combat/CollisionTags.h"
 #include "game/combat/ComboMeter.h"
+#include "game/combat/DamageTables.h"
 #include "game/combat/PlayerHud.h"
 #include "game/combat/SoundSource.h"
 #include "game/flow/ProgramWideValues.h"
@@ -21,15 +22,6 @@
 namespace gb::game {
 
 namespace {
-
-constexpr float kEnemyHandDamage[tags::kEnemyHandCount] = {0.8f,  1.2f, 1.5f, 2.1f,  2.5f,  3,  4.5f, 10.2f,
-                                                           5.5f,  6.8f, 8,    16,    12,    14, 16,   45,
-                                                           18.5f, 21,   24,   26.2f, 28.8f, 35, 48,   160};
-constexpr float kEnemyClubDamage[tags::kEnemyClubCount] = {7, 10, 12, 15, 18, 20, 20};
-constexpr float kEnemyBulletDamage[tags::kEnemyBulletCount] = {1.5f, 2, 2.5f, 3.2f, 4, 6, 7};
-constexpr float kBareEnemyHandDamage = 0.5f;
-constexpr float kShotgunBulletDamage = 1.5f;
-constexpr float kAxeEnemyDamage = 5;
 
 /// Contact speeds that split the hits on the player into light, medium and strong.
 constexpr float kMediumHitSpeed = 20;
@@ -87,16 +79,17 @@ void PlayerHealth::resetFullHealth(Engine& engine) {
 
 // --- tables ---
 
-std::optional<float> PlayerHealth::damagePerWeight(std::string_view tag, float fullHP) {
-    if (tag == tags::kEnemyHand) return kBareEnemyHandDamage;
+std::optional<float> PlayerHealth::damagePerWeight(const DamageTables& tables, std::string_view tag,
+                                                   float fullHP) {
+    if (tag == tags::kEnemyHand) return tables.bareEnemyHand;
     if (int n = tags::familyNumber(tag, tags::kEnemyHandPrefix, tags::kEnemyHandCount))
-        return kEnemyHandDamage[n - 1];
+        return tables.enemyHands[n - 1];
     if (int n = tags::familyNumber(tag, tags::kEnemyClubPrefix, tags::kEnemyClubCount))
-        return kEnemyClubDamage[n - 1];
+        return tables.enemyClubs[n - 1];
     if (int n = tags::familyNumber(tag, tags::kEnemyBulletPrefix, tags::kEnemyBulletCount))
-        return kEnemyBulletDamage[n - 1];
-    if (tag == tags::kShotgunBullet) return kShotgunBulletDamage;
-    if (tag == tags::kAxeEnemy) return kAxeEnemyDamage;
+        return tables.enemyBullets[n - 1];
+    if (tag == tags::kShotgunBullet) return tables.shotgunBullet;
+    if (tag == tags::kAxeEnemy) return tables.axe;
     if (tag == tags::kHammerA4) return fullHP / 20;
     return std::nullopt;
 }
@@ -261,7 +254,7 @@ void PlayerHealth::takeDamage(const std::string& tag, int punchPower) {
         }
     }
     const float weight = weightOf(punchPower);
-    if (auto damage = damagePerWeight(tag, fullHealth())) {
+    if (auto damage = damagePerWeight(DamageTables::shared(engine()), tag, fullHealth())) {
         const float taken = std::min(weight * *damage, std::max(health, 0.0f));
         health -= weight * *damage;
         if (taken > 0) {

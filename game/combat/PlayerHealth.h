@@ -20,6 +20,7 @@ class Image;
 namespace gb::game {
 
 class ComboMeter;
+struct DamageTables;
 class SoundSource;
 struct StatTables;
 class PlayerHud;
@@ -105,7 +106,8 @@ public:
 
     /// Health taken per unit of weight by a striking tag; nothing for a tag the table does not know.
     /// "MolotA4" takes a twentieth of `fullHP`.
-    static std::optional<float> damagePerWeight(std::string_view tag, float fullHP);
+    static std::optional<float> damagePerWeight(const DamageTables& tables, std::string_view tag,
+                                                float fullHP);
     /// Battery capacity of a model 0 … 4 at charge level 0 … 5; nothing outside the table.
     static std::optional<float> batteryCapacity(const StatTables& tables, int model, int level);
     /// Hit weight of a weight class: 0.5, 1, 1.5, and 0 for any other number.

@@ -8,41 +8,6 @@
 
 namespace gb::game {
 
-namespace {
-
-constexpr BodyCountRow kBodyCountTable[EnemySpawner::kBodyModels] = {
-    {30, 20, 2, 50, 5},      {30, 10, 2, 50, 5},         {45, 20, 2, 50, 8.2f},     {60, 35, 1.5f, 50, 8},
-    {80, 45, 1.8f, 60, 8},   {160, 120, 1.8f, 120, 20},  {120, 60, 2, 70, 10},      {145, 78, 2, 70, 10},
-    {175, 95, 2.2f, 80, 10}, {500, 450, 1.8f, 160, 25},  {210, 111, 2, 70, 12},     {240, 122, 2, 65, 12},
-    {320, 145, 2, 80, 15},   {1200, 1200, 1.5f, 80, 12}, {380, 180, 2.5f, 80, 10},  {450, 200, 2.5f, 80, 10},
-    {580, 20, 2, 80, 15},    {2500, 2000, 2, 210, 25},   {700, 400, 2.5f, 100, 12}, {850, 480, 2, 80, 12},
-    {990, 555, 2, 100, 16},  {1200, 650, 2, 90, 7},      {1480, 700, 2, 90, 12},    {2100, 777, 2, 90, 12},
-    {7000, 5000, 2, 300, 30}};
-
-constexpr float kClubReach[7] = {8, 8, 8.5f, 9, 8.5f, 9, 9.2f};
-constexpr float kGunReach[7] = {50, 40, 45, 52, 55, 50, 55};
-constexpr float kGunTempo[7] = {2, 0.5f, 0.8f, 1.5f, 2.2f, 1.8f, 5};
-constexpr int kFirstGun = 8;
-constexpr int kLastGun = 14;
-constexpr int kLastClub = 7;
-
-}  // namespace
-
-std::optional<BodyCountRow> EnemySpawner::bodyCountRow(int bodyModel) {
-    if (bodyModel < 0 || bodyModel >= kBodyModels) return std::nullopt;
-    return kBodyCountTable[bodyModel];
-}
-
-std::optional<float> EnemySpawner::clubReach(int club) {
-    if (club < 1 || club > kLastClub) return std::nullopt;
-    return kClubReach[club - 1];
-}
-
-std::optional<std::pair<float, float>> EnemySpawner::gunRow(int gun) {
-    if (gun < kFirstGun || gun > kLastGun) return std::nullopt;
-    return std::pair{kGunReach[gun - kFirstGun], kGunTempo[gun - kFirstGun]};
-}
-
 void EnemySpawner::onActivated() {
     if (acted_) return;
     acted_ = true;
@@ -54,7 +19,7 @@ void EnemySpawner::onActivated() {
 }
 
 void EnemySpawner::applyBodyCountRow(int bodyPartCount) {
-    const auto row = bodyCountRow(bodyPartCount);
+    const auto row = EnemyTables::shared(engine()).bodyCountRow(bodyPartCount);
     if (!row) return;
     hp = row->hp;
     coinReward = row->coinReward;
@@ -66,7 +31,7 @@ void EnemySpawner::applyBodyCountRow(int bodyPartCount) {
 void EnemySpawner::guardStartHealth(int bodyModel) {
     if (hp > 0) return;
     // A robot that starts without health ignores every hit but still counts: give it its model's health.
-    const auto row = bodyCountRow(std::clamp(bodyModel, 0, kBodyModels - 1));
+    const auto row = EnemyTables::shared(engine()).bodyCountRow(std::clamp(bodyModel, 0, kBodyModels - 1));
     log().warnf("Enemy spawner '{}' had start health {}; using {} of body model {}", gameObject().name(), hp,
                 row->hp, bodyModel);
     hp = row->hp;
@@ -87,17 +52,17 @@ void EnemySpawner::initializeRandomData() {
     // Always all three draws, in this order, so one seed gives the same robots whatever the armament.
     const int r = random.range(1, maxBodyPartCount);
     const int c = random.range(1, maxClubCount);
-    const int g = random.range(kFirstGun, maxWeaponCount);
+    const int g = random.range(EnemyTables::kFirstGun, maxWeaponCount);
     loadout_.bodyNum = loadout_.headNum = loadout_.pelvisNum = loadout_.handsNum = r;
     loadout_.weaponsNum.reset();
     if (hand) {
         loadout_.weaponsNum = 0;
     } else if (club) {
         loadout_.weaponsNum = c;
-        if (auto reach = clubReach(c)) distanceToPunch = *reach;
+        if (auto reach = EnemyTables::shared(engine()).clubReach(c)) distanceToPunch = *reach;
     } else if (weapon) {
         loadout_.weaponsNum = g;
-        if (auto gun = gunRow(g)) {
+        if (auto gun = EnemyTables::shared(engine()).gunRow(g)) {
             distanceToPunch = gun->first;
             punchMaxSpeedAnimator = gun->second;
         }

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/enemies/EnemyTables.h"
 
 #include <functional>
 #include <optional>
@@ -29,15 +30,6 @@ struct EnemyLoadout {
     bool hand = true, club = false, weapon = false;
 };
 
-/// One row of the table of robot strength by body-part model.
-struct BodyCountRow {
-    int hp;
-    int coinReward;
-    float runMaxSpeedAnimator;
-    float legsMaxSpeedAcceleration;
-    float maxDragValue;
-};
-
 /// One enemy robot of a level layout: when its object becomes active it decides the robot's loadout
 /// (the fixed numbers set up in the level, or a random matching set drawn from the tables), writes it into
 /// the enemy robot template and spawns one copy at a spawn point. It acts once.
@@ -50,7 +42,7 @@ public:
     using SpawnStep = std::function<GameObject*(EnemySpawner&, GameObject& point)>;
 
     /// Body-part models in the strength table (0 … 24).
-    static constexpr int kBodyModels = 25;
+    static constexpr int kBodyModels = EnemyTables::kBodyModels;
 
     // Plain pointers: the template and this level's layout (points, limiter) live as long as the arena.
     GameObject* enemyTemplate = nullptr;
@@ -92,12 +84,6 @@ public:
     const EnemyLoadout& loadout() const { return loadout_; }
     /// The robot this spawner made, if it still exists.
     GameObject* spawnedRobot() const;
-
-    static std::optional<BodyCountRow> bodyCountRow(int bodyModel);
-    /// Reach of a club 1 … 7.
-    static std::optional<float> clubReach(int club);
-    /// Reach and attack tempo of a gun weapon number 8 … 14.
-    static std::optional<std::pair<float, float>> gunRow(int gun);
 
     void remapReferences(const CloneMap& map) override;
     const OperationTable* operations() const override;

@@ -3,6 +3,7 @@
 #include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
 #include "game/enemies/EnemySpawner.h"
+#include "game/enemies/EnemyTables.h"
 #include "game/flow/LevelTable.h"
 
 #include <fmt/format.h>
@@ -87,7 +88,7 @@ int readHands(const ContentReader& e, int fallback) {
     return e.integer("handsNum", 1, kEnemyHandsModels);
 }
 
-EnemySpawnData readEnemy(const ContentReader& e) {
+EnemySpawnData readEnemy(const ContentReader& e, const EnemyTables& tables) {
     e.onlyFields(kEnemyFields);
     EnemySpawnData d;
     d.isRandom = e.booleanOr("isRandom", false);
@@ -128,7 +129,7 @@ EnemySpawnData readEnemy(const ContentReader& e) {
     }
 
     // Unset numbers follow the strength table row of the body model, as a random robot's do.
-    const BodyCountRow row = *EnemySpawner::bodyCountRow(std::clamp(d.bodyNum, 0, kLastEnemyModel));
+    const BodyCountRow row = *tables.bodyCountRow(std::clamp(d.bodyNum, 0, kLastEnemyModel));
     const auto& hp = e.has("hp") ? e.child("hp").json() : nlohmann::json();
     if (hp.is_number() && hp.get<double>() <= 0)
         e.fault("hp",
@@ -146,16 +147,16 @@ EnemySpawnData readEnemy(const ContentReader& e) {
     float reach = 5;
     float tempo = 1;
     if (!d.isRandom && d.armament == EnemyArmament::Club)
-        reach = EnemySpawner::clubReach(d.weaponsNum).value_or(reach);
+        reach = tables.clubReach(d.weaponsNum).value_or(reach);
     if (!d.isRandom && d.armament == EnemyArmament::Gun)
-        if (auto gun = EnemySpawner::gunRow(d.weaponsNum)) std::tie(reach, tempo) = *gun;
+        if (auto gun = tables.gunRow(d.weaponsNum)) std::tie(reach, tempo) = *gun;
     d.distanceToPunch = e.has("distanceToPunch") ? e.number("distanceToPunch", 0.5f, 100) : reach;
     d.punchMaxSpeedAnimator =
         e.has("punchMaxSpeedAnimator") ? e.number("punchMaxSpeedAnimator", 0.05f, 10) : tempo;
     return d;
 }
 
-LevelLayoutData readLevel(const ContentReader& l, int level) {
+LevelLayoutData readLevel(const ContentReader& l, int level, const EnemyTables& tables) {
     l.onlyFields(kLevelFields);
     LevelLayoutData d;
     d.level = level;
@@ -169,7 +170,8 @@ LevelLayoutData readLevel(const ContentReader& l, int level) {
     if (l.has("enemies")) {
         const ContentReader enemies = l.child("enemies");
         if (!enemies.isArray()) l.fault("enemies", "must be a list of robots");
-        for (std::size_t i = 0; i < enemies.size(); ++i) d.enemies.push_back(readEnemy(enemies.at(i)));
+        for (std::size_t i = 0; i < enemies.size(); ++i)
+            d.enemies.push_back(readEnemy(enemies.at(i), tables));
     }
     bool ordinary = false;
     for (std::size_t i = 0; i < d.enemies.size(); ++i) {
@@ -192,7 +194,7 @@ const LevelLayoutData* ArenaLevelData::find(int level) const {
 
 namespace {
 
-ArenaLevelData readArena(const ContentReader& file, int arena) {
+ArenaLevelData readArena(const ContentReader& file, int arena, const EnemyTables& tables) {
     ArenaLevelData out;
     out.arena = arena;
     const int first = levels::firstLevelOf(arena);
@@ -221,7 +223,7 @@ ArenaLevelData readArena(const ContentReader& file, int arena) {
         const bool unique = entry.faultCount() == entryStart;
         const std::string label = numbered ? fmt::format("{}: level {}", file.file(), level)
                                            : fmt::format("{}: levels[{}]", file.file(), i);
-        LevelLayoutData data = readLevel(entry.relabelled(label), level);
+        LevelLayoutData data = readLevel(entry.relabelled(label), level, tables);
         if (unique && entry.faultCount() == entryStart) out.levels.push_back(std::move(data));
     }
     std::sort(out.levels.begin(), out.levels.end(),
@@ -232,12 +234,14 @@ ArenaLevelData readArena(const ContentReader& file, int arena) {
 
 }  // namespace
 
-ArenaLevelData parseArenaLevels(const nlohmann::json& root, const std::string& fileLabel, int arena) {
-    return readArena(ContentReader::of(root, fileLabel), arena);
+ArenaLevelData parseArenaLevels(const nlohmann::json& root, const std::string& fileLabel, int arena,
+                                const EnemyTables& tables) {
+    return readArena(ContentReader::of(root, fileLabel), arena, tables);
 }
 
-ArenaLevelData loadArenaLevels(const std::filesystem::path& file, int arena, Log& log) {
-    ArenaLevelData out = readArena(ContentReader::load(file), arena);
+ArenaLevelData loadArenaLevels(const std::filesystem::path& file, int arena, const EnemyTables& tables,
+                               Log& log) {
+    ArenaLevelData out = readArena(ContentReader::load(file), arena, tables);
     for (const std::string& error : out.errors) log.error(error);
     return out;
 }

@@ -14,6 +14,8 @@ class Log;
 
 namespace gb::game {
 
+struct EnemyTables;
+
 /// How an enemy robot fights.
 enum class EnemyArmament { Hand, Club, Gun };
 
@@ -60,11 +62,13 @@ struct ArenaLevelData {
 inline constexpr float kArenaHalfSize = 16.0f;
 
 /// Reads and checks the level layouts of arena `arena` from parsed JSON; `fileLabel` names the file in
-/// the messages.
-ArenaLevelData parseArenaLevels(const nlohmann::json& root, const std::string& fileLabel, int arena);
+/// the messages. A robot's unset numbers come from `tables`.
+ArenaLevelData parseArenaLevels(const nlohmann::json& root, const std::string& fileLabel, int arena,
+                                const EnemyTables& tables);
 /// Reads a level file; a missing or broken file gives no levels and one message. Every message is also
 /// logged as an error.
-ArenaLevelData loadArenaLevels(const std::filesystem::path& file, int arena, Log& log);
+ArenaLevelData loadArenaLevels(const std::filesystem::path& file, int arena, const EnemyTables& tables,
+                               Log& log);
 /// The level file of an arena in the content folder: levels/arena<N>.json.
 std::filesystem::path arenaLevelFile(int arena);
 

@@ -1,6 +1,7 @@
 #include "game/levels/LevelLibrary.h"
 
 #include "engine/core/Engine.h"
+#include "game/enemies/EnemyTables.h"
 
 #include <array>
 #include <optional>
@@ -17,7 +18,8 @@ const ArenaLevelData& LevelLibrary::arena(Engine& engine, int arena) {
     static const ArenaLevelData kNone;
     if (arena < 1 || arena > 5) return kNone;
     auto& slot = engine.values().get<LoadedLevels>().arenas[static_cast<std::size_t>(arena - 1)];
-    if (!slot) slot = loadArenaLevels(arenaLevelFile(arena), arena, engine.log());
+    if (!slot)
+        slot = loadArenaLevels(arenaLevelFile(arena), arena, EnemyTables::shared(engine), engine.log());
     return *slot;
 }
 

@@ -1,8 +1,10 @@
+#include "engine/core/ContentFile.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/ui/Image.h"
 #include "game/combat/CollisionTags.h"
 #include "game/combat/ComboMeter.h"
+#include "game/combat/DamageTables.h"
 #include "game/combat/EnemyHealth.h"
 #include "game/combat/EnemyHitPart.h"
 #include "game/combat/SoundSource.h"
@@ -11,6 +13,7 @@
 #include "game/levels/FightScreenController.h"
 #include "game/levels/VictoryTracker.h"
 #include "tests/game/combat/FightFixture.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,7 @@ using gb::Collision;
 using gb::GameObject;
 using gb::Scene;
 using gb::game::ComboMeter;
+using gb::game::DamageTables;
 using gb::game::EnemyHealth;
 using gb::game::EnemyHitPart;
 namespace tags = gb::game::tags;
@@ -353,28 +357,28 @@ TEST_F(EnemyHitTest, ARobotWithoutHealthIgnoresEveryContact) {
 }
 
 TEST(EnemyTables, DamageDealtByTag) {
+    const auto t = gb::test::loadContent<DamageTables>(gb::contentDir() / "robots" / "damage.json");
     struct Case {
         const char* tag;
         std::optional<float> damage;
     };
-    const Case cases[] = {{"PlayerHand1", 8.0f},
-                          {"PlayerHand3", 12.0f},
-                          {"PlayerHand4", 12.0f},
-                          {"PlayerHand9", 40.0f},
-                          {"PlayerHand10", 38.0f},
-                          {"PlayerHand12", 70.0f},
-                          {"Dubina1", 15.0f},
-                          {"Dubina7", 75.0f},
-                          {"WeaponBullet1", 12.0f},
-                          {"WeaponBullet2", 10.0f},
-                          {"WeaponBullet7", 50.0f},
-                          {"ShoulderWeaponBullet5", 280.0f},
+    const Case cases[] = {{"PlayerHand1", t.playerHands[0]},
+                          {"PlayerHand3", t.playerHands[2]},
+                          {"PlayerHand9", t.playerHands[8]},
+                          {"PlayerHand12", t.playerHands[11]},
+                          {"Dubina1", t.clubs[0]},
+                          {"Dubina7", t.clubs[6]},
+                          {"WeaponBullet1", t.weaponBullets[0]},
+                          {"WeaponBullet7", t.weaponBullets[6]},
+                          {"ShoulderWeaponBullet1", t.shoulderWeaponBullets[0]},
+                          {"ShoulderWeaponBullet5", t.shoulderWeaponBullets[4]},
                           {"MolotA4", 10.0f},
                           {"PlazmaBullet", {}},
                           {"PlayerHand13", {}},
+                          {"PlayerHand0", {}},
                           {"EnemyHand3", {}},
                           {"Dubina", {}}};
-    for (const Case& c : cases) EXPECT_EQ(EnemyHealth::damagePerWeight(c.tag, 200), c.damage) << c.tag;
+    for (const Case& c : cases) EXPECT_EQ(EnemyHealth::damagePerWeight(t, c.tag, 200), c.damage) << c.tag;
 }
 
 TEST(EnemyTables, CoinRewardBoundsRoundHalvesToEven) {

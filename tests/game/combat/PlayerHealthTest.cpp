@@ -5,6 +5,7 @@
 #include "engine/ui/Element.h"
 #include "engine/ui/Image.h"
 #include "game/combat/ComboMeter.h"
+#include "game/combat/DamageTables.h"
 #include "game/combat/PlayerHealth.h"
 #include "game/combat/PlayerHitSensor.h"
 #include "game/combat/PlayerPartHealth.h"
@@ -29,6 +30,7 @@ using gb::GameObject;
 using gb::Scene;
 using gb::TriggerContact;
 using gb::game::ComboMeter;
+using gb::game::DamageTables;
 using gb::game::FightScreenController;
 using gb::game::PlayerHealth;
 using gb::game::PlayerHealthShared;
@@ -183,19 +185,29 @@ TEST(PlayerHealthTables, BatteryCapacityAndDamageTakenByTag) {
     EXPECT_EQ(PlayerHealth::batteryCapacity(tables, 5, 1), std::nullopt);
     EXPECT_EQ(PlayerHealth::batteryCapacity(tables, 2, 6), std::nullopt);
 
+    const auto damage = gb::test::loadContent<DamageTables>(gb::contentDir() / "robots" / "damage.json");
     struct Case {
         const char* tag;
         std::optional<float> damage;
     };
-    // The table's values out of rising order are part of the game's balance and stay as they are.
-    const Case cases[] = {{"EnemyHand", 0.5f},    {"EnemyHand1", 0.8f},    {"EnemyHand8", 10.2f},
-                          {"EnemyHand9", 5.5f},   {"EnemyHand12", 16.0f},  {"EnemyHand13", 12.0f},
-                          {"EnemyHand16", 45.0f}, {"EnemyHand17", 18.5f},  {"EnemyHand24", 160.0f},
-                          {"EnemyDubina1", 7.0f}, {"EnemyDubina7", 20.0f}, {"EnemyBullet4", 3.2f},
-                          {"DrobBullet", 1.5f},   {"AxeEnemy", 5.0f},      {"MolotA4", 4.0f},
-                          {"EnemyHand25", {}},    {"EnemyHand0", {}},      {"EnemyHand03", {}},
-                          {"PlayerHand3", {}},    {"Enemy", {}},           {"", {}}};
-    for (const Case& c : cases) EXPECT_EQ(PlayerHealth::damagePerWeight(c.tag, 80), c.damage) << c.tag;
+    const Case cases[] = {{"EnemyHand", damage.bareEnemyHand},
+                          {"EnemyHand1", damage.enemyHands[0]},
+                          {"EnemyHand9", damage.enemyHands[8]},
+                          {"EnemyHand24", damage.enemyHands[23]},
+                          {"EnemyDubina1", damage.enemyClubs[0]},
+                          {"EnemyDubina7", damage.enemyClubs[6]},
+                          {"EnemyBullet4", damage.enemyBullets[3]},
+                          {"DrobBullet", damage.shotgunBullet},
+                          {"AxeEnemy", damage.axe},
+                          {"MolotA4", 4.0f},
+                          {"EnemyHand25", {}},
+                          {"EnemyHand0", {}},
+                          {"EnemyHand03", {}},
+                          {"PlayerHand3", {}},
+                          {"Enemy", {}},
+                          {"", {}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayerHealth::damagePerWeight(damage, c.tag, 80), c.damage) << c.tag;
 }
 
 TEST_F(PlayerHealthTest, FullHealthIsTheSumOfTheShownPartsInEveryFight) {

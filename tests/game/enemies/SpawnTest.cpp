@@ -1,12 +1,15 @@
+#include "engine/core/ContentFile.h"
 #include "engine/core/SceneLookup.h"
 #include "game/combat/EnemyHealth.h"
 #include "game/enemies/EnemySpawner.h"
+#include "game/enemies/EnemyTables.h"
 #include "game/enemies/SpawnPointPicker.h"
 #include "game/enemies/WreckLimiter.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/levels/LevelLayoutBuilder.h"
 #include "game/levels/VictoryTracker.h"
 #include "tests/game/combat/FightFixture.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@ using gb::GameObject;
 using gb::Scene;
 using gb::game::EnemyLoadout;
 using gb::game::EnemySpawner;
+using gb::game::EnemyTables;
 using gb::game::SpawnPointPicker;
 
 /// Stands in for the enemy robot's fighter behaviour: counts itself into the fight's total when created.
@@ -62,26 +66,38 @@ struct SpawnTest : ::testing::Test {
     }
 };
 
-TEST(SpawnTables, StrengthRowsReachAndTempo) {
-    const auto nine = *EnemySpawner::bodyCountRow(9);
-    EXPECT_EQ(nine.hp, 500);
-    EXPECT_EQ(nine.coinReward, 450);
-    EXPECT_FLOAT_EQ(nine.runMaxSpeedAnimator, 1.8f);
-    EXPECT_FLOAT_EQ(nine.legsMaxSpeedAcceleration, 160);
-    EXPECT_FLOAT_EQ(nine.maxDragValue, 25);
-    EXPECT_EQ(EnemySpawner::bodyCountRow(16)->coinReward, 20) << "the poor model stays poor";
-    EXPECT_EQ(EnemySpawner::bodyCountRow(24)->hp, 7000);
-    EXPECT_FALSE(EnemySpawner::bodyCountRow(25));
-    EXPECT_FLOAT_EQ(*EnemySpawner::clubReach(7), 9.2f);
-    EXPECT_FLOAT_EQ(*EnemySpawner::clubReach(5), 8.5f);
-    EXPECT_FALSE(EnemySpawner::clubReach(8));
-    EXPECT_EQ(*EnemySpawner::gunRow(9), std::make_pair(40.0f, 0.5f));
-    EXPECT_EQ(*EnemySpawner::gunRow(14), std::make_pair(55.0f, 5.0f));
-    EXPECT_FALSE(EnemySpawner::gunRow(7));
+TEST(SpawnTables, StrengthRowsReachAndTempoByModelAndWeaponNumber) {
+    // Every cell different, so a row taken from a neighbour shows.
+    EnemyTables t;
+    for (int m = 0; m < EnemyTables::kBodyModels; ++m)
+        t.bodyRows[m] = {100 + m, 200 + m, 1.0f + m, 2.0f + m, 3.0f + m};
+    for (int c = 0; c < EnemyTables::kClubs; ++c) t.clubReaches[c] = 10.0f + c;
+    for (int g = 0; g < EnemyTables::kGuns; ++g) t.gunRows[g] = {20.0f + g, 0.5f + g};
+    struct Case {
+        int number;
+        std::optional<int> hp;
+        std::optional<float> clubReach;
+        std::optional<std::pair<float, float>> gun;
+    };
+    const Case cases[] = {
+        {-1, {}, {}, {}},    {0, 100, {}, {}},           {1, 101, 10.0f, {}},
+        {7, 107, 16.0f, {}}, {8, 108, {}, {{20, 0.5f}}}, {14, 114, {}, {{26, 6.5f}}},
+        {15, 115, {}, {}},   {24, 124, {}, {}},          {25, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto row = t.bodyCountRow(c.number);
+        EXPECT_EQ(row ? std::optional<int>(row->hp) : std::nullopt, c.hp) << c.number;
+        if (row) {
+            EXPECT_EQ(row->maxDragValue, 3.0f + c.number) << c.number;
+        }
+        EXPECT_EQ(t.clubReach(c.number), c.clubReach) << c.number;
+        EXPECT_EQ(t.gunRow(c.number), c.gun) << c.number;
+    }
 }
 
 TEST_F(SpawnTest, RandomLoadoutsAreMatchingSetsWithinTheirBounds) {
     arena(0);
+    const auto tables = gb::test::loadContent<EnemyTables>(gb::contentDir() / "robots" / "enemies.json");
     auto& i = spawner(f.scene());
     i.weapon = true;
     i.hand = false;
@@ -97,9 +113,9 @@ TEST_F(SpawnTest, RandomLoadoutsAreMatchingSetsWithinTheirBounds) {
         models.insert(l.bodyNum);
         guns.insert(*l.weaponsNum);
         // Everything follows the drawn numbers' rows.
-        EXPECT_EQ(l.hp, EnemySpawner::bodyCountRow(l.bodyNum)->hp);
-        EXPECT_EQ(l.distanceToPunch, EnemySpawner::gunRow(*l.weaponsNum)->first);
-        EXPECT_EQ(l.punchMaxSpeedAnimator, EnemySpawner::gunRow(*l.weaponsNum)->second);
+        EXPECT_EQ(l.hp, tables.bodyCountRow(l.bodyNum)->hp);
+        EXPECT_EQ(l.distanceToPunch, tables.gunRow(*l.weaponsNum)->first);
+        EXPECT_EQ(l.punchMaxSpeedAnimator, tables.gunRow(*l.weaponsNum)->second);
     }
     EXPECT_EQ(models, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(guns, (std::set<int>{8, 9, 10, 11, 12, 13, 14}));
@@ -108,6 +124,7 @@ TEST_F(SpawnTest, RandomLoadoutsAreMatchingSetsWithinTheirBounds) {
 
 TEST_F(SpawnTest, BoundsAtTheLowEndAndTheArmamentRules) {
     arena(0);
+    const auto tables = gb::test::loadContent<EnemyTables>(gb::contentDir() / "robots" / "enemies.json");
     auto& i = spawner(f.scene());
     i.maxBodyPartCount = 1;
     i.maxWeaponCount = 8;
@@ -123,7 +140,7 @@ TEST_F(SpawnTest, BoundsAtTheLowEndAndTheArmamentRules) {
     for (int n = 0; n < 200; ++n) {
         i.initializeRandomData();
         clubs.insert(*written.back().weaponsNum);
-        EXPECT_EQ(written.back().distanceToPunch, *EnemySpawner::clubReach(*written.back().weaponsNum));
+        EXPECT_EQ(written.back().distanceToPunch, *tables.clubReach(*written.back().weaponsNum));
     }
     EXPECT_EQ(clubs, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
     i.club = false;

@@ -1,6 +1,8 @@
 #include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
+#include "game/enemies/EnemyTables.h"
 #include "game/levels/ArenaLevelData.h"
+#include "tests/support/ShippedContent.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +28,22 @@ json levelThree() {
         ]})");
 }
 
+/// The shipped enemy tables, which fill a robot's unset numbers.
+const gb::game::EnemyTables& shippedEnemies() {
+    static const auto tables =
+        gb::test::loadContent<gb::game::EnemyTables>(gb::contentDir() / "robots" / "enemies.json");
+    return tables;
+}
+
 ArenaLevelData parseWith(const json& level) {
     json file = {{"arena", 1}, {"levels", json::array({level})}};
-    return parseArenaLevels(file, "arena1.json", 1);
+    return parseArenaLevels(file, "arena1.json", 1, shippedEnemies());
 }
 
 TEST(LevelData, TheShippedArenasLoadWithoutAnError) {
     gb::Log log(gb::LogLevel::Off);
-    const ArenaLevelData one = gb::game::loadArenaLevels(gb::game::arenaLevelFile(1), 1, log);
+    const ArenaLevelData one =
+        gb::game::loadArenaLevels(gb::game::arenaLevelFile(1), 1, shippedEnemies(), log);
     EXPECT_TRUE(one.errors.empty()) << one.errors.front();
     ASSERT_EQ(one.levels.size(), 9u);
     for (int level = 1; level <= 9; ++level) {
@@ -59,7 +69,8 @@ TEST(LevelData, TheShippedArenasLoadWithoutAnError) {
     EXPECT_TRUE(
         std::any_of(nine->enemies.begin(), nine->enemies.end(), [](const auto& e) { return e.isBoss; }));
     for (int arena = 2; arena <= 5; ++arena) {
-        const ArenaLevelData data = gb::game::loadArenaLevels(gb::game::arenaLevelFile(arena), arena, log);
+        const ArenaLevelData data =
+            gb::game::loadArenaLevels(gb::game::arenaLevelFile(arena), arena, shippedEnemies(), log);
         EXPECT_TRUE(data.errors.empty()) << "arena " << arena;
         EXPECT_TRUE(data.levels.empty()) << "arena " << arena;
     }
@@ -70,7 +81,8 @@ TEST(LevelData, TheShippedArenasLoadWithoutAnError) {
 TEST(LevelData, EveryShippedEnemyCanHurtThePlayer) {
     gb::Log log(gb::LogLevel::Off);
     for (int arena = 1; arena <= 5; ++arena) {
-        const ArenaLevelData data = gb::game::loadArenaLevels(gb::game::arenaLevelFile(arena), arena, log);
+        const ArenaLevelData data =
+            gb::game::loadArenaLevels(gb::game::arenaLevelFile(arena), arena, shippedEnemies(), log);
         for (const auto& level : data.levels)
             for (const auto& e : level.enemies) {
                 EXPECT_NE(e.armament, gb::game::EnemyArmament::Gun) << "level " << level.level;
@@ -90,7 +102,7 @@ TEST(LevelData, AFixedRobotFillsUnsetNumbersFromItsModelsRow) {
     EXPECT_EQ(fixed.bodyNum, 2);
     EXPECT_EQ(fixed.handsNum, 2);
     EXPECT_EQ(fixed.hp, 45);
-    EXPECT_FLOAT_EQ(fixed.maxDragValue, 8.2f) << "model 2's row";
+    EXPECT_FLOAT_EQ(fixed.maxDragValue, shippedEnemies().bodyRows[2].maxDragValue) << "model 2's row";
     const auto& random = l.enemies[1];
     EXPECT_TRUE(random.isRandom);
     EXPECT_EQ(random.armament, EnemyArmament::Club);
@@ -145,25 +157,28 @@ TEST(LevelData, AWrongLevelLeavesTheOthersAndAWrongFileLeavesNone) {
     json twice = levelThree();
     twice["level"] = 4;
     const json file = {{"arena", 1}, {"levels", json::array({bad, good, outside, twice})}};
-    const ArenaLevelData data = parseArenaLevels(file, "arena1.json", 1);
+    const ArenaLevelData data = parseArenaLevels(file, "arena1.json", 1, shippedEnemies());
     EXPECT_NE(data.find(4), nullptr);
     EXPECT_EQ(data.levels.size(), 1u);
     ASSERT_EQ(data.errors.size(), 3u);
     EXPECT_NE(data.errors[1].find("levels[2].level"), std::string::npos) << data.errors[1];
     EXPECT_NE(data.errors[2].find("given twice"), std::string::npos) << data.errors[2];
 
-    EXPECT_EQ(parseArenaLevels({{"arena", 2}, {"levels", json::array()}}, "arena1.json", 1).errors.size(),
+    EXPECT_EQ(parseArenaLevels({{"arena", 2}, {"levels", json::array()}}, "arena1.json", 1, shippedEnemies())
+                  .errors.size(),
               1u);
     gb::test::TempDir dir;
     std::ofstream(dir.path() / "arena1.json") << "{ not json";
     gb::Log log(gb::LogLevel::Off);
     log.startCapture();
-    const ArenaLevelData broken = gb::game::loadArenaLevels(dir.path() / "arena1.json", 1, log);
+    const ArenaLevelData broken =
+        gb::game::loadArenaLevels(dir.path() / "arena1.json", 1, shippedEnemies(), log);
     EXPECT_TRUE(broken.levels.empty());
     ASSERT_EQ(broken.errors.size(), 1u);
     EXPECT_NE(broken.errors[0].find("arena1.json"), std::string::npos) << broken.errors[0];
     EXPECT_TRUE(log.contains(broken.errors[0])) << "logged, not thrown";
-    EXPECT_EQ(gb::game::loadArenaLevels(dir.path() / "missing.json", 1, log).errors.size(), 1u);
+    EXPECT_EQ(gb::game::loadArenaLevels(dir.path() / "missing.json", 1, shippedEnemies(), log).errors.size(),
+              1u);
 }
 
 }  // namespace
