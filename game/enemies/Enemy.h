@@ -39,7 +39,6 @@ public:
     float legsMaxSpeedAnimator = 1.5f;
     float punchMaxSpeedAnimator = 1.5f;
     float maxSpeedAcceleration = 200;
-    /// The arena's outcome, which lives as long as the scene.
     bool hand = true;
     bool club = false;
     bool weapon = false;

@@ -44,7 +44,7 @@ public:
     /// Body-part models in the strength table (0 … 24).
     static constexpr int kBodyModels = EnemyTables::kBodyModels;
 
-    // Plain pointers: the template and this level's layout (points, limiter) live as long as the arena.
+    // Plain pointers: the template and this level's spawn points live as long as the arena.
     GameObject* enemyTemplate = nullptr;
     SpawnPointPicker* spawnPoints = nullptr;
     bool isBoss = false;
