@@ -13,6 +13,7 @@
 #include "game/flow/StoreKeys.h"
 #include "scenes/GameScenes.h"
 #include "tests/game/GameHarness.h"
+#include "tests/game/garage/GarageProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,64 +23,7 @@
 namespace gb::test {
 namespace {
 
-constexpr glm::vec2 kViewport{1920, 1080};
-
-/// One run of the program on a data folder: engine, store, pointer input routed by the interface, a clock.
-/// The arenas are stand-ins: the fight is not part of this loop, its keys are written as a fight writes them.
-struct Process {
-    Engine engine{1, LogLevel::Off};
-    std::unique_ptr<ProgressStore> store;
-    Input input;
-    ManualDeviceServices device;
-    LocalAnalytics analytics;
-    ui::System ui;
-
-    explicit Process(const std::filesystem::path& dir) {
-        engine.log().startCapture();
-        store = ProgressStore::open(dir, engine.log(), [] { return std::string("20260101-120000"); });
-        engine.setStore(store.get());
-        engine.setInput(&input);
-        engine.setDevice(&device);
-        engine.setAnalytics(&analytics);
-        scenes::registerGameScenes(engine, testContent());
-        for (int a = 1; a <= 5; ++a)
-            engine.registerScene(game::scene::arena(a), "arena" + std::to_string(a),
-                                 [](Scene& s) { s.createObject("StandInArena"); });
-    }
-    void frame() {
-        ui.update(engine, kViewport);
-        engine.frame(1.0f / 60);
-        input.beginFrame();
-    }
-    void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) frame();
-    }
-    std::string sceneName() const { return engine.currentScene() ? engine.currentScene()->name() : ""; }
-    GameObject* find(const std::string& name) const { return engine.currentScene()->find(name); }
-    GameObject* find(const std::string& name, const std::string& path) const {
-        GameObject* o = find(name);
-        return o ? o->findChild(path) : nullptr;
-    }
-    /// A finger down and up on the middle of an object, as a player taps it.
-    void tap(GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        ASSERT_TRUE(object->activeInHierarchy()) << object->name() << " is not on screen";
-        ui.update(engine, kViewport);
-        const glm::vec2 at = object->getComponent<ui::Element>()->pixelRect().centre();
-        ASSERT_EQ(ui.hitTest(engine, at, kViewport), object) << object->name() << " is covered";
-        input.touchEvent(7, at, true, false);
-        frame();
-        input.touchEvent(7, at, false, true);
-        frame();
-    }
-    std::string text(const std::string& name, const std::string& path) const {
-        GameObject* o = find(name, path);
-        return o ? o->getComponent<ui::Text>()->text : "(missing)";
-    }
-    bool interactable(const std::string& name) const {
-        return find(name)->getComponent<ui::Button>()->interactable;
-    }
-};
+using Process = GarageProcess;
 
 TEST(GarageLoopTest, FreshStartToAFightAndBackToAStrongerRobotSurvivesARestart) {
     TempDir dir;

@@ -17,6 +17,7 @@
 #include "game/levels/LevelResultPanel.h"
 #include "scenes/GameScenes.h"
 #include "tests/game/GameHarness.h"
+#include "tests/game/garage/GarageProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,30 +28,11 @@
 namespace gb::test {
 namespace {
 
-constexpr glm::vec2 kViewport{1920, 1080};
 constexpr int kMost = std::numeric_limits<std::int32_t>::max();
 
-/// One run of the program on a data folder, with the real garage and stand-in arenas.
-struct Garage {
-    Engine engine{1, LogLevel::Off};
-    std::unique_ptr<ProgressStore> store;
-    Input input;
-    ManualDeviceServices device;
-    LocalAnalytics analytics;
-    ui::System ui;
-
-    explicit Garage(const std::filesystem::path& dir) {
-        engine.log().startCapture();
-        store = ProgressStore::open(dir, engine.log(), [] { return std::string("20260101-120000"); });
-        engine.setStore(store.get());
-        engine.setInput(&input);
-        engine.setDevice(&device);
-        engine.setAnalytics(&analytics);
-        scenes::registerGameScenes(engine, testContent());
-        for (int a = 1; a <= 5; ++a)
-            engine.registerScene(game::scene::arena(a), "arena" + std::to_string(a),
-                                 [](Scene& s) { s.createObject("StandInArena"); });
-    }
+/// The garage process, back from a fight.
+struct Garage : GarageProcess {
+    using GarageProcess::GarageProcess;
     /// Opens the garage as it opens after a fight on `level` that left these keys.
     void returnFrom(int level, int stars, int coins, int crystals) {
         store->setInt(keys::kArenaLevelNumber, level);
@@ -61,38 +43,9 @@ struct Garage {
         engine.loadScene(game::scene::kGarage);
         seconds(0.5);
     }
-    void frame() {
-        ui.update(engine, kViewport);
-        engine.frame(1.0f / 60);
-        input.beginFrame();
-    }
-    void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) frame();
-    }
-    GameObject* find(const std::string& name) const { return engine.currentScene()->find(name); }
-    GameObject* find(const std::string& name, const std::string& path) const {
-        GameObject* o = find(name);
-        return o ? o->findChild(path) : nullptr;
-    }
-    void tap(GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        ASSERT_TRUE(object->activeInHierarchy()) << object->name() << " is not on screen";
-        ui.update(engine, kViewport);
-        const glm::vec2 at = object->getComponent<ui::Element>()->pixelRect().centre();
-        GameObject* top = ui.hitTest(engine, at, kViewport);
-        ASSERT_EQ(top, object) << object->name() << " is covered by " << (top ? top->name() : "nothing");
-        input.touchEvent(7, at, true, false);
-        frame();
-        input.touchEvent(7, at, false, true);
-        frame();
-    }
     bool open(int level) const {
         GameObject* button = find("Level" + std::to_string(level));
         return button->getComponent<ui::Button>()->interactable && !button->findChild("Lock")->activeSelf();
-    }
-    std::string text(const std::string& name, const std::string& path) const {
-        GameObject* o = find(name, path);
-        return o ? o->getComponent<ui::Text>()->text : "(missing)";
     }
 };
 
