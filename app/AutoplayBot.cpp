@@ -124,7 +124,12 @@ void AutoplayBot::drive() {
         return;
     }
     // Like a person, it watches the arena's opening through and starts when the controls appear.
-    if (auto* entry = findInScene<game::ArenaEntry>(scene()); entry && !entry->finished()) return;
+    if (!entryOver_) {
+        // Looked for until it is gone; a fight never gets a second opening.
+        auto* entry = findInScene<game::ArenaEntry>(scene());
+        if (entry && !entry->finished()) return;
+        entryOver_ = true;
+    }
     if (time().time() >= nextLook_) {
         decide();
         nextLook_ = time().time() + reactionSeconds;

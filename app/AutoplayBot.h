@@ -46,6 +46,7 @@ private:
     float lastEnemyHp_ = -1;
     double lastProgress_ = 0;
     double retreatUntil_ = 0;
+    bool entryOver_ = false;
     bool finished_ = false;
     bool victory_ = false;
 };
