@@ -30,15 +30,16 @@ void AutoplayBot::decide() {
     Scene& s = scene();
     game::RobotBody* player = playerBody(s);
     GameObject* camera = s.find("Main Camera");
+    target_ = nullptr;
     if (!player || !player->pelvis() || !camera) return;
     const glm::vec3 me = player->pelvis()->gameObject().transform().position();
 
     // The nearest robot still standing.
-    const game::Enemy* target = nullptr;
+    game::Enemy* target = nullptr;
     float best = 1e9f;
     for (GameObject* object : s.objects()) {
         if (!object->activeInHierarchy()) continue;
-        const auto* enemy = object->getComponent<game::Enemy>();
+        auto* enemy = object->getComponent<game::Enemy>();
         if (!enemy || !enemy->pelvisTransform || (enemy->health && enemy->health->isDestroyed)) continue;
         const float d = glm::length(enemy->pelvisTransform->transform().position() - me);
         if (d < best) {
@@ -46,6 +47,8 @@ void AutoplayBot::decide() {
             target = enemy;
         }
     }
+    target_ = target;
+    targetDistance_ = best;
     if (!target) {
         stick_ = {0, 0};
         attack_ = false;
@@ -86,6 +89,32 @@ void AutoplayBot::decide() {
     // Keep the enemy roughly ahead of the camera: drag toward it when it drifts to the side.
     const float side = std::atan2(dir.x, dir.y) * 57.29578f;
     dragX_ = std::abs(side) > 40.0f ? (side > 0 ? 9.0f : -9.0f) : 0.0f;
+}
+
+void AutoplayBot::useWeapons(bool looked) {
+    Input& input = engine().input();
+    game::RobotBody* player = playerBody(scene());
+    if (!player || !player->pelvis()) {
+        input.padStick(stick_);
+        input.padButton(PadButton::X, attack_);
+        return;
+    }
+    // The target was chosen at the last look; it may have fallen since.
+    const game::Enemy* target = target_.get();
+    if (target && (!target->gameObject().activeInHierarchy() || (target->health && target->health->isDestroyed)))
+        target = nullptr;
+    BotContext context{engine(), scene(), input, fightScreen(), *player};
+    context.me = player->pelvis()->gameObject().transform().position();
+    context.target = target;
+    context.distance = targetDistance_;
+    context.looked = looked;
+    context.stick = stick_;
+    context.attack = attack_;
+    gun_.update(context);
+    plasma_.update(context);
+    shield_.update(context);
+    input.padStick(context.stick);
+    input.padButton(PadButton::X, context.attack);
 }
 
 const ui::Screen* AutoplayBot::fightScreen() {
@@ -130,12 +159,12 @@ void AutoplayBot::drive() {
         if (entry && !entry->finished()) return;
         entryOver_ = true;
     }
-    if (time().time() >= nextLook_) {
+    const bool looked = time().time() >= nextLook_;
+    if (looked) {
         decide();
         nextLook_ = time().time() + reactionSeconds;
     }
-    input.padStick(stick_);
-    input.padButton(PadButton::X, attack_);
+    useWeapons(looked);
     // A finger on a free part of the screen, dragged sideways a little each frame while the enemy is off
     // to the side, and lifted when it is ahead again.
     // Planned in interface units, so the same seed plays the same fight at any window size.

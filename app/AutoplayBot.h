@@ -1,12 +1,17 @@
 #pragma once
 
+#include "app/BotGun.h"
+#include "app/BotPlasma.h"
+#include "app/BotShield.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <glm/vec2.hpp>
 
 namespace gb::game {
+class Enemy;
 class VictoryTracker;
-}
+}  // namespace gb::game
 namespace gb::ui {
 class Screen;
 }
@@ -33,6 +38,8 @@ public:
 
 private:
     void decide();
+    /// The weapon habits' turn: each may change this frame's stick and attack or press its own controls.
+    void useWeapons(bool looked);
     const ui::Screen* fightScreen();
     const ui::Screen* screen_ = nullptr;
     double nextLook_ = 0;
@@ -49,6 +56,12 @@ private:
     bool entryOver_ = false;
     bool finished_ = false;
     bool victory_ = false;
+    /// The enemy chosen at the last look; a wreck may be cleared away before the next one.
+    Ref<game::Enemy> target_;
+    float targetDistance_ = 0;
+    BotGun gun_;
+    BotPlasma plasma_;
+    BotShield shield_;
 };
 
 }  // namespace gb::app

@@ -28,6 +28,10 @@ nlohmann::json fightReport(Engine& engine, Scene* arena, bool victory) {
     r["hits_taken"] = stats.hitsTaken;
     r["damage_dealt"] = stats.damageDealt;
     r["damage_taken"] = stats.damageTaken;
+    r["shots"] = stats.shots;
+    r["plasma_shots"] = stats.plasmaShots;
+    r["shield_uses"] = stats.shieldUses;
+    r["pickups"] = stats.pickups;
     return r;
 }
 

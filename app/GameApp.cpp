@@ -3,6 +3,7 @@
 #include "app/FightReport.h"
 
 #include "app/AutoplayBot.h"
+#include "app/Loadout.h"
 #include "app/Demos.h"
 #include "engine/core/SceneLookup.h"
 #include "game/combat/PlayerHealth.h"
@@ -110,6 +111,7 @@ bool GameApp::init(int& exitCode) {
     scenes::registerGameScenes(*engine_, content);
     int first = game::scene::kIntro;
     if (!options_.scene.empty()) first = engine_->sceneIndexOf(options_.scene);
+    if (options_.autoplay) applyAutoplayLoadout();
     if (options_.autoplay && !options_.viaGarage) {
         prepareAutoplay();
         first = game::scene::arena(game::levels::arenaOfLevel(options_.level));
@@ -227,6 +229,18 @@ bool GameApp::runFrame() {
     return !engine_->quitRequested();
 }
 
+void GameApp::applyAutoplayLoadout() {
+    std::string why;
+    if (!options_.loadout.empty()) {
+        if (std::optional<Loadout> loadout = parseLoadout(options_.loadout, why)) {
+            loadout->upgrades = options_.upgrades;
+            applyLoadout(*store_, *loadout);
+        }
+    } else if (options_.upgrades) {
+        applyUpgrades(*store_, *options_.upgrades);
+    }
+}
+
 void GameApp::prepareAutoplay() {
     // The level is started as a level button starts it: its number stored and the fight's keys cleared.
     // The robot is whatever the store holds (the starting robot on a fresh store).
@@ -242,7 +256,8 @@ void GameApp::printAutoplayResult() {
         r["level"] = options_.level;
         if (!r.contains("victory")) r["victory"] = false;
         for (const char* k :
-             {"stars", "kills", "enemies", "coins", "crystals", "max_combo", "hits_dealt", "hits_taken"})
+             {"stars", "kills", "enemies", "coins", "crystals", "max_combo", "hits_dealt", "hits_taken", "shots",
+              "plasma_shots", "shield_uses", "pickups"})
             if (!r.contains(k)) r[k] = 0;
         for (const char* k : {"health", "damage_dealt", "damage_taken"})
             if (!r.contains(k)) r[k] = 0.0f;

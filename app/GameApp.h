@@ -61,6 +61,8 @@ private:
     bool openDisplay(int& exitCode);
     bool writeScreenshot();
     void applySettings();
+    /// Fits the --loadout robot and buys the --upgrades levels in the store before the first scene.
+    void applyAutoplayLoadout();
     void prepareAutoplay();
     void printAutoplayResult();
 

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "app/Demos.h"
+#include "app/Loadout.h"
 
 #include <CLI/CLI.hpp>
 
@@ -51,6 +52,17 @@ ParseResult parseOptions(int argc, char** argv) {
                  "With --autoplay: start cold and go through the garage like a person");
     auto* levelOpt =
         cli.add_option("--level", o.level, "The level the bot plays, 1 ... 111")->check(CLI::Range(1, 111));
+    cli.add_option("--loadout", o.loadout,
+                   "With --autoplay: fight with head,body,arms,legs,hand,shoulder,battery,shield (model "
+                   "numbers, -1 for none)")
+        ->check([](const std::string& v) -> std::string {
+            std::string why;
+            return parseLoadout(v, why) ? std::string() : why;
+        });
+    int upgrades = 0;
+    auto* upgradesOpt = cli.add_option("--upgrades", upgrades,
+                                       "With --autoplay: upgrades bought on every row of the robot's parts")
+                            ->check(CLI::Range(0, 4));
     cli.add_flag("--dev", o.dev, "Developer mode: space in the garage erases all progress");
     cli.add_flag("--json", o.json, "Print the result as one JSON object on the last line");
     try {
@@ -70,6 +82,11 @@ ParseResult parseOptions(int argc, char** argv) {
         std::cerr << "gearbrawl: --via-garage needs --autoplay\n" << cli.help();
         return {std::nullopt, 2};
     }
+    if ((!o.loadout.empty() || upgradesOpt->count()) && !o.autoplay) {
+        std::cerr << "gearbrawl: --loadout and --upgrades need --autoplay\n" << cli.help();
+        return {std::nullopt, 2};
+    }
+    if (upgradesOpt->count()) o.upgrades = upgrades;
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
     if (framesOpt->count()) o.frames = frames;
     if (secondsOpt->count()) o.seconds = seconds;

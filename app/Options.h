@@ -22,6 +22,10 @@ struct Options {
     bool autoplay = false;
     bool viaGarage = false;
     int level = 1;
+    /// With autoplay: the robot to fight with, "head,body,arms,legs,hand,shoulder,battery,shield" (model
+    /// numbers, -1 for none), and the upgrades bought on every row of its parts (0 … 4).
+    std::string loadout;
+    std::optional<int> upgrades;
     /// Developer conveniences (the garage's space-key reset of the whole store).
     bool dev = false;
     /// Window size in pixels for windows and screenshots.

@@ -1,5 +1,6 @@
 #include "scenes/EnemyRobot.h"
 
+#include "scenes/ArenaWeapons.h"
 #include "scenes/FightHud.h"
 
 #include <algorithm>
@@ -151,6 +152,9 @@ game::EnemySpawnHooks buildEnemyTemplate(Scene& scene, GameObject& arenaRoot, ga
     addEnemyFeedback(scene, hp, head, parts);
     addDress(root, *body);
     addEnemy(root, *body, hp, player, build);
+    addEnemyGun(scene, root, *body);
+    addEnemyTargetMark(scene, root, *body);
+    addEnemyProps(scene, root, *body);
     root.setActive(false);
 
     GameObject* templ = &root;

@@ -10,6 +10,7 @@
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
 #include "game/tutorials/ArenaEntry.h"
+#include "scenes/ArenaWeapons.h"
 #include "scenes/CameraDolly.h"
 #include "scenes/Decor.h"
 #include "scenes/EnemyRobot.h"
@@ -145,6 +146,10 @@ void buildArena(Scene& scene, const ArenaSetup& arena) {
     if (player.body) enemies = buildEnemyTemplate(scene, root, *player.body);
     const FightHud hud = buildArenaFight(scene, arena.arena, enemies);
     attachPlayerCombat(scene, player, hud);
+    attachPlayerGun(scene, player, hud);
+    attachPlayerPlasma(scene, player, hud);
+    attachPlayerShield(scene, player, hud);
+    addArenaProps(scene, root, player, hud);
     addArenaEntry(scene, hud);
 }
 

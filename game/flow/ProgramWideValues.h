@@ -96,6 +96,11 @@ struct FightStats {
     int hitsTaken = 0;
     float damageDealt = 0;
     float damageTaken = 0;
+    /// Gun bullets fired, plasma shots fired, shield raises and pickups taken by the player.
+    int shots = 0;
+    int plasmaShots = 0;
+    int shieldUses = 0;
+    int pickups = 0;
 };
 
 /// The combo level 0 … 3 of the running fight.

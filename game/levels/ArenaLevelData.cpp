@@ -22,7 +22,7 @@ constexpr int kEnemyHandsModels = 24;
 constexpr int kLastWeapon = 14;
 
 constexpr std::string_view kLevelFields[] = {"level", "maxEnemyCountOnLVL", "spawnPoints", "bossPoint",
-                                             "enemies"};
+                                             "enemies", "waves", "pickups", "traps"};
 constexpr std::string_view kEnemyFields[] = {"isRandom",
                                              "isBoss",
                                              "isFromWave",
@@ -173,6 +173,8 @@ LevelLayoutData readLevel(const ContentReader& l, int level, const EnemyTables& 
         for (std::size_t i = 0; i < enemies.size(); ++i)
             d.enemies.push_back(readEnemy(enemies.at(i), tables));
     }
+    readLevelWaves(l, tables, d.waves);
+    readLevelProps(l, d.props);
     bool ordinary = false;
     for (std::size_t i = 0; i < d.enemies.size(); ++i) {
         if (d.enemies[i].isBoss && !d.bossPoint)
@@ -185,6 +187,10 @@ LevelLayoutData readLevel(const ContentReader& l, int level, const EnemyTables& 
 }
 
 }  // namespace
+
+EnemySpawnData readEnemySpawn(const ContentReader& entry, const EnemyTables& tables) {
+    return readEnemy(entry, tables);
+}
 
 const LevelLayoutData* ArenaLevelData::find(int level) const {
     for (const LevelLayoutData& l : levels)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/levels/PropData.h"
+#include "game/levels/WaveData.h"
+
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 
@@ -9,8 +12,9 @@
 #include <vector>
 
 namespace gb {
+class ContentReader;
 class Log;
-}
+}  // namespace gb
 
 namespace gb::game {
 
@@ -45,6 +49,8 @@ struct LevelLayoutData {
     std::vector<glm::vec3> spawnPoints;
     std::optional<glm::vec3> bossPoint;
     std::vector<EnemySpawnData> enemies;
+    LevelWaveData waves;
+    LevelPropData props;
 };
 
 /// The level layouts of one arena. A level whose data is wrong is left out (the arena then shows no
@@ -60,6 +66,9 @@ struct ArenaLevelData {
 
 /// Half the edge of the arena floor (m): spawn points lie within ±kArenaHalfSize on x and z.
 inline constexpr float kArenaHalfSize = 16.0f;
+
+/// Reads and checks one robot of a level (an entry of "enemies" or of a wave); faults name its fields.
+EnemySpawnData readEnemySpawn(const ContentReader& entry, const EnemyTables& tables);
 
 /// Reads and checks the level layouts of arena `arena` from parsed JSON; `fileLabel` names the file in
 /// the messages. A robot's unset numbers come from `tables`.

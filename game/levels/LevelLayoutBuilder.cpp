@@ -5,6 +5,7 @@
 #include "game/enemies/WreckLimiter.h"
 #include "game/flow/LevelTable.h"
 #include "game/levels/LevelLibrary.h"
+#include "game/levels/WaveBuilder.h"
 
 namespace gb::game {
 
@@ -54,6 +55,7 @@ void buildLevelLayout(Scene& scene, GameObject& layout, const LevelLayoutData& l
         spawner.writeTemplate = hooks.writeTemplate;
         spawner.spawn = hooks.spawn;
     }
+    buildLevelWaves(scene, layout, level, hooks);
 }
 
 void buildArenaLayouts(Scene& scene, int arena, const EnemySpawnHooks& hooks) {

@@ -1,0 +1,7 @@
+#include "app/BotPlasma.h"
+
+namespace gb::app {
+
+void BotPlasma::update(BotContext&) {}
+
+}  // namespace gb::app
