@@ -101,7 +101,8 @@ void AutoplayBot::useWeapons(bool looked) {
     }
     // The target was chosen at the last look; it may have fallen since.
     const game::Enemy* target = target_.get();
-    if (target && (!target->gameObject().activeInHierarchy() || (target->health && target->health->isDestroyed)))
+    if (target &&
+        (!target->gameObject().activeInHierarchy() || (target->health && target->health->isDestroyed)))
         target = nullptr;
     BotContext context{engine(), scene(), input, fightScreen(), *player};
     context.me = player->pelvis()->gameObject().transform().position();

@@ -3,8 +3,8 @@
 #include "app/FightReport.h"
 
 #include "app/AutoplayBot.h"
-#include "app/Loadout.h"
 #include "app/Demos.h"
+#include "app/Loadout.h"
 #include "engine/core/SceneLookup.h"
 #include "game/combat/PlayerHealth.h"
 #include "game/flow/FightKeys.h"
@@ -255,9 +255,8 @@ void GameApp::printAutoplayResult() {
         nlohmann::json r = route_->fight();
         r["level"] = options_.level;
         if (!r.contains("victory")) r["victory"] = false;
-        for (const char* k :
-             {"stars", "kills", "enemies", "coins", "crystals", "max_combo", "hits_dealt", "hits_taken", "shots",
-              "plasma_shots", "shield_uses", "pickups"})
+        for (const char* k : {"stars", "kills", "enemies", "coins", "crystals", "max_combo", "hits_dealt",
+                              "hits_taken", "shots", "plasma_shots", "shield_uses", "pickups"})
             if (!r.contains(k)) r[k] = 0;
         for (const char* k : {"health", "damage_dealt", "damage_taken"})
             if (!r.contains(k)) r[k] = 0.0f;

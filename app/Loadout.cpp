@@ -93,9 +93,9 @@ void applyLoadout(ProgressStore& store, const Loadout& loadout) {
 void applyUpgrades(ProgressStore& store, int upgrades) {
     using game::StatKind;
     const int level = std::clamp(upgrades, 0, 4) + 1;
-    constexpr StatKind kStats[] = {StatKind::Health,       StatKind::PunchSpeed, StatKind::RunSpeed,
-                                   StatKind::FireRate,     StatKind::Magazine,   StatKind::Recharge,
-                                   StatKind::Battery,      StatKind::ShieldTime, StatKind::ShieldRecharge};
+    constexpr StatKind kStats[] = {StatKind::Health,   StatKind::PunchSpeed, StatKind::RunSpeed,
+                                   StatKind::FireRate, StatKind::Magazine,   StatKind::Recharge,
+                                   StatKind::Battery,  StatKind::ShieldTime, StatKind::ShieldRecharge};
     for (int c = 0; c < Loadout::kCategories; ++c) {
         const CategoryKeys& k = kCategoryKeys[static_cast<std::size_t>(c)];
         int model = 0;

@@ -21,8 +21,8 @@ constexpr int kLastEnemyModel = EnemySpawner::kBodyModels - 1;
 constexpr int kEnemyHandsModels = 24;
 constexpr int kLastWeapon = 14;
 
-constexpr std::string_view kLevelFields[] = {"level", "maxEnemyCountOnLVL", "spawnPoints", "bossPoint",
-                                             "enemies", "waves", "pickups", "traps"};
+constexpr std::string_view kLevelFields[] = {
+    "level", "maxEnemyCountOnLVL", "spawnPoints", "bossPoint", "enemies", "waves", "pickups", "traps"};
 constexpr std::string_view kEnemyFields[] = {"isRandom",
                                              "isBoss",
                                              "isFromWave",
