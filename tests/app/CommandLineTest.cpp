@@ -38,8 +38,17 @@ GameRun runGame(const std::string& args, const std::string& env = {}) {
 
 TEST(CommandLineTest, HelpExitsZeroAndBadInputExitsTwoWithAReason) {
     EXPECT_EQ(runGame("--help").code, 0);
-    const char* bad[] = {"--no-such-flag", "--frames -3", "--frames abc", "--seconds 0",
-                         "--scene moon",   "--log loud",  "--seed -1"};
+    const char* bad[] = {"--no-such-flag",
+                         "--frames -3",
+                         "--frames abc",
+                         "--seconds 0",
+                         "--scene moon",
+                         "--log loud",
+                         "--seed -1",
+                         "--loadout 0,0,0,0,7,-1,0,-1",
+                         "--autoplay --loadout 0,0,0",
+                         "--autoplay --upgrades 5",
+                         "--upgrades 2"};
     for (const char* args : bad) {
         const GameRun r = runGame(args);
         EXPECT_EQ(r.code, 2) << args;
