@@ -10,9 +10,10 @@
 namespace gb {
 namespace {
 
-constexpr int kKindInt = 1;
-constexpr int kKindFloat = 2;
-constexpr int kKindString = 3;
+using store::floatBits;
+using store::kKindFloat;
+using store::kKindInt;
+using store::kKindString;
 
 // Another process holding the file (a stray tool, a second copy that slipped past the instance lock) gets a
 // short grace period; the game must not freeze on it.
@@ -46,16 +47,27 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_
     return out;
 }
 
-std::uint32_t floatBits(float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float floatFromBits(std::uint32_t bits) {
-    float value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+// What stops saving, told in the player's words.
+std::string problemInWords(int rc) {
+    switch (rc & 0xff) {
+        case 0:
+            return {};
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_READONLY:
+            return "the save file is read-only";
+        case SQLITE_IOERR:
+            return "the disk reports a write error";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program holds the save file";
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "the save file cannot be opened for writing";
+        default:
+            return "the save file cannot be written";
+    }
 }
 
 // Resets a statement when the scope ends, so a failed step never leaves it half-run.
@@ -90,13 +102,20 @@ int queryFirst(sqlite3* db, const char* sql, std::string* firstText) {
 }  // namespace
 
 struct ProgressStore::OpenResult {
-    enum class Kind { Ok, Damaged, Unavailable };
+    // Unwritable: the rows were read but nothing can be written. Misshapen: the rows were read from a table
+    // whose layout the store cannot write to.
+    enum class Kind { Ok, Damaged, Unavailable, Unwritable, Misshapen };
     Kind kind = Kind::Ok;
     std::string reason;
+    int code = 0;
 
     static OpenResult ok() { return {}; }
     static OpenResult damaged(std::string why) { return {Kind::Damaged, std::move(why)}; }
-    static OpenResult unavailable(std::string why) { return {Kind::Unavailable, std::move(why)}; }
+    static OpenResult unavailable(std::string why, int rc = SQLITE_CANTOPEN) {
+        return {Kind::Unavailable, std::move(why), rc};
+    }
+    static OpenResult unwritable(std::string why, int rc) { return {Kind::Unwritable, std::move(why), rc}; }
+    static OpenResult misshapen(std::string why) { return {Kind::Misshapen, std::move(why)}; }
 };
 
 std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& dir, Log& log,
@@ -113,30 +132,36 @@ ProgressStore::~ProgressStore() {
     closeDatabase();
 }
 
-void ProgressStore::start() {
-    static const std::string kUnsavedNotice =
-        "Your saved progress could not be opened. You can play, but progress made now will not be saved.";
+namespace {
+const std::string kUnsavedNotice =
+    "Your saved progress could not be opened. You can play, but progress made now will not be saved.";
+}  // namespace
 
+void ProgressStore::start() {
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     if (ec) {
         log_.errorf("Progress store: cannot create the data directory {}: {}; progress will not be saved",
                     dir_.string(), ec.message());
         notice_ = kUnsavedNotice;
+        problem_ = SQLITE_CANTOPEN;
         return;
     }
 
     OpenResult result = openDatabase();
     if (result.kind == OpenResult::Kind::Ok) return;
-    closeDatabase();
-    cache_.clear();
-
-    if (result.kind == OpenResult::Kind::Unavailable) {
-        log_.errorf("Progress store: cannot open {} ({}); progress of this session will not be saved",
-                    file_.string(), result.reason);
-        notice_ = kUnsavedNotice;
+    if (result.kind == OpenResult::Kind::Misshapen) {
+        log_.warnf("Progress store: {} has {}; its rows are kept and written to a fresh store",
+                   file_.string(), result.reason);
+        rewriteMisshapen();
         return;
     }
+    closeDatabase();
+    if (result.kind == OpenResult::Kind::Unavailable || result.kind == OpenResult::Kind::Unwritable) {
+        startFromMemory(std::move(result));
+        return;
+    }
+    cache_.clear();
 
     std::filesystem::path aside;
     std::string why;
@@ -146,6 +171,7 @@ void ProgressStore::start() {
             "will not be saved",
             file_.string(), result.reason, why);
         notice_ = kUnsavedNotice;
+        problem_ = SQLITE_CANTOPEN;
         return;
     }
     log_.errorf("Progress store: {} is damaged ({}); moved it aside to {} and started a fresh store",
@@ -163,13 +189,76 @@ void ProgressStore::start() {
             "Progress store: cannot create a fresh {} ({}); progress of this session will not be saved",
             file_.string(), fresh.reason);
         *notice_ += " Progress made now will not be saved.";
+        problem_ = fresh.code ? fresh.code : SQLITE_CANTOPEN;
     }
+}
+
+void ProgressStore::startFromMemory(OpenResult result) {
+    problem_ = result.code ? result.code : SQLITE_CANTOPEN;
+    if (result.kind == OpenResult::Kind::Unavailable) {
+        cache_.clear();
+        log_.errorf("Progress store: cannot open {} ({}); progress of this session will not be saved",
+                    file_.string(), result.reason);
+        notice_ = kUnsavedNotice;
+        return;
+    }
+    // What could be read is the player's progress; only saving is impossible, so the session starts from it.
+    log_.errorf(
+        "Progress store: loaded {} keys from {} but cannot write to it ({}); progress of this session will "
+        "not be saved",
+        cache_.size(), file_.string(), result.reason);
+    notice_ = "Your saved progress was loaded, but it cannot be saved: " + problemInWords(problem_) +
+              ". You can continue without saving; what you win now is lost when the game closes.";
+}
+
+void ProgressStore::rewriteMisshapen() {
+    auto rows = std::move(cache_);
+    closeDatabase();
+    std::filesystem::path aside;
+    std::string why;
+    OpenResult fresh = OpenResult::unavailable("", SQLITE_CANTOPEN);
+    if (moveAside(aside, why)) {
+        fresh = openDatabase();
+    } else {
+        fresh.reason = "cannot move it aside: " + why;
+    }
+    if (fresh.kind != OpenResult::Kind::Ok) {
+        closeDatabase();
+        cache_ = std::move(rows);
+        startFromMemory(OpenResult::unwritable(fresh.reason, fresh.code ? fresh.code : SQLITE_CANTOPEN));
+        return;
+    }
+    cache_ = std::move(rows);
+    notice_ =
+        "Your saved progress was stored in a layout the game cannot write to. Everything that could be "
+        "read was kept, and the original file was kept as " +
+        aside.filename().string() + ".";
+    log_.infof("Progress store: moved the original aside to {}", aside.filename().string());
+    // The rows go in as one transaction; should that fail they wait as any failed write does.
+    unsavedAll_ = !cache_.empty();
+    if (unsavedAll_ && catchUp()) reportRecovery();
+}
+
+bool ProgressStore::checkLayout(std::string& why) {
+    // Every write is an upsert on the key, which needs the key to be the table's one primary key.
+    std::string columns, primaryColumns, keyIsPrimary;
+    const char* info = "SELECT count(*) FROM pragma_table_info('progress')";
+    int rc = queryFirst(db_, info, &columns);
+    if (rc == SQLITE_OK) rc = queryFirst(db_, (std::string(info) + " WHERE pk > 0").c_str(), &primaryColumns);
+    if (rc == SQLITE_OK)
+        rc = queryFirst(db_, (std::string(info) + " WHERE name = 'key' AND pk = 1").c_str(), &keyIsPrimary);
+    // No table yet (a fresh store), or nothing to tell: the schema step reports its own faults.
+    if (rc != SQLITE_OK || columns == "0") return true;
+    if (keyIsPrimary == "1" && primaryColumns == "1") return true;
+    why = "a progress table whose primary key is not the key";
+    return false;
 }
 
 ProgressStore::OpenResult ProgressStore::openDatabase() {
     auto failure = [this](int rc, std::string_view step) {
         std::string why = fmt::format("{}: {}", step, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        return isDamage(rc) ? OpenResult::damaged(std::move(why)) : OpenResult::unavailable(std::move(why));
+        return isDamage(rc) ? OpenResult::damaged(std::move(why))
+                            : OpenResult::unavailable(std::move(why), rc);
     };
 
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -181,9 +270,14 @@ ProgressStore::OpenResult ProgressStore::openDatabase() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // Exclusive locking keeps the WAL index in process memory instead of a shared -shm mapping (not every
-    // target has one) and keeps other writers out for as long as the game runs.
-    rc = queryFirst(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr);
-    if (rc != SQLITE_OK) return failure(rc, "locking mode");
+    // target has one) and keeps other writers out for as long as the game runs. A file that opened for
+    // reading only cannot be read in that mode once it is in WAL mode; it is read as it is, and never
+    // written.
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    if (!readOnly) {
+        rc = queryFirst(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr);
+        if (rc != SQLITE_OK) return failure(rc, "locking mode");
+    }
 
     std::string verdict;
     rc = queryFirst(db_, "PRAGMA integrity_check(1)", &verdict);
@@ -192,17 +286,25 @@ ProgressStore::OpenResult ProgressStore::openDatabase() {
 
     OpenResult loaded = loadRows();
     if (loaded.kind != OpenResult::Kind::Ok) return loaded;
+    // From here on the rows are in memory: a fault that stops writing no longer loses them.
+    auto cannotWrite = [this, &failure](int rc, std::string_view step) {
+        OpenResult why = failure(rc, step);
+        return isDamage(rc) ? why : OpenResult::unwritable(std::move(why.reason), rc);
+    };
+    if (readOnly) return OpenResult::unwritable("the file is read-only", SQLITE_READONLY);
+    std::string layout;
+    if (!checkLayout(layout)) return OpenResult::misshapen(layout);
 
     std::string mode;
     rc = queryFirst(db_, "PRAGMA journal_mode=WAL", &mode);
-    if (rc != SQLITE_OK) return failure(rc, "journal mode");
-    if (mode != "wal") return OpenResult::unavailable("journal mode stays " + mode);
+    if (rc != SQLITE_OK) return cannotWrite(rc, "journal mode");
+    if (mode != "wal") return OpenResult::unwritable("journal mode stays " + mode, SQLITE_CANTOPEN);
     rc = sqlite3_exec(db_,
                       "PRAGMA synchronous=NORMAL;"
                       "CREATE TABLE IF NOT EXISTS progress("
                       "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;",
                       nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failure(rc, "schema");
+    if (rc != SQLITE_OK) return cannotWrite(rc, "schema");
 
     const struct {
         sqlite3_stmt** stmt;
@@ -216,7 +318,7 @@ ProgressStore::OpenResult ProgressStore::openDatabase() {
     };
     for (const auto& s : statements) {
         rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
-        if (rc != SQLITE_OK) return failure(rc, "prepare");
+        if (rc != SQLITE_OK) return cannotWrite(rc, "prepare");
     }
 
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -226,7 +328,8 @@ ProgressStore::OpenResult ProgressStore::openDatabase() {
 ProgressStore::OpenResult ProgressStore::loadRows() {
     auto failure = [this](int rc, std::string_view step) {
         std::string why = fmt::format("{}: {}", step, sqlite3_errmsg(db_));
-        return isDamage(rc) ? OpenResult::damaged(std::move(why)) : OpenResult::unavailable(std::move(why));
+        return isDamage(rc) ? OpenResult::damaged(std::move(why))
+                            : OpenResult::unavailable(std::move(why), rc);
     };
 
     std::string hasTable;
@@ -256,39 +359,11 @@ ProgressStore::OpenResult ProgressStore::loadRows() {
             log_.warnf("Progress store: skipped the saved key \"{}\": {}", key, why);
     };
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-        // Types first: a column's type is undefined once it has been read as another type.
-        const int kindType = sqlite3_column_type(select, 1);
-        const int valueType = sqlite3_column_type(select, 2);
-        const sqlite3_int64 kind = kindType == SQLITE_INTEGER ? sqlite3_column_int64(select, 1) : 0;
-        if (kind != kKindInt && kind != kKindFloat && kind != kKindString) {
-            const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-            skip(key, fmt::format("unknown kind {}", kindText ? kindText : "NULL"));
-            continue;
-        }
-        if (kind == kKindString) {
-            if (valueType != SQLITE_TEXT) {
-                skip(key, "kind string without a text value");
-                continue;
-            }
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-            cache_[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
-            continue;
-        }
-        const sqlite3_int64 number = sqlite3_column_int64(select, 2);
-        if (kind == kKindInt) {
-            if (valueType != SQLITE_INTEGER || number < INT32_MIN || number > INT32_MAX) {
-                skip(key, "kind int without a 32-bit integer value");
-                continue;
-            }
-            cache_[key] = static_cast<std::int32_t>(number);
+        store::DecodedRow row = store::decodeRow(select);
+        if (row.value) {
+            cache_[row.key] = std::move(*row.value);
         } else {
-            if (valueType != SQLITE_INTEGER || number < 0 || number > UINT32_MAX) {
-                skip(key, "kind float without a 32-bit pattern");
-                continue;
-            }
-            cache_[key] = floatFromBits(static_cast<std::uint32_t>(number));
+            skip(row.key, row.fault);
         }
     }
     sqlite3_finalize(select);
@@ -411,19 +486,24 @@ void ProgressStore::put(std::string_view key, Entry value) {
         if (same && !hasBacklog()) return;
         it->second = std::move(value);
     }
+    if (!db_) ++memoryOnlyChanges_;
     persist(it->first);
 }
 
 void ProgressStore::deleteKey(std::string_view key) {
     std::string name(key);
-    cache_.erase(name);
+    if (cache_.erase(name) && !db_) ++memoryOnlyChanges_;
     // The row goes even when the cache had no such key: it may be a row that was skipped at open.
     persist(name);
 }
 
 void ProgressStore::deleteAll() {
+    if (!db_) {
+        if (!cache_.empty()) ++memoryOnlyChanges_;
+        cache_.clear();
+        return;
+    }
     cache_.clear();
-    if (!db_) return;
     int rc = sqlite3_step(deleteAll_);
     sqlite3_reset(deleteAll_);
     if (rc != SQLITE_DONE) {
@@ -440,7 +520,7 @@ void ProgressStore::deleteAll() {
 
 bool ProgressStore::flush() {
     if (!db_) return false;
-    if (hasBacklog() && !catchUp()) return false;
+    if (hasBacklog() && !retrySaving()) return false;
     // With synchronous=NORMAL a completed checkpoint syncs the WAL before copying it and the database after.
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -510,10 +590,41 @@ bool ProgressStore::catchUp() {
     return true;
 }
 
+ProgressStore::SaveState ProgressStore::saveState() const {
+    if (!db_) return SaveState::NotSaving;
+    return hasBacklog() ? SaveState::Retrying : SaveState::Saving;
+}
+
+std::size_t ProgressStore::unsavedChanges() const {
+    if (!db_) return memoryOnlyChanges_;
+    // A failed deletion of every key counts once, with the rows that must be written after it.
+    if (unsavedAll_) return cache_.size() + 1;
+    return unsaved_.size();
+}
+
+std::string ProgressStore::saveProblem() const {
+    return saveState() == SaveState::Saving ? std::string() : problemInWords(problem_);
+}
+
+bool ProgressStore::retrySaving() {
+    if (!db_) return memoryOnlyChanges_ == 0;
+    if (!hasBacklog()) return true;
+    // In WAL mode a full disk is mostly the log itself: it only starts over from its beginning once a
+    // checkpoint has copied it into the database, and the game's small writes never trigger one by
+    // themselves while they fail. Copying needs little room, and then the log's space is free again.
+    if ((problem_ & 0xff) == SQLITE_FULL)
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (!catchUp()) return false;
+    reportRecovery();
+    return true;
+}
+
 void ProgressStore::reportFailure(std::string_view what, int rc) {
     ++failedWrites_;
+    problem_ = rc;
     if (failing_) return;
     failing_ = true;
+    ++failureRuns_;
     // One line per run of failures: a full disk would otherwise add a line for every change the game makes.
     log_.errorf(
         "Progress store: cannot save {} to {}: {} ({}); the game goes on from memory and saving is retried "

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <variant>
 
+#include "engine/store/RowDecoding.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -28,14 +30,27 @@ using DateStampClock = std::function<std::string()>;
 /// autocommitted statement per change in WAL mode with synchronous=NORMAL: a change survives a killed process
 /// as soon as the call returns, and survives a power loss after the next flush(). A damaged file is moved
 /// aside under a dated name and the store starts afresh; a file that cannot be opened at all (locked,
-/// unreadable) leaves the store working from memory for the session. No call throws or fails loudly: faults
-/// are logged.
+/// unreadable) leaves the store working from memory for the session. A file that can be read but not
+/// written (read-only) is loaded and the session goes on from memory; a table of another layout is loaded,
+/// moved aside and written afresh. A write that fails (a full disk) keeps its change in memory and is
+/// retried. No call throws or fails loudly: faults are logged, and saveState() tells the game how saving
+/// stands so that the player can be told.
 ///
 /// On disk: table progress(key TEXT PRIMARY KEY, kind INTEGER, value) where kind is 1 int (value INTEGER),
 /// 2 float (value INTEGER holding the IEEE-754 bit pattern as 0 … 2^32-1, so NaN payloads and -0 survive),
 /// 3 string (value TEXT, the bytes as given).
 class ProgressStore {
 public:
+    /// How saving stands.
+    enum class SaveState {
+        /// Every change so far is on disk (durable against a killed process).
+        Saving,
+        /// Some changes could not be written; they are kept in memory and retried.
+        Retrying,
+        /// The store works from memory only for this session: changes are lost when the game closes.
+        NotSaving,
+    };
+
     /// File name of the store inside the data directory.
     static constexpr std::string_view kFileName = "progress.db";
 
@@ -80,8 +95,20 @@ public:
     /// Full path of the database file.
     const std::filesystem::path& filePath() const { return file_; }
 
+    SaveState saveState() const;
+    /// Changes of this session that are not on disk: failed writes waiting for a retry, or every change made
+    /// while the store works from memory only.
+    std::size_t unsavedChanges() const;
+    /// Why saving does not work, in the player's words ("the disk is full"); empty while it works.
+    std::string saveProblem() const;
+    /// Counts the runs of failed writes so far; a new run starts when saving fails after having worked.
+    std::uint32_t failureRuns() const { return failureRuns_; }
+    /// Writes the failed changes again (reclaiming the log's space first when the disk was full); true when
+    /// nothing is left unsaved. A store that works from memory only stays so.
+    bool retrySaving();
+
 private:
-    using Entry = std::variant<std::int32_t, float, std::string>;
+    using Entry = store::StoredValue;
 
     struct KeyHash {
         using is_transparent = void;
@@ -110,6 +137,9 @@ private:
     bool hasBacklog() const { return unsavedAll_ || !unsaved_.empty(); }
     void reportFailure(std::string_view what, int rc);
     void reportRecovery();
+    void startFromMemory(OpenResult result);
+    void rewriteMisshapen();
+    bool checkLayout(std::string& why);
 
     Log& log_;
     DateStampClock clock_;
@@ -126,6 +156,11 @@ private:
     bool unsavedAll_ = false;
     bool failing_ = false;
     std::size_t failedWrites_ = 0;
+    std::uint32_t failureRuns_ = 0;
+    // SQLite's code of the latest failure: the cause told to the player.
+    int problem_ = 0;
+    // Changes made while the store has no file to write to.
+    std::size_t memoryOnlyChanges_ = 0;
     std::optional<std::string> notice_;
 };
 
