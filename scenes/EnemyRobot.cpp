@@ -17,6 +17,7 @@
 #include "game/robot/RobotBody.h"
 #include "game/robot/RobotBuild.h"
 #include "game/robot/RobotFactory.h"
+#include "game/weapons/EnemyGun.h"
 
 namespace gb::scenes {
 namespace {
@@ -128,6 +129,8 @@ void writeLoadout(GameObject& templ, const game::EnemySpawner& spawner, const ga
         h->coinReward = l.coinReward;
     }
     if (auto* f = templ.getComponentInChildren<game::LegsFriction>(true)) f->maxDragValue = l.maxDragValue;
+    if (auto* g = templ.getComponent<game::EnemyGun>())
+        if (auto* d = templ.getComponent<game::EnemyDress>()) g->weaponNumber = d->weaponsNum;
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "game/weapons/EnemyGun.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Body.h"
+#include "game/robot/RobotModels.h"
+#include "game/weapons/BulletPool.h"
+#include "game/weapons/Muzzle.h"
+
+namespace gb::game {
+
+std::optional<int> EnemyGun::bulletIndex(int weapon) {
+    if (weapon >= 8 && weapon <= 14) return weapon - 8;
+    return std::nullopt;
+}
+
+void EnemyGun::onCreated() {
+    chooseBullet();
+    if (bulletIndex_ && !audio_.valid() && engine().hasAudio()) {
+        AudioSourceSettings settings;
+        settings.volume = shotVolume;
+        audio_ = engine().audio().createSource(settings);
+    }
+}
+
+void EnemyGun::chooseBullet() {
+    bulletIndex_ = bulletIndex(weaponNumber);
+    if (!bulletIndex_ || !muzzle) return;
+    // Gun w is hand weapon model w − 1 on the robot's right hand.
+    const auto& library = RobotModelLibrary::shared(engine());
+    const int model = weaponNumber - 1;
+    if (model < library.entryCount(RobotList::Weapons))
+        muzzle->transform().setLocalPosition(muzzlePoint(library.shapes(RobotList::Weapons, model)));
+    muzzle->transform().setLocalRotation(muzzleRotation());
+}
+
+const std::string& EnemyGun::bulletTag() const {
+    static const std::string none;
+    if (!bulletIndex_ || *bulletIndex_ >= static_cast<int>(bulletTags.size())) return none;
+    return bulletTags[static_cast<std::size_t>(*bulletIndex_)];
+}
+
+void EnemyGun::shoot() {
+    if (!bulletIndex_) return;
+    if (gunBody) gunBody->addForce(gunBody->rotation() * glm::vec3(0, 1, 0) * impulse, ForceMode::Impulse);
+    if (audio_.valid() && engine().hasAudio()) engine().audio().playOnce(audio_, shotClip);
+    if (shootFlash) {
+        shootFlash->setActive(false);
+        shootFlash->setActive(true);
+    }
+    if (bullets && muzzle) {
+        const Transform& at = muzzle->transform();
+        bullets->fire(at.position(), at.rotation(), bulletTag());
+    }
+}
+
+void EnemyGun::onRemoved() {
+    if (audio_.valid() && engine().hasAudio()) engine().audio().destroySource(audio_);
+    audio_ = {};
+}
+
+void EnemyGun::remapReferences(const CloneMap& map) {
+    map.remap(gunBody);
+    map.remap(muzzle);
+    map.remap(shootFlash);
+    audio_ = {};
+}
+
+const OperationTable* EnemyGun::operations() const {
+    static const OperationTable table = OperationTable().add("SetShootImpulse", &EnemyGun::shoot);
+    return &table;
+}
+
+}  // namespace gb::game
