@@ -214,6 +214,7 @@ void PlayerHealth::updateEnergyBar() {
 }
 
 void PlayerHealth::setPelvisSpring(float energyCount) {
+    if (springsHeld) return;
     const float bonus = static_cast<float>(comboJointBonus);
     for (ConfigurableJoint* joint : joints)
         if (joint) joint->setSpring(std::max(0.0f, bonus + energyCount));

@@ -69,6 +69,8 @@ public:
     ui::Animator* energyBarAnimation = nullptr;
     bool isLowHealth = false;
     bool isLowEnergy = false;
+    /// Set while something else owns the joints' springs (a knockdown): the charge updates leave them alone.
+    bool springsHeld = false;
 
     /// Reads the battery, fills it, and takes the HUD's widgets, meter and HUD when none were set up.
     void onCreated() override;
