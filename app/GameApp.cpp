@@ -61,6 +61,12 @@ bool GameApp::init(int& exitCode) {
     engine_ = std::make_unique<Engine>(options_.seed, level);
     engine_->values().get<game::DeveloperMode>().enabled = options_.dev;
     Log& log = engine_->log();
+    if (!options_.contentDir.empty()) {
+        std::error_code absent;
+        const std::filesystem::path dir = std::filesystem::absolute(options_.contentDir, absent);
+        setContentDir(absent ? std::filesystem::path(options_.contentDir) : dir);
+        log.infof("Content read from {}", contentDir().string());
+    }
 
     if (!openDisplay(exitCode)) return false;
 
@@ -76,7 +82,8 @@ bool GameApp::init(int& exitCode) {
     std::string whyNot;
     if (!lock_.acquire(dataDir_, whyNot)) {
         std::cerr << "gearbrawl: " << whyNot << "\n";
-        exitCode = exitcode::kDataDirInUse;
+        // Only a lock another copy holds means "in use"; a lock file that cannot be used is a plain failure.
+        exitCode = lock_.heldByAnother() ? exitcode::kDataDirInUse : exitcode::kFailure;
         return false;
     }
     log.openFile(dataDir_ / "gearbrawl.log");
@@ -267,6 +274,7 @@ void GameApp::printAutoplayResult() {
         r["wallet_crystals"] = store_->getInt(keys::kGlobalCrystalsCount);
         r["energy"] = store_->hasKey(keys::kEnergy) ? store_->getInt(keys::kEnergy) : 10;
         r["result_stars"] = store_->getInt(keys::numbered(keys::kArenaLevelNumber, options_.level));
+        r["progress_saved"] = store_->unsavedChanges() == 0;
         std::cout << r.dump() << std::endl;
         return;
     }
@@ -308,6 +316,18 @@ bool GameApp::writeScreenshot() {
     return true;
 }
 
+int GameApp::settleSaving(int code) {
+    if (!store_) return code;
+    store_->flush();
+    const std::size_t unsaved = store_->unsavedChanges();
+    if (unsaved == 0) return code;
+    std::cerr << fmt::format(
+        "gearbrawl: this run's progress could not be saved ({}); {} unsaved change{} lost\n",
+        store_->saveProblem(), unsaved, unsaved == 1 ? " is" : "s are");
+    // A failure that already has its own code keeps it; the unsaved progress is told above all the same.
+    return code == exitcode::kOk ? exitcode::kUnsavedProgress : code;
+}
+
 void GameApp::finish() {
     if (finished_ || !engine_) return;
     finished_ = true;
@@ -325,6 +345,7 @@ int GameApp::run() {
         std::cerr << "gearbrawl: " << route_->reason() << "\n";
         code = route_->exitCode();
     }
+    code = settleSaving(code);
     std::string scenes;
     for (const auto& name : engine_->loadHistory()) scenes += (scenes.empty() ? "" : ", ") + name;
     std::cout << fmt::format("Scenes loaded: {}\n", scenes);

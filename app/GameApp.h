@@ -29,6 +29,8 @@ inline constexpr int kFailure = 1;
 inline constexpr int kUsage = 2;
 /// Another copy of the game holds the data directory.
 inline constexpr int kDataDirInUse = 4;
+/// The run ended with progress the store could not save (a full disk, a read-only save).
+inline constexpr int kUnsavedProgress = 5;
 }  // namespace exitcode
 
 /// The default data directory: $XDG_DATA_HOME/gearbrawl, or ~/.local/share/gearbrawl.
@@ -58,6 +60,9 @@ public:
 
 private:
     void finish();
+    /// Tries once more to save what is unsaved; says what is lost and gives kUnsavedProgress when the run
+    /// ends with progress not on disk, `code` otherwise.
+    int settleSaving(int code);
     bool openDisplay(int& exitCode);
     bool writeScreenshot();
     void applySettings();

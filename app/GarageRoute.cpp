@@ -70,6 +70,11 @@ void GarageRoute::drive(Engine& engine, Input& input, AutoplayBot* bot) {
     }
     Scene* scene = engine.currentScene();
     if (!scene || step_ == Step::Done || waiting(engine)) return;
+    // A notice that progress is not being saved is read and answered as a person would: play on.
+    if (tap(engine, input, "SaveNoticeContinue")) {
+        wait(engine, 0.5);
+        return;
+    }
     const std::string& where = scene->name();
     switch (step_) {
         case Step::Intro:

@@ -18,6 +18,7 @@
 #include "scenes/GarageScene.h"
 #include "scenes/PlayerCombat.h"
 #include "scenes/PlayerRobot.h"
+#include "scenes/SaveNoticePanel.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/Spin.h"
 
@@ -26,12 +27,21 @@
 namespace gb::scenes {
 
 void registerGameScenes(Engine& engine, const SceneContent& content) {
-    engine.registerScene(game::scene::kIntro, "intro", [content](Scene& s) { buildIntro(s, content); });
-    engine.registerScene(game::scene::kGarage, "garage", [content](Scene& s) { buildGarage(s, content); });
+    // Every scene can tell the player that progress is not being saved.
+    engine.registerScene(game::scene::kIntro, "intro", [content](Scene& s) {
+        buildIntro(s, content);
+        addSaveNotice(s);
+    });
+    engine.registerScene(game::scene::kGarage, "garage", [content](Scene& s) {
+        buildGarage(s, content);
+        addSaveNotice(s);
+    });
     for (int a = 1; a <= game::scene::kArenaCount; ++a) {
         const ArenaSetup setup = content.arenas[a - 1];
-        engine.registerScene(game::scene::arena(a), "arena" + std::to_string(a),
-                             [setup](Scene& s) { buildArena(s, setup); });
+        engine.registerScene(game::scene::arena(a), "arena" + std::to_string(a), [setup](Scene& s) {
+            buildArena(s, setup);
+            addSaveNotice(s);
+        });
     }
 }
 
