@@ -49,7 +49,8 @@ private:
 /// kills, pays the coins or keeps the wrecks (the fight's outcome, its HUD and the shown level's wreck
 /// limit). A program-wide value (Engine::values()); its listeners are components of the running arena.
 struct FightEvents {
-    /// An enemy robot came into the arena (and counted itself into FightTotals unless it came with a wave).
+    /// An enemy robot came into the arena (and counted itself into FightTotals unless it came with a wave),
+    /// or a level's wave manager counted the robots its waves will bring.
     FightChannel<> enemyJoined;
     /// An enemy robot was destroyed; told once per robot, before it pays its coins.
     FightChannel<> enemyDestroyed;

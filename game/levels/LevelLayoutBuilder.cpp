@@ -9,6 +9,38 @@
 
 namespace gb::game {
 
+EnemySpawner& addEnemySpawner(Scene& scene, GameObject& parent, std::string name, const EnemySpawnData& d,
+                              SpawnPointPicker& placement, const EnemySpawnHooks& hooks) {
+    GameObject& object = scene.createObject(std::move(name), &parent);
+    auto& spawner = object.addComponent<EnemySpawner>();
+    spawner.enemyTemplate = hooks.enemyTemplate;
+    spawner.spawnPoints = &placement;
+    spawner.isBoss = d.isBoss;
+    spawner.isFromWave = d.isFromWave;
+    spawner.bodyNum = d.bodyNum;
+    spawner.headNum = d.headNum;
+    spawner.pelvisNum = d.pelvisNum;
+    spawner.handsNum = d.handsNum;
+    spawner.weaponsNum = d.weaponsNum;
+    spawner.hp = d.hp;
+    spawner.coinReward = d.coinReward;
+    spawner.distanceToPunch = d.distanceToPunch;
+    spawner.runMaxSpeedAnimator = d.runMaxSpeedAnimator;
+    spawner.punchMaxSpeedAnimator = d.punchMaxSpeedAnimator;
+    spawner.legsMaxSpeedAcceleration = d.legsMaxSpeedAcceleration;
+    spawner.maxDragValue = d.maxDragValue;
+    spawner.hand = d.armament == EnemyArmament::Hand;
+    spawner.club = d.armament == EnemyArmament::Club;
+    spawner.weapon = d.armament == EnemyArmament::Gun;
+    spawner.isRandom = d.isRandom;
+    spawner.maxBodyPartCount = d.maxBodyPartCount;
+    spawner.maxClubCount = d.maxClubCount;
+    spawner.maxWeaponCount = d.maxWeaponCount;
+    spawner.writeTemplate = hooks.writeTemplate;
+    spawner.spawn = hooks.spawn;
+    return spawner;
+}
+
 void buildLevelLayout(Scene& scene, GameObject& layout, const LevelLayoutData& level,
                       const EnemySpawnHooks& hooks) {
     auto& placement = layout.addComponent<SpawnPointPicker>();
@@ -25,36 +57,8 @@ void buildLevelLayout(Scene& scene, GameObject& layout, const LevelLayoutData& l
     auto& wrecks = layout.addComponent<WreckLimiter>();
     wrecks.maxWrecks = level.maxWrecks;
 
-    for (std::size_t i = 0; i < level.enemies.size(); ++i) {
-        const EnemySpawnData& d = level.enemies[i];
-        GameObject& object = scene.createObject("Enemy" + std::to_string(i + 1), &layout);
-        auto& spawner = object.addComponent<EnemySpawner>();
-        spawner.enemyTemplate = hooks.enemyTemplate;
-        spawner.spawnPoints = &placement;
-        spawner.isBoss = d.isBoss;
-        spawner.isFromWave = d.isFromWave;
-        spawner.bodyNum = d.bodyNum;
-        spawner.headNum = d.headNum;
-        spawner.pelvisNum = d.pelvisNum;
-        spawner.handsNum = d.handsNum;
-        spawner.weaponsNum = d.weaponsNum;
-        spawner.hp = d.hp;
-        spawner.coinReward = d.coinReward;
-        spawner.distanceToPunch = d.distanceToPunch;
-        spawner.runMaxSpeedAnimator = d.runMaxSpeedAnimator;
-        spawner.punchMaxSpeedAnimator = d.punchMaxSpeedAnimator;
-        spawner.legsMaxSpeedAcceleration = d.legsMaxSpeedAcceleration;
-        spawner.maxDragValue = d.maxDragValue;
-        spawner.hand = d.armament == EnemyArmament::Hand;
-        spawner.club = d.armament == EnemyArmament::Club;
-        spawner.weapon = d.armament == EnemyArmament::Gun;
-        spawner.isRandom = d.isRandom;
-        spawner.maxBodyPartCount = d.maxBodyPartCount;
-        spawner.maxClubCount = d.maxClubCount;
-        spawner.maxWeaponCount = d.maxWeaponCount;
-        spawner.writeTemplate = hooks.writeTemplate;
-        spawner.spawn = hooks.spawn;
-    }
+    for (std::size_t i = 0; i < level.enemies.size(); ++i)
+        addEnemySpawner(scene, layout, "Enemy" + std::to_string(i + 1), level.enemies[i], placement, hooks);
     buildLevelWaves(scene, layout, level, hooks);
 }
 

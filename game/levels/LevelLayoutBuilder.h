@@ -3,6 +3,8 @@
 #include "game/enemies/EnemySpawner.h"
 #include "game/levels/ArenaLevelData.h"
 
+#include <string>
+
 namespace gb {
 class GameObject;
 class Scene;
@@ -18,6 +20,13 @@ struct EnemySpawnHooks {
     EnemySpawner::TemplateWriter writeTemplate;
     EnemySpawner::SpawnStep spawn;
 };
+
+class SpawnPointPicker;
+
+/// One robot's spawner as a child `name` of `parent`, set up from the level data and taking its point from
+/// `placement` (the robots of the layout and of its waves alike).
+EnemySpawner& addEnemySpawner(Scene& scene, GameObject& parent, std::string name, const EnemySpawnData& d,
+                              SpawnPointPicker& placement, const EnemySpawnHooks& hooks);
 
 /// Fills a level's layout object: the spawn points ("SpawnPoint1" …, "BossPoint") with their
 /// SpawnPointPicker, the wreck limiter, and one EnemySpawner ("Enemy1" …) per robot.
