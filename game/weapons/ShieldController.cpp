@@ -49,7 +49,6 @@ void ShieldController::raise() {
     // fold would then cut the new one short).
     if (raised_ || charge < 1.0f || !isOwned()) return;
     raised_ = true;
-    cancelInvoke("Hide");
     if (shield) shield->setActive(true);
     if (look) look->setRaised(true);
     charge = 0.0f;
@@ -67,6 +66,7 @@ void ShieldController::lower() {
 }
 
 void ShieldController::hide() {
+    // Raised again while folding: this hide belonged to the raise before.
     if (raised_) return;
     if (shield) shield->setActive(false);
 }

@@ -17,13 +17,13 @@ namespace gb::game {
 /// built-in ones and equal the shipped file.
 struct ShieldSettings {
     /// Half the panel's width (measured along its curve), height and thickness (m).
-    glm::vec3 halfExtents{0.6f, 0.72f, 0.05f};
+    glm::vec3 halfExtents{0.85f, 0.72f, 0.05f};
     /// The centre of the panel's front from the pelvis in the robot's frame (x right, y up, z forward),
     /// turned with the robot's heading only.
     glm::vec3 offset{0.0f, 0.6f, 0.6f};
     /// How far the panel curves round the robot (degrees; 0 is flat), in this many flat segments.
-    float arcDegrees = 100.0f;
-    int segments = 5;
+    float arcDegrees = 150.0f;
+    int segments = 7;
     /// How long the panel takes to unfold (s of game time).
     float raiseSeconds = 0.2f;
     /// The button's centre from the screen's bottom-right corner, its size across and the width of the

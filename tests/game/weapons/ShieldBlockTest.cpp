@@ -1,0 +1,184 @@
+#include "engine/core/MathUtil.h"
+#include "game/control/PelvisSteering.h"
+#include "game/flow/ProgramWideValues.h"
+#include "tests/game/weapons/ShieldFight.h"
+#include "tests/support/ParamNames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using gb::test::ShieldFight;
+using gb::test::ShieldStore;
+
+struct Strike {
+    const char* what;
+    const char* tag;
+    gb::ColliderSettings shape;
+    float mass;
+    float speed;
+    /// Where it aims: height above the pelvis, and the side it comes from (degrees off the robot's front).
+    float height;
+    float fromDegrees;
+};
+
+void PrintTo(const Strike& s, std::ostream* os) {
+    *os << s.what;
+}
+
+/// Flies a body carrying an enemy's striking tag at the player's robot from 4 m away and returns the health
+/// it took. Nothing else is in the fight: the level's robot is taken out of it.
+float healthTaken(ShieldFight& f, const Strike& s) {
+    gb::Body* pelvis = f.robot().pelvis();
+    const glm::vec3 centre = pelvis->position();
+    glm::vec3 front = pelvis->gameObject().transform().forward();
+    front.y = 0;
+    front = glm::normalize(front);
+    const glm::vec3 from = gb::math::angleAxis(s.fromDegrees, gb::math::kUp) * front;
+    const glm::vec3 target = centre + glm::vec3(0, s.height, 0);
+
+    gb::GameObject& striker = f.scene().createObject("Striker");
+    striker.setActive(false);
+    striker.setTag(s.tag);
+    striker.transform().setPosition(target + from * 4.0f);
+    auto& body = striker.addComponent<gb::Body>();
+    body.colliders.push_back(s.shape);
+    body.mass = s.mass;
+    body.useGravity = false;
+    body.continuousCollision = true;
+    striker.setActive(true);
+    body.setVelocity(-from * s.speed);
+
+    const float before = f.health().health;
+    f.seconds(0.6);
+    return before - f.health().health;
+}
+
+// What meets the raised shield does not reach the pieces behind it: bullets, a fist and a club, aimed at the
+// chest or the head, from the front or from well off to the side, all hurt the robot without the shield and
+// leave it whole with the shield up, which has no hit sensor of its own.
+class ShieldBlocks : public ::testing::TestWithParam<Strike> {};
+
+TEST_P(ShieldBlocks, AStrikeThatHurtsWithoutTheShieldDoesNothingThroughIt) {
+    const Strike s = GetParam();
+    for (bool raised : {false, true}) {
+        SCOPED_TRACE(raised ? "shield up" : "no shield");
+        ShieldFight f;
+        f.removeEnemies();
+        f.startFight();
+        if (raised) {
+            f.pressShieldKey();
+            f.seconds(0.3);  // unfolded
+            ASSERT_TRUE(f.controller().isRaised());
+        }
+        const float taken = healthTaken(f, s);
+        if (raised)
+            EXPECT_EQ(taken, 0.0f);
+        else
+            EXPECT_GT(taken, 0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strikes, ShieldBlocks,
+    ::testing::Values(Strike{"bullet at the chest", "EnemyBullet3", gb::ColliderSettings::sphere(0.05f),
+                             0.05f, 40, 0.55f, 0},
+                      Strike{"bullet at the head", "EnemyBullet7", gb::ColliderSettings::sphere(0.05f), 0.05f,
+                             40, 1.1f, 0},
+                      Strike{"pellet from the side", "DrobBullet", gb::ColliderSettings::sphere(0.05f), 0.05f,
+                             40, 0.5f, 40},
+                      Strike{"fist at the chest", "EnemyHand8", gb::ColliderSettings::box(glm::vec3(0.09f)),
+                             2.5f, 25, 0.6f, 0},
+                      Strike{"club at the head from the left", "EnemyDubina2",
+                             gb::ColliderSettings::capsule(0.06f, 0.5f), 4.0f, 30, 1.05f, -25}),
+    gb::test::PrintedName());
+
+}  // namespace
+
+namespace {
+
+// The level's own robot walks up to the player's robot, which keeps facing it as a player would, and
+// punches away: with the shield up the whole time its blows land on the panel and take nothing, while the
+// same fight without the shield costs health.
+TEST(ShieldBlocksARealEnemy, ItsPunchesLandOnThePanel) {
+    float lost[2] = {0, 0};
+    int hits[2] = {0, 0};
+    for (int raised = 0; raised < 2; ++raised) {
+        ShieldStore store;
+        store.activeTime = 60.0f;
+        ShieldFight f(store);
+        f.startFight();
+        auto* steering = f.robot().pelvis()->gameObject().getComponent<gb::game::PelvisSteering>();
+        for (gb::GameObject* o : f.scene().objects())
+            if (auto* enemy = o->getComponent<gb::game::Enemy>(); enemy && o->activeInHierarchy())
+                steering->target = enemy->pelvisTransform;
+        if (raised) f.pressShieldKey();
+        const float before = f.health().health;
+        f.seconds(15.0);
+        lost[raised] = before - f.health().health;
+        hits[raised] = f.h.engine.values().get<gb::game::FightStats>().hitsTaken;
+    }
+    EXPECT_GT(lost[0], 0.0f);
+    EXPECT_EQ(lost[1], 0.0f) << hits[1] << " hits taken through the shield, against " << hits[0]
+                             << " without";
+}
+
+}  // namespace
+
+namespace {
+
+struct Drive {
+    float distance = 0;
+    float maxTiltDegrees = 0;
+    float endHeight = 0;
+};
+
+/// Runs forward for 3 s, turns right for 1 s and stands for 2 s, with nothing else in the arena.
+Drive driveAround(bool shieldUp) {
+    ShieldStore store;
+    store.activeTime = 60.0f;
+    ShieldFight f(store);
+    f.removeEnemies();
+    f.startFight();
+    if (shieldUp) f.pressShieldKey();
+    gb::Body* pelvis = f.robot().pelvis();
+    const glm::vec3 start = pelvis->position();
+    Drive d;
+    const auto run = [&](gb::Key key, double s) {
+        f.h.input.keyEvent(key, true);
+        const double end = f.h.engine.time().time() + s;
+        while (f.h.engine.time().time() < end) {
+            f.frame();
+            const float tilt = glm::degrees(std::acos(std::clamp(
+                glm::dot(pelvis->rotation() * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)), -1.0f, 1.0f)));
+            d.maxTiltDegrees = std::max(d.maxTiltDegrees, tilt);
+        }
+        f.h.input.keyEvent(key, false);
+    };
+    run(gb::Key::W, 3.0);
+    const glm::vec3 ran = pelvis->position() - start;
+    d.distance = glm::length(glm::vec2(ran.x, ran.z));
+    run(gb::Key::D, 1.0);
+    f.seconds(2.0);
+    d.endHeight = pelvis->position().y;
+    EXPECT_EQ(f.controller().isRaised(), shieldUp);
+    return d;
+}
+
+// The shield rides along without pulling on the robot: with it up the robot runs as far, stays as upright
+// and stands as tall as without it.
+TEST(ShieldOnTheRobot, TheRobotRunsTurnsAndStandsAsWithoutIt) {
+    const Drive bare = driveAround(false);
+    const Drive shielded = driveAround(true);
+    ASSERT_GT(bare.distance, 10.0f) << "the robot ran";
+    EXPECT_NEAR(shielded.distance, bare.distance, 0.05f * bare.distance);
+    EXPECT_LT(shielded.maxTiltDegrees, bare.maxTiltDegrees + 2.0f);
+    EXPECT_NEAR(shielded.endHeight, bare.endHeight, 0.03f);
+}
+
+}  // namespace
