@@ -1,4 +1,5 @@
 #include "app/Loadout.h"
+#include "engine/animation/AnimatorComponent.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLookup.h"
 #include "engine/physics/Body.h"
@@ -221,6 +222,32 @@ TEST(GunFightTest, TheFireRateRowFiresFaster) {
     const int fast = shotsIn(5);  // 2.0
     EXPECT_GE(slow, 8);
     EXPECT_GE(fast, slow * 17 / 10);
+}
+
+}  // namespace
+
+namespace {
+
+// The gun's flags outlive the arena; a fight after a gun fight whose magazine ran dry must not find the
+// empty gun in hand, or its fists would be refused the attack.
+TEST(GunFightTest, AFistFightAfterAnEmptyGunStillPunches) {
+    GunArena a(1, 7);
+    a.gun()->bulletsLeft = 0;
+    a.h.frame();
+    ASSERT_TRUE(a.h.engine.values().get<gb::game::WeaponFlags>().isNoBullets);
+    gb::app::Loadout fists;
+    fists.models = {0, 0, 0, 0, -1, -1, 0, -1};
+    gb::app::applyLoadout(*a.h.store, fists);
+    a.h.engine.loadScene(gb::game::scene::arena(1));
+    a.h.frame();
+    a.h.frame();
+    const auto& flags = a.h.engine.values().get<gb::game::WeaponFlags>();
+    EXPECT_FALSE(flags.isNoBullets);
+    EXPECT_FALSE(flags.isWeaponActive);
+    a.h.seconds(3.5);
+    a.holdAttack(true);
+    a.h.seconds(0.3);
+    EXPECT_TRUE(a.player().bodyAnimator->getBool("Punch"));
 }
 
 }  // namespace
