@@ -80,11 +80,13 @@ TEST(KillTest, FiftyKillsDuringPlayNeitherDamageTheStoreNorLoseCollectedProgress
     ASSERT_GT(collected.coins, 0);
     ASSERT_EQ(collected.stars, 3);
 
+    // Kill moments are drawn over the shortest whole run seen, so that nearly every run is cut short; one
+    // that ends first shortens the span.
+    auto span = std::chrono::duration_cast<std::chrono::microseconds>(whole);
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<long long> moment(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 11 / 10);
     int killed = 0;
-    for (int i = 0; i < kKills; ++i) {
+    for (int i = 0; killed < kKills; ++i) {
+        ASSERT_LT(i, 4 * kKills) << "runs keep ending before their kill";
         SCOPED_TRACE("run " + std::to_string(i));
         {
             // Time passes between runs: the fight energy is full again, so every run can fight.
@@ -93,13 +95,17 @@ TEST(KillTest, FiftyKillsDuringPlayNeitherDamageTheStoreNorLoseCollectedProgress
                                "', 1, 10)"),
                       SQLITE_OK);
         }
+        const auto began = std::chrono::steady_clock::now();
         const pid_t game = spawnGame(viaGarage(data.path(), 2 + i), output);
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<long long>(0, span.count())(random)));
         ::kill(game, SIGKILL);
         const int code = waitFor(game);
         if (code == -SIGKILL) {
             ++killed;
         } else {
+            span = std::min(span, std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now() - began));
             // It finished before the signal: its result is the new floor.
             ASSERT_EQ(code, 0) << lastLine(output);
             const auto r = nlohmann::json::parse(lastLine(output));
@@ -130,8 +136,6 @@ TEST(KillTest, FiftyKillsDuringPlayNeitherDamageTheStoreNorLoseCollectedProgress
             ASSERT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
                 << "the store was taken for damaged: " << entry.path().filename();
     }
-    // Most runs must really have been cut short, or this tests little.
-    EXPECT_GE(killed, kKills / 2);
 }
 
 }  // namespace
