@@ -114,6 +114,7 @@ void AutoplayBot::useWeapons(bool looked) {
     gun_.update(context);
     plasma_.update(context);
     shield_.update(context);
+    pickups_.update(context);
     input.padStick(context.stick);
     input.padButton(PadButton::X, context.attack);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BotGun.h"
+#include "app/BotPickups.h"
 #include "app/BotPlasma.h"
 #include "app/BotShield.h"
 #include "engine/core/Component.h"
@@ -62,6 +63,7 @@ private:
     BotGun gun_;
     BotPlasma plasma_;
     BotShield shield_;
+    BotPickups pickups_;
 };
 
 }  // namespace gb::app

@@ -37,10 +37,10 @@ struct PunchWord {
 
 /// The words and where they burst, round the middle of the screen and clear of the bars and the controls.
 /// The last one is never drawn: the punch image skips the end of its list.
-constexpr std::array<PunchWord, 4> kWords{{{"POW!", {-420, 250}, {1.0f, 0.55f, 0.1f, 0.9f}, 92},
-                                           {"BAM!", {400, 270}, {1.0f, 0.32f, 0.2f, 0.9f}, 88},
-                                           {"WHAM!", {-20, 360}, {0.95f, 0.75f, 0.12f, 0.9f}, 84},
-                                           {"KRAK!", {0, 330}, {1.0f, 1.0f, 1.0f, 0.9f}, 80}}};
+constexpr std::array<PunchWord, 4> kWords{{{"POW!", {-470, 110}, {1.0f, 0.55f, 0.1f, 0.9f}, 92},
+                                           {"BAM!", {380, 140}, {1.0f, 0.32f, 0.2f, 0.9f}, 88},
+                                           {"WHAM!", {-80, 60}, {0.95f, 0.75f, 0.12f, 0.9f}, 84},
+                                           {"KRAK!", {0, 40}, {1.0f, 1.0f, 1.0f, 0.9f}, 80}}};
 
 }  // namespace
 
@@ -49,9 +49,12 @@ game::PunchImage& buildPunchImage(Scene&, GameObject& panels) {
     auto& punch = canvas.gameObject().addComponent<game::PunchImage>();
     for (std::size_t i = 0; i < kWords.size(); ++i) {
         const PunchWord& w = kWords[i];
-        auto& home = Build::group(canvas.gameObject(), "PunchPlace" + std::to_string(i + 1),
+        // The home sits where the word belongs; the placement inside it is what the punch image moves.
+        auto& home = Build::group(canvas.gameObject(), "PunchHome" + std::to_string(i + 1),
                                   Place::at(ui::anchor::kCentre, w.home, {w.size * 3.2f, w.size * 1.7f}));
-        auto& image = Build::group(home.gameObject(), "PunchImage" + std::to_string(i + 1));
+        auto& place = Build::group(home.gameObject(), "PunchPlace" + std::to_string(i + 1),
+                                   Place::at(ui::anchor::kCentre, {0, 0}, {w.size * 3.2f, w.size * 1.7f}));
+        auto& image = Build::group(place.gameObject(), "PunchImage" + std::to_string(i + 1));
         auto& burst = Build::icon(image.gameObject(), "Burst",
                                   Place::fill(-w.size * 0.2f, -w.size * 0.5f, -w.size * 0.2f, -w.size * 0.5f),
                                   UiIcon::Star, w.burst);
@@ -64,7 +67,7 @@ game::PunchImage& buildPunchImage(Scene&, GameObject& panels) {
         animation.addClip(punchClip());
         image.gameObject().setActive(false);
         punch.images.push_back(&image.gameObject());
-        punch.placements.push_back(&home.gameObject());
+        punch.placements.push_back(&place.gameObject());
     }
     return punch;
 }

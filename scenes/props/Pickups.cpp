@@ -46,30 +46,44 @@ glm::vec3 colourOf(PickupKind kind) {
     return {0.55f, 0.8f, 1.0f};
 }
 
+/// The see-through glass round the icon, glowing faintly in the kind's colour.
 Material shell(glm::vec3 colour) {
-    Material m = Material::glow(colour, 1.2f);
-    m.baseColour = glm::vec4(colour * 0.5f, 0.38f);
+    Material m = Material::glow(colour, 1.1f);
+    m.baseColour = glm::vec4(colour * 0.7f, 0.42f);
+    m.roughness = 0.15f;
+    m.castsShadow = false;
+    return m;
+}
+
+/// Icons are drawn on all three axes (or round), so they read from any side as the pickup turns.
+Material iconGlow(glm::vec3 colour, float strength) {
+    Material m = Material::glow(colour, strength);
     m.castsShadow = false;
     return m;
 }
 
 void crossIcon(GameObject& icon, float r) {
-    const Material white = Material::glow({1.0f, 1.0f, 1.0f}, 2.2f);
-    addShape(icon, ShapeDesc::roundedBox({1, 1, 1}, 0.2f), white, {r * 1.05f, r * 0.34f, r * 0.34f});
-    addShape(icon, ShapeDesc::roundedBox({1, 1, 1}, 0.2f), white, {r * 0.34f, r * 1.05f, r * 0.34f});
+    const Material white = iconGlow({1.0f, 1.0f, 1.0f}, 3.0f);
+    const float l = r * 1.15f, t = r * 0.36f;
+    addShape(icon, ShapeDesc::roundedBox({1, 1, 1}, 0.2f), white, {l, t, t});
+    addShape(icon, ShapeDesc::roundedBox({1, 1, 1}, 0.2f), white, {t, l, t});
+    addShape(icon, ShapeDesc::roundedBox({1, 1, 1}, 0.2f), white, {t, t, l});
 }
 
-void boltIcon(GameObject& icon, float r) {
-    const Material bolt = Material::glow({1.0f, 0.95f, 0.55f}, 2.6f);
-    const glm::vec3 bar{r * 0.22f, r * 0.62f, r * 0.22f};
-    addShape(icon, ShapeDesc::box(), bolt, bar, {r * 0.12f, r * 0.27f, 0}, math::euler(0, 0, -28));
-    addShape(icon, ShapeDesc::box(), bolt, {r * 0.55f, r * 0.16f, r * 0.22f}, {0, 0, 0},
-             math::euler(0, 0, 12));
-    addShape(icon, ShapeDesc::box(), bolt, bar, {-r * 0.12f, -r * 0.27f, 0}, math::euler(0, 0, -28));
+/// A charged battery cell: round, so it reads the same from every side.
+void batteryIcon(GameObject& icon, float r) {
+    addShape(icon, ShapeDesc::cylinder(), iconGlow({1.0f, 0.95f, 0.55f}, 3.0f),
+             {r * 0.62f, r * 0.95f, r * 0.62f});
+    Material band = darkSteel();
+    band.castsShadow = false;
+    for (const float y : {-0.3f, 0.0f, 0.3f})
+        addShape(icon, ShapeDesc::cylinder(), band, {r * 0.66f, r * 0.07f, r * 0.66f}, {0, y * r, 0});
+    addShape(icon, ShapeDesc::cylinder(), band, {r * 0.26f, r * 0.16f, r * 0.26f}, {0, r * 0.54f, 0});
 }
 
 void coinIcon(GameObject& icon, float r) {
-    const Material gold = Material::metal({1.0f, 0.78f, 0.25f}, 0.25f);
+    Material gold = Material::metal({1.0f, 0.78f, 0.25f}, 0.25f);
+    gold.castsShadow = false;
     const glm::quat upright = math::euler(90, 0, 0);
     addShape(icon, ShapeDesc::cylinder(), gold, {r * 1.1f, r * 0.16f, r * 1.1f}, glm::vec3(0), upright);
     addShape(icon, ShapeDesc::cylinder(), Material::glow({1.0f, 0.85f, 0.35f}, 1.6f),
@@ -77,12 +91,16 @@ void coinIcon(GameObject& icon, float r) {
 }
 
 void bulletsIcon(GameObject& icon, float r) {
-    const Material brass = Material::metal({0.88f, 0.66f, 0.3f}, 0.3f);
-    const Material tip = Material::metal({0.78f, 0.45f, 0.3f}, 0.3f);
-    for (int i = -1; i <= 1; ++i) {
-        const float x = static_cast<float>(i) * r * 0.34f;
-        addShape(icon, ShapeDesc::cylinder(), brass, {r * 0.24f, r * 0.7f, r * 0.24f}, {x, -r * 0.1f, 0});
-        addShape(icon, ShapeDesc::sphere(), tip, glm::vec3(r * 0.24f), {x, r * 0.26f, 0});
+    Material brass = Material::metal({0.88f, 0.66f, 0.3f}, 0.3f);
+    brass.castsShadow = false;
+    Material tip = Material::metal({0.78f, 0.45f, 0.3f}, 0.3f);
+    tip.castsShadow = false;
+    for (int i = 0; i < 3; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 3.0f;
+        const glm::vec3 at{std::cos(a) * r * 0.3f, 0, std::sin(a) * r * 0.3f};
+        addShape(icon, ShapeDesc::cylinder(), brass, {r * 0.26f, r * 0.72f, r * 0.26f},
+                 at - glm::vec3(0, r * 0.1f, 0));
+        addShape(icon, ShapeDesc::sphere(), tip, glm::vec3(r * 0.26f), at + glm::vec3(0, r * 0.27f, 0));
     }
 }
 
@@ -128,13 +146,30 @@ GameObject& buildPickup(Scene& scene, GameObject& layout, const game::PickupData
     hover.degreesPerSecond = look.spinDegreesPerSecond;
     const float r = look.radius;
     addShape(ball, ShapeDesc::sphere(), shell(colour), glm::vec3(r * 2));
-    // A ring round its waist, so it reads as a made thing rather than a bubble.
-    Material ring = Material::glow(colour, 2.4f);
-    addShape(ball, ShapeDesc::cylinder(), ring, {r * 2.15f, r * 0.09f, r * 2.15f});
+    Material core = shell(colour);
+    core.baseColour.a = 0.3f;
+    addShape(ball, ShapeDesc::sphere(), core, glm::vec3(r * 1.45f));
+    // Steel caps above and below the glass: a charge cell, not a bubble.
+    Material cap = steel();
+    cap.castsShadow = false;
+    for (const float y : {-1.0f, 1.0f}) {
+        addShape(ball, ShapeDesc::cylinder(), cap, {r * 1.1f, r * 0.22f, r * 1.1f}, {0, y * r * 0.93f, 0});
+        addShape(ball, ShapeDesc::cylinder(), iconGlow(colour, 2.5f), {r * 0.5f, r * 0.26f, r * 0.5f},
+                 {0, y * r * 1.0f, 0});
+    }
+    // Three sparks circling it, so it reads as charged rather than as a bubble.
+    Material spark = Material::glow(glm::mix(colour, glm::vec3(1), 0.4f), 3.5f);
+    spark.castsShadow = false;
+    for (int i = 0; i < 3; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 3.0f;
+        addShape(ball, ShapeDesc::sphere(), spark, glm::vec3(r * 0.16f),
+                 glm::vec3(std::cos(a) * r * 1.25f, (static_cast<float>(i) - 1) * r * 0.45f,
+                           std::sin(a) * r * 1.25f));
+    }
     GameObject& icon = part(scene, ball, "Icon");
     switch (data.kind) {
         case PickupKind::Energy:
-            boltIcon(icon, r);
+            batteryIcon(icon, r);
             break;
         case PickupKind::Health:
             crossIcon(icon, r);
@@ -147,10 +182,10 @@ GameObject& buildPickup(Scene& scene, GameObject& layout, const game::PickupData
             break;
     }
     // Its glow on the floor under it.
-    Material pad = Material::glow(colour, 1.2f);
-    pad.baseColour.a = 0.45f;
+    Material pad = Material::glow(colour, 0.8f);
+    pad.baseColour.a = 0.3f;
     pad.castsShadow = false;
-    addShape(sphere, ShapeDesc::cylinder(), pad, {r * 2.4f, 0.02f, r * 2.4f}, {0, 0.02f - look.height, 0});
+    addShape(sphere, ShapeDesc::cylinder(), pad, {r * 1.7f, 0.02f, r * 1.7f}, {0, 0.02f - look.height, 0});
 
     auto& pickup = root.addComponent<game::Pickup>();
     pickup.sphere = &sphere;

@@ -21,6 +21,10 @@ Material hazardBlack() {
     return Material::paint({0.07f, 0.07f, 0.08f}, 0.6f);
 }
 
+Material framePaint() {
+    return Material::paint({0.34f, 0.4f, 0.5f}, 0.5f);
+}
+
 Material warningGlow(float strength) {
     return Material::glow({1.0f, 0.45f, 0.08f}, strength);
 }

@@ -24,6 +24,8 @@ Material darkSteel();
 Material hazardYellow();
 Material hazardBlack();
 Material warningGlow(float strength = 3.0f);
+/// The machines' frames: painted steel in the workshop's blue-grey.
+Material framePaint();
 
 /// An empty child object at a local pose.
 GameObject& part(Scene& scene, GameObject& parent, std::string name, glm::vec3 position = glm::vec3(0),

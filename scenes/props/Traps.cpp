@@ -48,7 +48,7 @@ void hammerFrame(Scene& scene, GameObject& trap, float columnX, float beamY) {
         GameObject& column =
             part(scene, trap, side < 0 ? "ColumnLeft" : "ColumnRight", {side * columnX, beamY * 0.5f, 0});
         addStaticBody(column, ColliderSettings::box({0.22f, beamY * 0.5f, 0.3f}));
-        addShape(column, ShapeDesc::roundedBox({1, 1, 1}, 0.05f), darkSteel(), {0.44f, beamY, 0.6f});
+        addShape(column, ShapeDesc::roundedBox({1, 1, 1}, 0.05f), framePaint(), {0.44f, beamY, 0.6f});
         // The rail the head's collar slides on, and striped feet.
         addShape(column, ShapeDesc::box(), steel(), {0.1f, beamY - 0.3f, 0.22f}, {-side * 0.26f, 0, 0});
         addHazardBand(column, {0, -beamY * 0.5f + 0.45f, 0.31f}, {0.44f, 0.7f, 0.02f}, 3);
@@ -56,7 +56,7 @@ void hammerFrame(Scene& scene, GameObject& trap, float columnX, float beamY) {
     }
     GameObject& beam = part(scene, trap, "Beam", {0, beamY, 0});
     addStaticBody(beam, ColliderSettings::box({columnX + 0.22f, 0.28f, 0.34f}));
-    addShape(beam, ShapeDesc::roundedBox({1, 1, 1}, 0.06f), darkSteel(), {columnX * 2 + 0.6f, 0.56f, 0.68f});
+    addShape(beam, ShapeDesc::roundedBox({1, 1, 1}, 0.06f), framePaint(), {columnX * 2 + 0.6f, 0.56f, 0.68f});
     addHazardBand(beam, {0, 0, 0.35f}, {columnX * 2 + 0.6f, 0.3f, 0.02f}, 9);
     addHazardBand(beam, {0, 0, -0.35f}, {columnX * 2 + 0.6f, 0.3f, 0.02f}, 9);
     for (const float side : {-1.0f, 1.0f})
@@ -82,7 +82,7 @@ GameObject& buildHammer(Scene& scene, GameObject& trap, const game::TrapData& da
     hammerFrame(scene, trap, columnX, beamY);
     // The winch that lifts the head, on top of the beam.
     GameObject& winch = part(scene, trap, "Winch", {0, beamY + 0.5f, 0});
-    addShape(winch, ShapeDesc::roundedBox({1, 1, 1}, 0.08f), steel(), {1.1f, 0.45f, 0.6f});
+    addShape(winch, ShapeDesc::roundedBox({1, 1, 1}, 0.08f), framePaint(), {1.1f, 0.45f, 0.6f});
     addShape(winch, ShapeDesc::cylinder(), darkSteel(), {0.5f, 0.7f, 0.5f}, glm::vec3(0),
              math::euler(0, 0, 90));
     GameObject& head = part(scene, trap, "HammerHead", {0, h.raisedHeight, 0});
@@ -90,10 +90,12 @@ GameObject& buildHammer(Scene& scene, GameObject& trap, const game::TrapData& da
     addMovingBody(head, ColliderSettings::box({half, headHalfHeight, half}));
     addShape(head, ShapeDesc::roundedBox({1, 1, 1}, 0.08f), steel(),
              {h.headSize, headHalfHeight * 2, h.headSize});
-    addShape(head, ShapeDesc::box(), darkSteel(), {h.headSize + 0.08f, 0.16f, h.headSize + 0.08f},
-             {0, -headHalfHeight + 0.08f, 0});
+    addShape(head, ShapeDesc::box(), steel(), {h.headSize + 0.08f, 0.18f, h.headSize + 0.08f},
+             {0, -headHalfHeight + 0.09f, 0});
     for (const float z : {-1.0f, 1.0f})
-        addHazardBand(head, {0, 0.08f, z * (half + 0.01f)}, {h.headSize, 0.34f, 0.02f}, 7);
+        addHazardBand(head, {0, 0.12f, z * (half + 0.01f)}, {h.headSize, 0.3f, 0.02f}, 7);
+    addShape(head, ShapeDesc::box(), darkSteel(), {h.headSize * 0.5f, 0.2f, h.headSize * 0.5f},
+             {0, headHalfHeight + 0.1f, 0});
     for (const float side : {-1.0f, 1.0f})
         addShape(head, ShapeDesc::box(), darkSteel(), {columnX - half - 0.2f, 0.3f, 0.3f},
                  {side * (half + (columnX - half - 0.2f) * 0.5f), 0.1f, 0});
@@ -119,7 +121,7 @@ GameObject& buildRotator(Scene& scene, GameObject& trap, const game::TrapData& d
 
     GameObject& hub = part(scene, trap, "Hub", {0, 0.5f, 0});
     addStaticBody(hub, ColliderSettings::cylinder(0.5f, 1.0f));
-    addShape(hub, ShapeDesc::cylinder(), darkSteel(), {1.0f, 1.0f, 1.0f});
+    addShape(hub, ShapeDesc::cylinder(), framePaint(), {1.0f, 1.0f, 1.0f});
     addShape(hub, ShapeDesc::cylinder(), steel(), {1.2f, 0.18f, 1.2f}, {0, -0.41f, 0});
     addShape(hub, ShapeDesc::cylinder(), warningGlow(2.5f), {1.04f, 0.08f, 1.04f}, {0, 0.32f, 0});
     addShape(hub, ShapeDesc::sphere(), warningGlow(), glm::vec3(0.34f), {0, 0.55f, 0});
