@@ -40,16 +40,20 @@ void armFourGunRobots(gb::Scene& scene) {
     }
 }
 
-/// Keeps `count` extra bullets in flight, fired straight up from above the arena where they meet nothing.
+/// Keeps `count` extra bullets in flight across the arena, over the robots' heads and below the top of the
+/// walls, where they end as real shots do.
 void keepBulletsFlying(gb::Scene& scene, int count) {
     if (count <= 0) return;
     gb::GameObject* holder = scene.find("EnemyBullets");
     auto* pool = holder ? holder->getComponent<gb::game::BulletPool>() : nullptr;
     if (!pool) return;
-    const glm::quat up = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
-    for (int i = pool->inFlight(); i < count; ++i)
-        pool->fire({static_cast<float>(i % 6) * 2.0f - 5.0f, 12.0f, static_cast<float>(i / 6) * 2.0f}, up,
-                   "EnemyBullet1");
+    for (int i = pool->inFlight(); i < count; ++i) {
+        const float lane = static_cast<float>(i % 10) * 3.0f - 13.5f;
+        const bool alongX = i % 2 == 0;
+        const glm::vec3 from = alongX ? glm::vec3(-15.5f, 2.8f, lane) : glm::vec3(lane, 2.8f, -15.5f);
+        const glm::quat turn = glm::angleAxis(glm::radians(alongX ? 90.0f : 0.0f), glm::vec3(0, 1, 0));
+        pool->fire(from, turn, "EnemyBullet1");
+    }
 }
 
 // A gun fight in the real arena 1: four gun robots firing at the player's robot, which the bot fights with
