@@ -1,13 +1,16 @@
 #include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
+#include "game/combat/DamageTables.h"
 #include "game/enemies/EnemyTables.h"
 #include "game/levels/ArenaLevelData.h"
+#include "game/weapons/EnemyGun.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -76,19 +79,37 @@ TEST(LevelData, TheShippedArenasLoadWithoutAnError) {
     }
 }
 
-// Enemy guns do not fire yet: a gun robot would stand off and never hurt the player, so no shipped level
-// arms one until they do.
+// A gun robot stands off and shoots, so it hurts the player only through its bullets: every gun it can
+// carry (a fixed weapon number, or any the random draw can give) must fire a bullet whose tag the damage
+// table prices above zero.
 TEST(LevelData, EveryShippedEnemyCanHurtThePlayer) {
     gb::Log log(gb::LogLevel::Off);
+    const auto damage =
+        gb::test::loadContent<gb::game::DamageTables>(gb::contentDir() / "robots" / "damage.json");
+    int gunRobots = 0;
     for (int arena = 1; arena <= 5; ++arena) {
         const ArenaLevelData data =
             gb::game::loadArenaLevels(gb::game::arenaLevelFile(arena), arena, shippedEnemies(), log);
         for (const auto& level : data.levels)
             for (const auto& e : level.enemies) {
-                EXPECT_NE(e.armament, gb::game::EnemyArmament::Gun) << "level " << level.level;
-                EXPECT_LT(e.weaponsNum, 8) << "level " << level.level;
+                if (e.armament != EnemyArmament::Gun) {
+                    EXPECT_LT(e.weaponsNum, 8)
+                        << "level " << level.level << ": a gun on a robot armed otherwise";
+                    continue;
+                }
+                ++gunRobots;
+                const int first = e.isRandom ? 8 : e.weaponsNum;
+                const int last = e.isRandom ? std::max(8, e.maxWeaponCount - 1) : e.weaponsNum;
+                for (int w = first; w <= last; ++w) {
+                    const auto bullet = gb::game::EnemyGun::bulletIndex(w);
+                    ASSERT_TRUE(bullet.has_value())
+                        << "level " << level.level << ": weapon " << w << " is no gun";
+                    EXPECT_GT(damage.enemyBullets.at(static_cast<std::size_t>(*bullet)), 0.0f)
+                        << "level " << level.level << ": weapon " << w;
+                }
             }
     }
+    EXPECT_GE(gunRobots, 1) << "level 8 of arena 1 has a gun robot";
 }
 
 TEST(LevelData, AFixedRobotFillsUnsetNumbersFromItsModelsRow) {
