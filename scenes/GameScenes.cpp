@@ -136,6 +136,9 @@ void buildGarage(Scene& scene, const SceneContent& content) {
 
 void buildArena(Scene& scene, const ArenaSetup& arena) {
     scene.engine().values().get<game::FightStats>() = {};
+    // However the last scene ended, a fight starts in normal time and not aiming.
+    scene.engine().time().resetScale();
+    scene.engine().values().get<game::ShoulderWeaponFlags>() = {};
     auto& root = scene.createObject("Arena");
     constexpr float kHalfSize = 16.0f;
     addLighting(scene, arena.palette, kHalfSize * 1.5f);

@@ -73,9 +73,6 @@ void PlasmaProjectile::onCollisionEnter(const Collision& collision) {
     if (const GameObject* robot = owner.get();
         robot && collision.other && (collision.other == robot || collision.other->isDescendantOf(*robot)))
         return;
-    log().infof("PLASMADBG hit {} tag {} speed {:.2f} flown {:.3f}",
-                collision.other ? collision.other->name() : "?", collision.otherTag, collision.relativeSpeed,
-                flown_);
     if (launcher) launcher->hit(collision.point);
     gameObject().setActive(false);
 }

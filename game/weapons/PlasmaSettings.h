@@ -57,8 +57,8 @@ struct PlasmaSettings {
     /// The charge ring drawn round the PLASMA button reaches this far beyond it (interface units).
     float chargeRingGrow = 16.0f;
     /// The aiming panel's hint and its close button, and the size of each enemy's target marker.
-    PlasmaScreenBox hint{{0.5f, 1.0f}, {0.0f, -110.0f}, {1200.0f, 110.0f}};
-    PlasmaScreenBox closeButton{{1.0f, 0.0f}, {-280.0f, 230.0f}, {300.0f, 150.0f}};
+    PlasmaScreenBox hint{{0.5f, 0.0f}, {0.0f, 190.0f}, {1100.0f, 100.0f}};
+    PlasmaScreenBox closeButton{{1.0f, 0.0f}, {-60.0f, 60.0f}, {300.0f, 130.0f}};
     glm::vec2 targetMarkSize{170.0f, 170.0f};
 
     /// Reads `file` over the built-in values; every fault found is added to `faults`.
