@@ -1,5 +1,6 @@
 #include "game/weapons/ShieldLook.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/ShapeRenderer.h"
@@ -12,6 +13,10 @@ namespace {
 
 /// Contacts softer than this (a robot leaning on it) do not flare the panel.
 constexpr float kFlareSpeed = 3.0f;
+/// Contacts at least this fast sound, louder up to kLoudHitSpeed, at most one every kHitSoundGap seconds.
+constexpr float kHitSoundSpeed = 8.0f;
+constexpr float kLoudHitSpeed = 30.0f;
+constexpr double kHitSoundGap = 0.08;
 /// How long a flare fades (s).
 constexpr float kFlareSeconds = 0.3f;
 /// The folded panel is a bar this share of its height, and this share of its width.
@@ -27,12 +32,30 @@ float easeOutBack(float t) {
 
 }  // namespace
 
+ShieldLook::ShieldLook(const ShieldLook& other)
+    : ComponentOf<ShieldLook>(other),
+      visual(other.visual),
+      panels(other.panels),
+      scanLines(other.scanLines),
+      linesPerPanel(other.linesPerPanel),
+      scanHeight(other.scanHeight),
+      raiseSeconds(other.raiseSeconds),
+      lowerSeconds(other.lowerSeconds),
+      raiseClip(other.raiseClip),
+      hitClip(other.hitClip) {}
+
 void ShieldLook::onCreated() {
+    if (engine().hasAudio()) sound_ = engine().audio().createSource();
     if (!panels.empty() && panels.front()) {
         panelAlpha_ = panels.front()->material.baseColour.a;
         panelGlow_ = panels.front()->material.emissiveStrength;
     }
     if (!scanLines.empty() && scanLines.front()) lineGlow_ = scanLines.front()->material.emissiveStrength;
+}
+
+void ShieldLook::onRemoved() {
+    if (sound_.valid() && engine().hasAudio()) engine().audio().destroySource(sound_);
+    sound_ = {};
 }
 
 void ShieldLook::onActivated() {
@@ -42,6 +65,8 @@ void ShieldLook::onActivated() {
 }
 
 void ShieldLook::setRaised(bool raised) {
+    if (raised && !raised_ && sound_.valid() && engine().hasAudio())
+        engine().audio().playOnce(sound_, raiseClip);
     raised_ = raised;
 }
 
@@ -56,7 +81,17 @@ void ShieldLook::onFrame() {
 }
 
 void ShieldLook::onCollisionEnter(const Collision& collision) {
-    if (collision.relativeSpeed >= kFlareSpeed) flash_ = 1.0f;
+    const float speed = collision.relativeSpeed;
+    if (speed >= kFlareSpeed) flash_ = 1.0f;
+    const double now = time().time();
+    if (speed < kHitSoundSpeed || now - lastHitSound_ < kHitSoundGap) return;
+    lastHitSound_ = now;
+    // The pitch takes turns rather than drawing from the game's random source, which a silent run (no
+    // mixer) would then draw from differently.
+    static constexpr float kPitches[] = {1.0f, 0.9f, 1.12f};
+    const float pitch = kPitches[hitCount_++ % 3];
+    if (sound_.valid() && engine().hasAudio())
+        engine().audio().playOnce(sound_, hitClip, std::min(1.0f, speed / kLoudHitSpeed), pitch);
 }
 
 void ShieldLook::apply() {

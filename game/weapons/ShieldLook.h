@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 
+#include <string>
 #include <vector>
 
 namespace gb {
@@ -10,9 +12,9 @@ class ShapeRenderer;
 
 namespace gb::game {
 
-/// How the shield's energy panel looks while it lives: it unfolds from a bar when raised, shimmers while
-/// up, flares where something strikes it and folds back into the bar when lowered. On the shield piece,
-/// whose renderers it animates.
+/// How the shield's energy panel looks and sounds while it lives: it unfolds from a bar with a rising hum
+/// when raised, shimmers while up, flares and zaps when something strikes it and folds back into the bar
+/// when lowered. On the shield piece, whose renderers it animates.
 class ShieldLook : public ComponentOf<ShieldLook> {
 public:
     /// The child that holds the panel's shapes; its scale unfolds them.
@@ -27,6 +29,9 @@ public:
     /// Seconds of game time to unfold and to fold.
     float raiseSeconds = 0.2f;
     float lowerSeconds = 0.5f;
+    /// The clips of the raise and of a strike.
+    std::string raiseClip = "shield_up";
+    std::string hitClip = "shield_hit";
 
     /// Unfolds (true) or folds (false) from where it is now.
     void setRaised(bool raised);
@@ -34,7 +39,12 @@ public:
     /// 0 folded … 1 unfolded.
     float unfolded() const { return progress_; }
 
+    ShieldLook() = default;
+    /// Copies the settings, not the mixer source: a copy makes its own.
+    ShieldLook(const ShieldLook& other);
+
     void onCreated() override;
+    void onRemoved() override;
     void onActivated() override;
     void onFrame() override;
     void onCollisionEnter(const Collision& collision) override;
@@ -51,6 +61,9 @@ private:
     float panelAlpha_ = 0;
     float panelGlow_ = 0;
     float lineGlow_ = 0;
+    AudioSourceId sound_;
+    double lastHitSound_ = -1;
+    unsigned hitCount_ = 0;
 };
 
 }  // namespace gb::game

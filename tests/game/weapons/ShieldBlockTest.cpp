@@ -1,4 +1,6 @@
 #include "engine/core/MathUtil.h"
+#include "game/combat/CollisionTags.h"
+#include "game/combat/PlayerHitSensor.h"
 #include "game/control/PelvisSteering.h"
 #include "game/flow/ProgramWideValues.h"
 #include "tests/game/weapons/ShieldFight.h"
@@ -132,6 +134,53 @@ TEST(ShieldBlocksARealEnemy, ItsPunchesLandOnThePanel) {
 
 namespace {
 
+/// Counts the enemy shots that reach a piece hard enough to be a hit.
+struct ShotCounter : gb::ComponentOf<ShotCounter> {
+    int* count = nullptr;
+    void onCollisionEnter(const gb::Collision& c) override {
+        if (c.relativeSpeed > gb::game::PlayerHitSensor::kMinHitSpeed &&
+            c.otherTag.substr(0, gb::game::tags::kEnemyBulletPrefix.size()) ==
+                gb::game::tags::kEnemyBulletPrefix)
+            ++*count;
+    }
+};
+
+// Level 8's gun robot, alone in the arena, fires at the player's robot, which keeps facing it: its bullets
+// reach the robot's pieces without the shield and none does through it.
+TEST(ShieldBlocksARealEnemy, AGunRobotsBulletsStopAtThePanel) {
+    int reached[2] = {0, 0};
+    for (int raised = 0; raised < 2; ++raised) {
+        ShieldStore store;
+        store.activeTime = 60.0f;
+        ShieldFight f(store, 8);
+        gb::game::Enemy* gunner = nullptr;
+        for (gb::GameObject* o : f.scene().objects()) {
+            auto* enemy = o->getComponent<gb::game::Enemy>();
+            if (!enemy || !o->activeInHierarchy()) continue;
+            if (enemy->weapon && !gunner)
+                gunner = enemy;
+            else
+                o->setActive(false);
+        }
+        ASSERT_NE(gunner, nullptr) << "level 8 has a gun robot";
+        // On the pieces that feel hits; the fists and forearms strike and may reach out past the panel.
+        for (gb::Body* piece : f.robot().pieces)
+            if (piece->gameObject().getComponent<gb::game::PlayerHitSensor>())
+                piece->gameObject().addComponent<ShotCounter>().count = &reached[raised];
+        f.startFight();
+        f.robot().pelvis()->gameObject().getComponent<gb::game::PelvisSteering>()->target =
+            gunner->pelvisTransform;
+        if (raised) f.pressShieldKey();
+        f.seconds(30.0);
+    }
+    EXPECT_GT(reached[0], 0);
+    EXPECT_EQ(reached[1], 0);
+}
+
+}  // namespace
+
+namespace {
+
 struct Drive {
     float distance = 0;
     float maxTiltDegrees = 0;
@@ -179,6 +228,40 @@ TEST(ShieldOnTheRobot, TheRobotRunsTurnsAndStandsAsWithoutIt) {
     EXPECT_NEAR(shielded.distance, bare.distance, 0.05f * bare.distance);
     EXPECT_LT(shielded.maxTiltDegrees, bare.maxTiltDegrees + 2.0f);
     EXPECT_NEAR(shielded.endHeight, bare.endHeight, 0.03f);
+}
+
+}  // namespace
+
+namespace {
+
+/// Level 1 with the robot facing the level's robot and holding the attack, the shield up all along when
+/// asked; the hits it dealt in 15 s.
+int hitsDealtFacingTheEnemy(bool shieldUp, const ShieldStore& store) {
+    ShieldFight f(store);
+    f.startFight();
+    auto* steering = f.robot().pelvis()->gameObject().getComponent<gb::game::PelvisSteering>();
+    for (gb::GameObject* o : f.scene().objects())
+        if (auto* enemy = o->getComponent<gb::game::Enemy>(); enemy && o->activeInHierarchy())
+            steering->target = enemy->pelvisTransform;
+    if (shieldUp) f.pressShieldKey();
+    f.seconds(3.0);  // the enemy comes up
+    f.h.input.keyEvent(gb::Key::Space, true);
+    f.seconds(15.0);
+    f.h.input.keyEvent(gb::Key::Space, false);
+    EXPECT_EQ(f.controller().isRaised(), shieldUp);
+    return f.h.engine.values().get<gb::game::FightStats>().hitsDealt;
+}
+
+// The robot's own fists go out through its shield: behind the raised panel it lands about as many punches
+// as without it (a shield that met its own robot's arms stops nearly half of them).
+TEST(ShieldOnTheRobot, ItsOwnPunchesGoOutThroughThePanel) {
+    ShieldStore store;
+    store.activeTime = 60.0f;
+    const int bare = hitsDealtFacingTheEnemy(false, store);
+    const int shielded = hitsDealtFacingTheEnemy(true, store);
+    ASSERT_GE(bare, 2);
+    EXPECT_GE(shielded * 4, bare * 3)
+        << shielded << " punches landed through the shield, " << bare << " without";
 }
 
 }  // namespace
