@@ -15,7 +15,7 @@ public:
     float reloadTime = 2;
     /// Half the slot's length the blade's centre travels, and how fast.
     float halfTravel = 2.5f;
-    float travelSpeed = 9;
+    float travelSpeed = 16;
     /// Heights of the blade's centre when up and when sunk, and how fast it moves between them.
     float upHeight = 0.6f;
     float downHeight = -0.9f;

@@ -22,7 +22,7 @@ public:
     float closedDegrees = 70;
     float closeSeconds = 0.12f;
     /// Drag on the held robot's pelvis, 1/s (the robot's own standing drag is 10).
-    float drag = 25;
+    float drag = 60;
     /// The robot is held (the design's "Lovushka").
     bool holding = false;
 

@@ -43,13 +43,13 @@ struct PropTuning {
     struct Saw {
         float slotLength = 6;
         float bladeRadius = 0.75f;
-        float travelSpeed = 9;
+        float travelSpeed = 16;
         float riseSpeed = 4;
     } saw;
     struct Snare {
         float size = 1.8f;
         /// Drag on the held robot's pelvis, 1/s.
-        float drag = 25;
+        float drag = 60;
     } snare;
     struct Knockdown {
         float collapseSpring = 100;

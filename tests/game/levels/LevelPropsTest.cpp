@@ -137,6 +137,36 @@ TEST(LevelProps, TheRotatingTrapKnocksTheRobotDown) {
     EXPECT_TRUE(down);
 }
 
+// The saw's blade, racing along its slot, cuts the player's robot standing over it.
+TEST(LevelProps, TheSawCutsThePlayersRobot) {
+    Arena a(1);
+    gb::game::PlayerHealth& hp = a.health();
+    const float before = hp.health;
+    a.trapAt(TrapKind::Saw, a.robot->pelvis()->position());
+    a.h.seconds(1.5);
+    EXPECT_LT(hp.health, before);
+}
+
+// The snare holds the player's robot standing in it: pushed, the robot barely moves.
+TEST(LevelProps, TheSnareHoldsThePlayersRobot) {
+    Arena free(1);
+    Arena held(1);
+    held.trapAt(TrapKind::Snare, held.robot->pelvis()->position());
+    held.h.seconds(0.2);
+    float moved[2] = {};
+    Arena* arenas[2] = {&free, &held};
+    for (int i = 0; i < 2; ++i) {
+        gb::Body* pelvis = arenas[i]->robot->pelvis();
+        const glm::vec3 start = pelvis->position();
+        for (int step = 0; step < 50; ++step) {
+            pelvis->addForce({3000, 0, 0});
+            arenas[i]->h.frame(0.01f);
+        }
+        moved[i] = glm::length(pelvis->position() - start);
+    }
+    EXPECT_LT(moved[1], moved[0] * 0.5f) << "free " << moved[0] << " m, held " << moved[1] << " m";
+}
+
 // Level 3's own health pickup, once shown, fills a battered robot's health when the robot runs into it.
 TEST(LevelProps, LevelThreesHealthPickupRestoresTheRobot) {
     Arena a(3);
