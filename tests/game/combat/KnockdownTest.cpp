@@ -135,12 +135,16 @@ TEST(Knockdown, EveryEnemyCopyHasItsOwnSensor) {
     ASSERT_NE(sensor, nullptr);
     for (gb::ConfigurableJoint* joint : sensor->joints)
         EXPECT_TRUE(joint->gameObject().isDescendantOf(enemy->gameObject()));
+    const float enemySpring = body->joint("shinL")->spring();
     sensor->onTriggerEnter(TriggerContact{a.hurt, a.hurt->tag()});
     EXPECT_TRUE(sensor->isDown());
     EXPECT_EQ(body->joint("shinL")->spring(), 100.0f);
     EXPECT_GT(a.limbSpring(), 1000.0f) << "the player's robot stands";
 
     a.h.seconds(4);
+    EXPECT_FALSE(sensor->isDown());
+    EXPECT_EQ(body->joint("shinL")->spring(), enemySpring)
+        << "up again, an enemy gets back the springs it had, not the stand-up spring for good";
     enemy->hp = 0;
     enemy->isDestroyed = true;
     sensor->onTriggerEnter(TriggerContact{a.hurt, a.hurt->tag()});
