@@ -19,7 +19,7 @@ game::SaveNotice& addSaveNotice(Scene& scene) {
     auto& notice = screen.gameObject().addComponent<game::SaveNotice>();
 
     auto& tag = Build::panel(screen.gameObject(), "UnsavedTag",
-                             Place::at(anchor::kTop, {0, -170}, {300, 64}, {0.5f, 1}),
+                             Place::at(anchor::kTop, {0, -222}, {300, 64}, {0.5f, 1}),
                              {0.35f, 0.08f, 0.04f, 0.85f}, 20.0f);
     tag.blocksTouches = false;
     Build::icon(tag.gameObject(), "Icon", Place::at(anchor::kLeft, {22, 0}, {36, 36}, {0, 0.5f}),

@@ -43,9 +43,11 @@ void SaveNotice::onFrame() {
         store.retrySaving();
     }
     const SaveState state = store.saveState();
-    if (unsavedTag) unsavedTag->setActive(state != SaveState::Saving && store.unsavedChanges() > 0);
-
-    if (card && card->activeSelf()) return;
+    const bool cardShown = card && card->activeSelf();
+    // The tag stands for the card once it is gone; under the card it would only show through.
+    if (unsavedTag)
+        unsavedTag->setActive(!cardShown && state != SaveState::Saving && store.unsavedChanges() > 0);
+    if (cardShown) return;
     if (const auto& notice = store.recoveryNotice()) {
         const bool offer = state == SaveState::NotSaving;
         show(offer ? "Progress will not be saved" : "Saved progress", *notice, offer);
