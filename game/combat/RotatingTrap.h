@@ -28,7 +28,7 @@ public:
     float spinUpSeconds = 0.25f;
     float busySeconds = 2.0f;
     bool isRotatingAllowed = true;
-    /// The trap turns (the design's "Rotate").
+    /// The arms are turning.
     bool rotating = false;
 
     /// Takes the arms' built places as the rest pose.

@@ -20,7 +20,7 @@ public:
     float upHeight = 0.6f;
     float downHeight = -0.9f;
     float riseSpeed = 4;
-    /// The design's animator bools: which way the blade is heading.
+    /// Which way the blade is heading: up to cut, down to reload.
     bool goUp = false;
     bool goDown = false;
 

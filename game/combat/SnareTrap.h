@@ -23,7 +23,7 @@ public:
     float closeSeconds = 0.12f;
     /// Drag on the held robot's pelvis, 1/s (the robot's own standing drag is 10).
     float drag = 60;
-    /// The robot is held (the design's "Lovushka").
+    /// The jaws hold a robot.
     bool holding = false;
 
     void onFirstUpdate() override;
