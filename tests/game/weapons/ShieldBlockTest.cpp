@@ -1,8 +1,12 @@
 #include "engine/core/MathUtil.h"
 #include "game/combat/CollisionTags.h"
 #include "game/combat/PlayerHitSensor.h"
+#include "game/control/Follow.h"
 #include "game/control/PelvisSteering.h"
 #include "game/flow/ProgramWideValues.h"
+#include "game/weapons/Bullet.h"
+#include "game/weapons/BulletPool.h"
+#include "game/weapons/PlayerGun.h"
 #include "tests/game/weapons/ShieldFight.h"
 #include "tests/support/ParamNames.h"
 
@@ -262,6 +266,38 @@ TEST(ShieldOnTheRobot, ItsOwnPunchesGoOutThroughThePanel) {
     ASSERT_GE(bare, 2);
     EXPECT_GE(shielded * 4, bare * 3)
         << shielded << " punches landed through the shield, " << bare << " without";
+}
+
+}  // namespace
+
+namespace {
+
+// The robot's own bullets fly out through its shield: a bullet of its gun's pool fired from behind the
+// panel (the gun held raised fires from beyond it, but a shot from the hip or a turn would not) is still in
+// flight well past it, as it is without the shield.
+TEST(ShieldOnTheRobot, ItsOwnBulletsFlyOutThroughThePanel) {
+    for (bool raised : {false, true}) {
+        SCOPED_TRACE(raised ? "shield up" : "no shield");
+        ShieldStore store;
+        store.handWeapon = 7;
+        ShieldFight f(store);
+        f.removeEnemies();
+        f.startFight();
+        if (raised) f.pressShieldKey();
+        f.seconds(0.5);
+        auto* gun = gb::findInScene<gb::game::PlayerGun>(f.scene());
+        ASSERT_NE(gun, nullptr);
+        ASSERT_TRUE(gun->hasGun());
+        gb::Body* pelvis = f.robot().pelvis();
+        const glm::quat heading = gb::math::euler(0, gb::game::Follow::heading(pelvis->rotation()), 0);
+        const glm::vec3 behindThePanel = pelvis->position() + heading * glm::vec3(0.3f, 0.6f, 0.3f);
+        gb::game::Bullet* shot = gun->bullets->fire(behindThePanel, heading, gun->bulletTag());
+        ASSERT_NE(shot, nullptr);
+        f.seconds(0.1);
+        EXPECT_TRUE(shot->inFlight());
+        const glm::vec3 d = shot->gameObject().transform().position() - pelvis->position();
+        EXPECT_GT(glm::length(glm::vec2(d.x, d.z)), 3.0f);
+    }
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ struct ShieldStore {
     /// Every level of the shield's rows in the stat tables set to these, in place of the shipped cells.
     std::optional<float> activeTime;
     std::optional<float> rechargeRate;
+    /// A hand weapon fitted (-1: fists only).
+    int handWeapon = -1;
 };
 
 /// The real arena 1 on level 1 with its fight screen routed by the interface at 1920×1080, as a player
@@ -49,6 +51,10 @@ struct ShieldFight {
         if (shield.state) h.store->setInt(keys::kShieldPrefs, *shield.state);
         if (shield.timeLevel) h.store->setInt(keys::kShieldEnabledTimeType1, shield.timeLevel);
         if (shield.rechargeLevel) h.store->setInt(keys::kShieldRechargeType1, shield.rechargeLevel);
+        if (shield.handWeapon >= 0) {
+            h.store->setInt(keys::numbered(keys::kWeaponsPrefs, shield.handWeapon), 11);
+            h.store->setInt(keys::kActiveWeapon, shield.handWeapon);
+        }
         if (shield.activeTime || shield.rechargeRate) {
             game::StatTables tables = game::StatTables::shared(h.engine);
             if (shield.activeTime) tables.shieldTime.fill(*shield.activeTime);
