@@ -133,7 +133,7 @@ ProgressStore::~ProgressStore() {
 }
 
 namespace {
-const std::string kUnsavedNotice =
+constexpr std::string_view kUnsavedNotice =
     "Your saved progress could not be opened. You can play, but progress made now will not be saved.";
 }  // namespace
 
@@ -143,7 +143,7 @@ void ProgressStore::start() {
     if (ec) {
         log_.errorf("Progress store: cannot create the data directory {}: {}; progress will not be saved",
                     dir_.string(), ec.message());
-        notice_ = kUnsavedNotice;
+        notice_ = std::string(kUnsavedNotice);
         problem_ = SQLITE_CANTOPEN;
         return;
     }
@@ -170,7 +170,7 @@ void ProgressStore::start() {
             "Progress store: {} is damaged ({}) and could not be moved aside ({}); progress of this session "
             "will not be saved",
             file_.string(), result.reason, why);
-        notice_ = kUnsavedNotice;
+        notice_ = std::string(kUnsavedNotice);
         problem_ = SQLITE_CANTOPEN;
         return;
     }
@@ -199,7 +199,7 @@ void ProgressStore::startFromMemory(OpenResult result) {
         cache_.clear();
         log_.errorf("Progress store: cannot open {} ({}); progress of this session will not be saved",
                     file_.string(), result.reason);
-        notice_ = kUnsavedNotice;
+        notice_ = std::string(kUnsavedNotice);
         return;
     }
     // What could be read is the player's progress; only saving is impossible, so the session starts from it.
@@ -287,7 +287,7 @@ ProgressStore::OpenResult ProgressStore::openDatabase() {
     OpenResult loaded = loadRows();
     if (loaded.kind != OpenResult::Kind::Ok) return loaded;
     // From here on the rows are in memory: a fault that stops writing no longer loses them.
-    auto cannotWrite = [this, &failure](int rc, std::string_view step) {
+    auto cannotWrite = [&failure](int rc, std::string_view step) {
         OpenResult why = failure(rc, step);
         return isDamage(rc) ? why : OpenResult::unwritable(std::move(why.reason), rc);
     };

@@ -67,6 +67,11 @@ struct Progress {
 // collect, in the middle of a write. After every one the store must be intact, the game must start on it, and
 // what was collected must still be there.
 TEST(KillTest, FiftyKillsDuringPlayNeitherDamageTheStoreNorLoseCollectedProgress) {
+#ifndef NDEBUG
+    // What is under test is the store's file under kills, the same in every build; the optimised and the
+    // sanitiser builds run it, and an unoptimised game would only take minutes longer for each run.
+    GTEST_SKIP() << "run by the optimised builds";
+#endif
     constexpr int kKills = 50;
     gb::test::TempDir data, logs;
     const auto output = logs.path() / "run.txt";
