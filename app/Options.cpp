@@ -3,40 +3,122 @@
 #include "app/Demos.h"
 #include "app/Loadout.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <iostream>
+#include <limits>
+#include <string_view>
+#include <system_error>
+#include <tuple>
+#include <utility>
 
 namespace gb::app {
+namespace {
+
+// Far beyond any real run, and small enough that counting to them can neither overflow nor stall: a double
+// clock still moves by a frame's 1/60 s at ten million seconds.
+constexpr long kMaxFrames = 1'000'000'000;
+constexpr double kMaxSeconds = 10'000'000.0;
+
+/// A plain decimal whole number and nothing more: no sign, spaces, hex digits or trailing text.
+std::optional<long long> wholeNumber(std::string_view text) {
+    long long n = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, n);
+    if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
+    return n;
+}
+
+/// A finite decimal number and nothing more (no "nan", "inf", hex or trailing text).
+std::optional<double> realNumber(std::string_view text) {
+    double d = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, d, std::chars_format::general);
+    if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+std::string checkFrames(const std::string& v) {
+    const auto n = wholeNumber(v);
+    if (n && *n >= 1 && *n <= kMaxFrames) return {};
+    return fmt::format("must be a whole number of frames from 1 to {}", kMaxFrames);
+}
+
+std::string checkSeed(const std::string& v) {
+    const auto n = wholeNumber(v);
+    if (n && *n >= 0 && *n <= std::numeric_limits<std::uint32_t>::max()) return {};
+    return fmt::format("must be a whole number from 0 to {}", std::numeric_limits<std::uint32_t>::max());
+}
+
+std::string checkSeconds(const std::string& v) {
+    const auto s = realNumber(v);
+    if (s && *s > 0 && *s <= kMaxSeconds) return {};
+    return fmt::format("must be a number of seconds above 0 and at most {:.0f}", kMaxSeconds);
+}
+
+/// "WIDTHxHEIGHT" in the window sizes the game supports.
+std::optional<std::pair<int, int>> windowSize(std::string_view v) {
+    const std::size_t x = v.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto w = wholeNumber(v.substr(0, x));
+    const auto h = wholeNumber(v.substr(x + 1));
+    if (!w || !h || *w < 320 || *h < 240 || *w > 7680 || *h > 4320) return std::nullopt;
+    return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
+std::string checkNotEmpty(const std::string& v) {
+    return v.empty() ? "must not be empty" : std::string();
+}
+
+std::string checkDirectory(const std::string& v) {
+    std::error_code ec;
+    if (v.empty() || !std::filesystem::is_directory(v, ec)) return "must name an existing directory";
+    return {};
+}
+
+/// Why flags that were each fine cannot go together; empty when they can.
+std::string combinationFault(const Options& o, bool levelGiven, bool upgradesGiven) {
+    if (levelGiven && !o.autoplay) return "--level needs --autoplay";
+    if (o.viaGarage && !o.autoplay) return "--via-garage needs --autoplay";
+    if ((!o.loadout.empty() || upgradesGiven) && !o.autoplay)
+        return "--loadout and --upgrades need --autoplay";
+    // A demo is its own scene with no fight in it: the bot would wait out its whole 600 s for nothing.
+    if (!o.demo.empty() && o.autoplay) return "--demo and --autoplay do not go together";
+    return {};
+}
+
+}  // namespace
 
 ParseResult parseOptions(int argc, char** argv) {
     CLI::App cli{"Gearbrawl: build a fighting robot from parts and brawl through five arenas."};
     cli.name("gearbrawl");
     Options o;
-    long frames = 0;
-    double seconds = 0;
+    // Read as text and checked here: the library's own conversions wrap huge numbers and take "nan".
+    std::string frames, seconds;
     cli.add_flag("--headless", o.headless, "Run with no window, audio or GPU, in simulated time");
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of simulated time")
-                           ->check(CLI::PositiveNumber);
-    cli.add_option("--data-dir", o.dataDir, "Where the progress store and the log live");
-    cli.add_option("--seed", o.seed, "Seed of the random source")->check(CLI::NonNegativeNumber);
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(checkFrames);
+    auto* secondsOpt =
+        cli.add_option("--seconds", seconds, "Stop after S seconds of simulated time")->check(checkSeconds);
+    cli.add_option("--data-dir", o.dataDir, "Where the progress store and the log live")
+        ->check(checkNotEmpty);
+    cli.add_option("--content-dir", o.contentDir,
+                   "Read the game's data files from DIR instead of the built-in ones")
+        ->check(checkDirectory);
+    cli.add_option("--seed", o.seed, "Seed of the random source")->check(checkSeed);
     cli.add_option("--log", o.logLevel, "Console log level")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     cli.add_option("--scene", o.scene, "Start in this scene: intro, garage, arena1 ... arena5")
         ->check(CLI::IsMember({"intro", "garage", "arena1", "arena2", "arena3", "arena4", "arena5"}));
-    cli.add_option("--screenshot", o.screenshot,
-                   "Render with real GL and write the last frame to FILE (PNG)");
+    cli.add_option("--screenshot", o.screenshot, "Render with real GL and write the last frame to FILE (PNG)")
+        ->check(checkNotEmpty);
     std::string size;
     cli.add_option("--size", size, "Window size WIDTHxHEIGHT (default 1280x720)")
         ->check([](const std::string& v) -> std::string {
-            int w = 0, h = 0;
-            char x = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 320 || h < 240 ||
-                w > 7680 || h > 4320)
-                return "must be WIDTHxHEIGHT, from 320x240 to 7680x4320";
-            return {};
+            return windowSize(v) ? std::string() : "must be WIDTHxHEIGHT, from 320x240 to 7680x4320";
         });
     cli.add_option(
            "--demo", o.demo,
@@ -74,22 +156,15 @@ ParseResult parseOptions(int argc, char** argv) {
         std::cerr << "gearbrawl: " << e.what() << "\n" << cli.help();
         return {std::nullopt, 2};
     }
-    if (levelOpt->count() && !o.autoplay) {
-        std::cerr << "gearbrawl: --level needs --autoplay\n" << cli.help();
-        return {std::nullopt, 2};
-    }
-    if (o.viaGarage && !o.autoplay) {
-        std::cerr << "gearbrawl: --via-garage needs --autoplay\n" << cli.help();
-        return {std::nullopt, 2};
-    }
-    if ((!o.loadout.empty() || upgradesOpt->count()) && !o.autoplay) {
-        std::cerr << "gearbrawl: --loadout and --upgrades need --autoplay\n" << cli.help();
+    if (const std::string why = combinationFault(o, levelOpt->count() > 0, upgradesOpt->count() > 0);
+        !why.empty()) {
+        std::cerr << "gearbrawl: " << why << "\n" << cli.help();
         return {std::nullopt, 2};
     }
     if (upgradesOpt->count()) o.upgrades = upgrades;
-    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
-    if (framesOpt->count()) o.frames = frames;
-    if (secondsOpt->count()) o.seconds = seconds;
+    if (const auto wh = windowSize(size)) std::tie(o.width, o.height) = *wh;
+    if (framesOpt->count()) o.frames = static_cast<long>(wholeNumber(frames).value_or(1));
+    if (secondsOpt->count()) o.seconds = realNumber(seconds).value_or(1.0);
     return {o, 0};
 }
 

@@ -12,6 +12,8 @@ struct Options {
     std::optional<long> frames;
     std::optional<double> seconds;
     std::string dataDir;
+    /// Where the game's data files are read from; empty for the built-in folder.
+    std::string contentDir;
     std::uint32_t seed = 1;
     std::string logLevel = "info";
     std::string scene;

@@ -1,14 +1,17 @@
 #include "engine/store/InstanceLock.h"
 
+#include "engine/core/OwnFile.h"
+
 #include <fmt/format.h>
 
 #ifndef __EMSCRIPTEN__
-#include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #endif
 
 #include <system_error>
@@ -35,12 +38,19 @@ void InstanceLock::release() {
 
 namespace {
 
-// The holder writes its process id into the file; it only makes the refusal message more helpful.
+// The holder writes its process id into the file; it only makes the refusal message more helpful. The
+// file may still hold the id of an earlier copy (the holder had not written yet, or could not), so an id is
+// named only while a process of that id lives.
 std::string readHolder(int fd) {
     char buffer[32] = {};
     const ssize_t n = pread(fd, buffer, sizeof buffer - 1, 0);
     std::string text = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return {};
+    const long pid = std::stol(text);
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return {};
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return {};
     return text;
 }
 
@@ -48,6 +58,7 @@ std::string readHolder(int fd) {
 
 bool InstanceLock::acquire(const std::filesystem::path& dir, std::string& whyNot) {
     whyNot.clear();
+    heldByAnother_ = false;
     if (held_) return true;
 
     std::error_code ec;
@@ -58,12 +69,10 @@ bool InstanceLock::acquire(const std::filesystem::path& dir, std::string& whyNot
     }
 
     const std::filesystem::path file = dir / std::string(kFileName);
-    // Close-on-exec: a program the game starts must not keep the lock alive after the game is gone.
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        whyNot = fmt::format("Cannot open the lock file {}: {}", file.string(), std::strerror(errno));
-        return false;
-    }
+    // Close-on-exec: a program the game starts must not keep the lock alive after the game is gone. Never
+    // through a link: the holder's id written below would overwrite whatever the link points at.
+    const int fd = openOwnFile(file, false, whyNot);
+    if (fd < 0) return false;
 
     int rc = 0;
     do {
@@ -72,6 +81,7 @@ bool InstanceLock::acquire(const std::filesystem::path& dir, std::string& whyNot
     if (rc != 0) {
         const int err = errno;
         if (err == EWOULDBLOCK) {
+            heldByAnother_ = true;
             const std::string holder = readHolder(fd);
             whyNot = fmt::format("Gearbrawl is already running with the data directory {}{}. Close it first.",
                                  dir.string(), holder.empty() ? "" : " (process " + holder + ")");

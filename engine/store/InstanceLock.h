@@ -20,16 +20,20 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     /// Takes the lock in `dir` (created if needed); false with a message for the player in `whyNot` when
-    /// another process holds it or the lock file cannot be opened.
+    /// another process holds it or the lock file cannot be used (a link, a directory, an unwritable place).
     bool acquire(const std::filesystem::path& dir, std::string& whyNot);
     /// Whether this object holds the lock.
     bool held() const { return held_; }
+    /// Whether the last acquire() failed because another process holds the lock, rather than because the
+    /// lock file could not be used at all.
+    bool heldByAnother() const { return heldByAnother_; }
     /// Gives the lock up before the object ends.
     void release();
 
 private:
     int fd_ = -1;
     bool held_ = false;
+    bool heldByAnother_ = false;
 };
 
 }  // namespace gb

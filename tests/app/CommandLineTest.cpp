@@ -49,11 +49,36 @@ TEST(CommandLineTest, HelpExitsZeroAndBadInputExitsTwoWithAReason) {
                          "--autoplay --loadout 0,0,0",
                          "--autoplay --upgrades 5",
                          "--upgrades 2"};
-    for (const char* args : bad) {
+    // Numbers past what the stop tests can reach, and texts that only look like values. Each has a stop of
+    // its own too, so one taken by mistake ends instead of running on.
+    const char* hostile[] = {"--headless --frames 3 --seconds nan",
+                             "--headless --frames 3 --seconds inf",
+                             "--headless --frames 3 --seconds 1e400",
+                             "--headless --frames 3 --seconds 20000000",
+                             "--headless --seconds 1 --frames 9223372036854775808",
+                             "--headless --seconds 1 --frames 99999999999999999999999",
+                             "--headless --seconds 1 --frames 0",
+                             "--headless --seconds 1 --frames 0x10",
+                             "--headless --seconds 1 --frames ' 5'",
+                             "--headless --frames 3 --size 4294967616x720",
+                             "--headless --frames 3 --size 1280x720junk",
+                             "--headless --frames 3 --size 1280x",
+                             "--headless --frames 3 --size +1280x720",
+                             "--headless --frames 3 --data-dir ''",
+                             "--headless --frames 3 --screenshot ''",
+                             "--headless --frames 3 --content-dir ''",
+                             "--headless --frames 3 --content-dir /no/such/folder",
+                             "--headless --demo rig --autoplay --level 1"};
+    const auto refused = [](const char* args) {
         const GameRun r = runGame(args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.output.find("Usage"), std::string::npos) << args;
-    }
+        // One line of reason first, short enough to read (no 309-digit bound).
+        EXPECT_EQ(r.output.rfind("gearbrawl: ", 0), 0u) << args << "\n" << r.output.substr(0, 200);
+        EXPECT_LE(r.output.find('\n'), 120u) << args << "\n" << r.output.substr(0, 400);
+    };
+    for (const char* args : bad) refused(args);
+    for (const char* args : hostile) refused(args);
 }
 
 TEST(CommandLineTest, HeadlessRunGoesFromIntroToGarage) {
