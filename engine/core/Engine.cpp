@@ -92,6 +92,7 @@ void Engine::frame(float unscaledDelta) {
         time_.time_ += time_.deltaTime_;
     }
     applySceneLoad();
+    log_.flushIfDue(time_.unscaledTime_);
 }
 
 }  // namespace gb

@@ -1,10 +1,38 @@
 #include "engine/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include "engine/core/OwnFile.h"
+
+#include <spdlog/details/null_mutex.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
+
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace gb {
 namespace {
+
+/// The log file, written through a descriptor opened by openOwnFile (never through a link).
+class OwnFileSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+public:
+    explicit OwnFileSink(std::FILE* file) : file_(file) {}
+    ~OwnFileSink() override { std::fclose(file_); }
+    OwnFileSink(const OwnFileSink&) = delete;
+    OwnFileSink& operator=(const OwnFileSink&) = delete;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t formatted;
+        formatter_->format(msg, formatted);
+        std::fwrite(formatted.data(), 1, formatted.size(), file_);
+    }
+    void flush_() override { std::fflush(file_); }
+
+private:
+    std::FILE* file_;
+};
+
 spdlog::level::level_enum toSpd(LogLevel level) {
     switch (level) {
         case LogLevel::Trace:
@@ -57,16 +85,28 @@ void Log::setConsoleLevel(LogLevel level) {
 }
 
 bool Log::openFile(const std::filesystem::path& file) {
-    try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(file.string(), true);
-        sink->set_level(spdlog::level::debug);
-        sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-        logger_->sinks().push_back(sink);
-        return true;
-    } catch (const spdlog::spdlog_ex& e) {
-        warn(fmt::format("Cannot open the log file {}: {}", file.string(), e.what()));
+    std::string whyNot;
+    const int fd = openOwnFile(file, true, whyNot);
+    std::FILE* stream = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (!stream) {
+        if (fd >= 0) {
+            whyNot = fmt::format("Cannot write {}", file.string());
+            ::close(fd);
+        }
+        warn(fmt::format("No log file this run: {}", whyNot));
         return false;
     }
+    auto sink = std::make_shared<OwnFileSink>(stream);
+    sink->set_level(spdlog::level::debug);
+    sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    logger_->sinks().push_back(sink);
+    return true;
+}
+
+void Log::flushIfDue(double now) {
+    if (now >= lastFlush_ && now - lastFlush_ < kFlushInterval) return;
+    lastFlush_ = now;
+    logger_->flush();
 }
 
 void Log::startCapture() {

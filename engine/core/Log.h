@@ -31,9 +31,17 @@ public:
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
+    /// Lines below a warning wait in the file's buffer at most this long (of the run's clock); warnings and
+    /// errors are written out at once, so a killed run still leaves its last words.
+    static constexpr double kFlushInterval = 1.0;
+
     void setConsoleLevel(LogLevel level);
-    /// Adds a file sink; returns false (and logs why) when the file cannot be opened.
+    /// Adds a file sink, emptying the file; returns false (and logs why) when the file cannot be opened or is
+    /// not the game's own (a symbolic link, a hard link, anything but a plain file), which is never written.
     bool openFile(const std::filesystem::path& file);
+    /// Writes out what waits in the buffers when kFlushInterval has passed since the last time; `now` is the
+    /// run's clock in seconds (the engine calls it every frame). A clock that went back flushes too.
+    void flushIfDue(double now);
     /// Keeps every line from now on in memory, at all levels.
     void startCapture();
     std::vector<LogLine> captured() const;
@@ -71,6 +79,7 @@ private:
     mutable std::mutex captureMutex_;
     bool capturing_ = false;
     std::vector<LogLine> lines_;
+    double lastFlush_ = 0;
 };
 
 }  // namespace gb
