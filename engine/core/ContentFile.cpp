@@ -136,13 +136,25 @@ ContentReader ContentReader::load(const std::filesystem::path& file) {
 }
 
 ContentReader ContentReader::load(const std::filesystem::path& file, std::string label) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto unreadable = [&](std::string reason) {
         ContentReader reader = of(Json(), std::move(label));
-        reader.fault("", "cannot open the file");
+        reader.fault("", reason);
         reader.present_ = false;
         return reader;
+    };
+    // Only plain files are read: opening a fifo or a device put in a file's place would wait forever, and a
+    // file far larger than any the game ships is damage, not data.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return unreadable("is not a plain file");
+    if (std::filesystem::is_regular_file(status)) {
+        const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+        if (!ec && bytes > kMaxFileBytes)
+            return unreadable(fmt::format("is {} bytes long; at most {} are read", bytes, kMaxFileBytes));
     }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return unreadable("cannot open the file");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return parse(text, std::move(label));
 }

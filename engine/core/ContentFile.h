@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -34,6 +35,8 @@ public:
     static constexpr int kMaxDepth = 64;
     /// A value quoted in a message is cut to this many characters.
     static constexpr std::size_t kMaxShownLength = 60;
+    /// A larger file is a fault, not read (the largest shipped file is some 14 KB).
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
     /// Reads and parses `file`; its messages name it by its file name.
     static ContentReader load(const std::filesystem::path& file);
