@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 namespace gb {
@@ -63,10 +63,13 @@ bool AnimatorController::validate(std::vector<std::string>& errors) const {
                                                p.name, other));
         }
     }
+    // Names are looked up in tables, not by walking the lists, so a file of thousands of states or
+    // conditions validates in time proportional to its size.
+    std::unordered_map<std::string_view, const ParameterDef*> byName;
+    for (const ParameterDef& p : parameters) byName.emplace(p.name, &p);
     auto findParam = [&](const std::string& name) -> const ParameterDef* {
-        for (const ParameterDef& p : parameters)
-            if (p.name == name) return &p;
-        return nullptr;
+        const auto it = byName.find(name);
+        return it == byName.end() ? nullptr : it->second;
     };
 
     if (layers.empty()) errors.push_back("layers: a controller needs at least one layer");
@@ -77,20 +80,20 @@ bool AnimatorController::validate(std::vector<std::string>& errors) const {
         if (!(layer.weight >= 0 && layer.weight <= 1))
             errors.push_back(fmt::format("{}.weight: {} is outside 0 … 1", lf, layer.weight));
 
-        auto hasState = [&](const std::string& n) {
-            return std::any_of(layer.states.begin(), layer.states.end(),
-                               [&](const StateDef& s) { return s.name == n; });
-        };
+        // Each name's first state; a later state of the same name is told once, naming that first one.
+        std::unordered_map<std::string_view, std::size_t> firstByName;
         for (std::size_t si = 0; si < layer.states.size(); ++si) {
             const StateDef& s = layer.states[si];
             const std::string sf = fmt::format("{}.states[{}]", lf, si);
             if (s.name.empty() || s.name == kAnyState)
                 errors.push_back(fmt::format("{}.name: \"{}\" cannot name a state", sf, s.name));
-            for (std::size_t sj = 0; sj < si; ++sj)
-                if (layer.states[sj].name == s.name)
-                    errors.push_back(fmt::format("{}.name: duplicate state \"{}\"", sf, s.name));
+            const auto [first, fresh] = firstByName.emplace(s.name, si);
+            if (!fresh && !s.name.empty())
+                errors.push_back(fmt::format("{}.name: duplicate state \"{}\" (first at {}.states[{}])", sf,
+                                             s.name, lf, first->second));
             if (!(s.speed >= 0)) errors.push_back(fmt::format("{}.speed: {} is negative", sf, s.speed));
         }
+        auto hasState = [&](const std::string& n) { return firstByName.count(n) > 0; };
         if (!layer.defaultState.empty() && !hasState(layer.defaultState))
             errors.push_back(fmt::format("{}.default: unknown state \"{}\"", lf, layer.defaultState));
 
