@@ -111,7 +111,9 @@ int CatalogPanel::firstVisible(int k, int models) {
 }
 
 void CatalogPanel::layOut() {
-    const int k = activeItemNumber;
+    // The number may come from an edited save. Held a row's width beyond the cards either way, the frame
+    // still shows off the row as before, and the sums below cannot overflow.
+    const int k = std::clamp(activeItemNumber, -kVisibleCards, std::max(settings_.models, 0) + kVisibleCards);
     switch (settings_.row) {
         case CatalogSettings::Row::Scrolling: {
             const int f = firstVisible(k, settings_.models);

@@ -50,10 +50,11 @@ void UpgradeRow::loadLevel() {
 }
 
 void UpgradeRow::calculate() {
-    const int steps = upgradeLevel - 1;
+    // A stored level outside 1 … 5 shows the nearest level: no reading past the table, no overflow of the
+    // step count, and no billions of price steps for a level an edited save made huge.
+    const int level = std::clamp(upgradeLevel, 1, kTopLevel);
+    const int steps = level - 1;
     if (static_cast<int>(levelValues.size()) >= kTopLevel) {
-        // A stored level outside 1 … 5 shows the nearest level rather than reading past the table.
-        const int level = std::clamp(upgradeLevel, 1, kTopLevel);
         value = levelValues[level - 1];
         futureValue = level < kTopLevel ? levelValues[level] - value : 0;
     } else {
@@ -103,8 +104,9 @@ void UpgradeRow::buy() {
         return;
     }
     GarageMenu::playStarSound(engine());
-    ++upgradeLevel;
-    wallet.coinsCount -= futurePrice;
+    // The level bought is the one after the level shown, whatever out-of-range number the save held.
+    upgradeLevel = std::clamp(upgradeLevel, 1, kTopLevel) + 1;
+    wallet.coinsCount = Wallet::saturated(wallet.coinsCount, -static_cast<std::int64_t>(futurePrice));
     Wallet::saveTotals(engine());
     engine().store().setInt(key, upgradeLevel);
     loadLevel();

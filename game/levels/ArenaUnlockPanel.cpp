@@ -8,6 +8,10 @@
 #include "game/garage/GarageCameraRig.h"
 #include "game/garage/GarageMenu.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace gb::game {
 
 bool ArenaUnlockPanel::unlocked() const {
@@ -22,8 +26,13 @@ void ArenaUnlockPanel::onFirstUpdate() {
 }
 
 void ArenaUnlockPanel::countStars() {
+    // Summed wide and held in range: a damaged or edited save may hold any number under a level's key, and
+    // the total must not wrap round to a negative count (or past one to a huge one).
+    std::int64_t total = totalStarsCount;
     for (int level = 1; level <= kCountedLevels; ++level)
-        totalStarsCount += engine().store().getInt(keys::numbered(keys::kArenaLevelNumber, level));
+        total += engine().store().getInt(keys::numbered(keys::kArenaLevelNumber, level));
+    totalStarsCount = static_cast<int>(std::clamp<std::int64_t>(
+        total, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 void ArenaUnlockPanel::updateTexts() {
