@@ -82,8 +82,13 @@ GameObject& buildAimingPanel(Scene& scene, game::PlasmaAiming& aiming, const gam
         band.softness = 40.0f;
         band.blocksTouches = false;
     }
-    auto& tint = Build::image(panel, "SlowTint", Place::fill(), {0.2f, 0.45f, 0.9f, 0.08f});
+    // The slowed fight seen through a cool tint and a glowing frame, so slow motion reads at a glance.
+    auto& tint = Build::image(panel, "SlowTint", Place::fill(), {0.2f, 0.45f, 0.9f, 0.1f});
     tint.blocksTouches = false;
+    auto& frame = Build::image(panel, "SlowFrame", Place::fill(14, 14, 14, 14), {0, 0, 0, 0}, 36.0f);
+    frame.borderWidth = 5.0f;
+    frame.borderColor = {0.45f, 0.95f, 1.0f, 0.55f};
+    frame.blocksTouches = false;
 
     const game::PlasmaScreenBox& h = settings.hint;
     auto& hint = Build::text(panel, "Hint", Place::at(h.anchor, h.position, h.size), "TAP A TARGET TO FIRE",

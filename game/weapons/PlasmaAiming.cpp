@@ -17,10 +17,14 @@ std::optional<float> PlasmaAiming::rechargeRateOf(const StatTables& tables, int 
 
 void PlasmaAiming::onCreated() {
     computeRechargeRate();
+    // The button shows the charge from the fight's first frame, not from its first physics step.
+    if (button) button->setInteractable(isCharged());
+    if (fillImage) fillImage->setFillAmount(charge);
     if (engine().hasAudio() && !sound_.valid()) sound_ = engine().audio().createSource();
 }
 
 void PlasmaAiming::onRemoved() {
+    breaks_.release();
     if (aiming_) {
         engine().time().setFixedDeltaTime(stepBeforeAiming_);
         engine().time().setTimeScale(1.0f);
@@ -43,6 +47,7 @@ void PlasmaAiming::computeRechargeRate() {
 }
 
 void PlasmaAiming::onPhysicsStep() {
+    breaks_.follow();
     const bool charged = isCharged();
     if (button && button->interactable != charged) button->setInteractable(charged);
     if (charged) return;
@@ -56,6 +61,7 @@ void PlasmaAiming::onFrame() {
         // Whoever cleared the flag also put time back; only the panels are left to us.
         aiming_ = false;
         showFightControls(true);
+        breaks_.release();
         return;
     }
     const auto& player = engine().values().get<PlayerHealthShared>();
@@ -77,6 +83,7 @@ void PlasmaAiming::startAiming() {
     stepBeforeAiming_ = t.fixedDeltaTime();
     t.setFixedDeltaTime(aimPhysicsStep);
     t.setTimeScale(aimTimeScale);
+    breaks_.hold(scene(), stepBeforeAiming_ / t.fixedDeltaTime());
     if (sound_.valid()) engine().audio().playOnce(sound_, aimClip);
 }
 
@@ -88,6 +95,7 @@ void PlasmaAiming::closeAiming() {
     Time& t = engine().time();
     t.setFixedDeltaTime(stepBeforeAiming_);
     t.setTimeScale(1.0f);
+    breaks_.release();
 }
 
 void PlasmaAiming::restartRecharge() {

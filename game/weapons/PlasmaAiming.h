@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
+#include "game/weapons/FineStepBreaks.h"
 
 #include <optional>
 #include <string>
@@ -21,7 +22,8 @@ struct StatTables;
 /// step at the fitted model's rate; until it is full the PLASMA button is disabled and its fill image shows
 /// the charge. Pressing the button slows the game almost to a standstill, swaps the fight controls for the
 /// aiming panel and sets the aiming flag, by which every enemy shows its target marker; closing puts the
-/// controls, the time scale and the physics step back as they were.
+/// controls, the time scale and the physics step back as they were. While the finer step of aiming runs,
+/// joints break on the same blows as on the step before (FineStepBreaks).
 class PlasmaAiming : public ComponentOf<PlasmaAiming> {
 public:
     // The controls and panels are fixtures of the arena's interface, built with it and kept until it goes.
@@ -74,6 +76,8 @@ private:
     void showFightControls(bool show);
     bool aiming_ = false;
     float stepBeforeAiming_ = Time::kBaseFixedDeltaTime;
+    /// Joints break on the impulse of the step that ran before aiming, not on the finer step's.
+    FineStepBreaks breaks_;
     AudioSourceId sound_;
 };
 
