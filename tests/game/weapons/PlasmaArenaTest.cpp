@@ -78,6 +78,15 @@ TEST_P(PlasmaFittedTest, TheButtonAndTheWeaponShowOnlyForAModelOfTheList) {
         EXPECT_EQ(assembly->shoulderWeapons[std::size_t(m)]->activeSelf(),
                   c.fitted && m == c.stored.value_or(-1))
             << "model " << m;
+    if (c.fitted) {
+        // The fitted model's own shot, from the muzzle on that model.
+        const int m = *c.stored;
+        ASSERT_NE(a.launcher()->projectile, nullptr);
+        EXPECT_EQ(a.launcher()->projectile->gameObject().tag(),
+                  "ShoulderWeaponBullet" + std::to_string(m + 1));
+        ASSERT_NE(a.launcher()->muzzle.get(), nullptr);
+        EXPECT_EQ(a.launcher()->muzzle->parent(), assembly->shoulderWeapons[std::size_t(m)]);
+    }
     a.skipEntry();
     a.aiming()->charge = 1;
     a.run(0.1);
@@ -87,7 +96,8 @@ TEST_P(PlasmaFittedTest, TheButtonAndTheWeaponShowOnlyForAModelOfTheList) {
 
 INSTANTIATE_TEST_SUITE_P(Plasma, PlasmaFittedTest,
                          ::testing::Values(FittedCase{"nothing stored", std::nullopt, false},
-                                           FittedCase{"model 0", 0, true}, FittedCase{"model 4", 4, true},
+                                           FittedCase{"model 0", 0, true}, FittedCase{"model 2", 2, true},
+                                           FittedCase{"model 4", 4, true},
                                            FittedCase{"model 5, beyond the list", 5, false},
                                            FittedCase{"model -1", -1, false}),
                          gb::test::PrintedName());
