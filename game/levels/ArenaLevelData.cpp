@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace gb::game {
@@ -57,8 +58,12 @@ glm::vec3 readPoint(const ContentReader& p) {
             p.fault("", fmt::format("coordinate {} must be a number, not {}", i, ContentReader::shown(v)));
             return 0.0f;
         }
-        const float f = v.get<float>();
-        if (f < min || f > max) p.fault("", fmt::format("{} lies outside the arena ({} … {})", f, min, max));
+        // A number past a float's range is outside before it becomes one (it would read as inf).
+        const double d = v.get<double>();
+        const float f = std::abs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d) : 2 * max;
+        if (f < min || f > max)
+            p.fault("",
+                    fmt::format("{} lies outside the arena ({} … {})", ContentReader::shown(v), min, max));
         return f;
     };
     const float x = coordinate(0, -kArenaHalfSize, kArenaHalfSize);
