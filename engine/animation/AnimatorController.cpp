@@ -43,9 +43,15 @@ const char* parameterTypeName(ParameterType t) {
     return "?";
 }
 
-bool AnimatorController::validate(std::vector<std::string>& errors) const {
-    const std::size_t before = errors.size();
+namespace {
 
+// Names are looked up in tables, not by walking the lists, so a file of thousands of states or conditions
+// validates in time proportional to its size.
+using ParameterIndex = std::unordered_map<std::string_view, const ParameterDef*>;
+/// Each state name with the index of its first state.
+using StateIndex = std::unordered_map<std::string_view, std::size_t>;
+
+void checkParameters(const std::vector<ParameterDef>& parameters, std::vector<std::string>& errors) {
     std::unordered_map<std::uint32_t, std::size_t> byHash;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const ParameterDef& p = parameters[i];
@@ -63,14 +69,58 @@ bool AnimatorController::validate(std::vector<std::string>& errors) const {
                                                p.name, other));
         }
     }
-    // Names are looked up in tables, not by walking the lists, so a file of thousands of states or
-    // conditions validates in time proportional to its size.
-    std::unordered_map<std::string_view, const ParameterDef*> byName;
+}
+
+/// The layer's states by name; a later state of a taken name is told once, naming the first one.
+StateIndex checkStates(const LayerDef& layer, const std::string& lf, std::vector<std::string>& errors) {
+    StateIndex firstByName;
+    for (std::size_t si = 0; si < layer.states.size(); ++si) {
+        const StateDef& s = layer.states[si];
+        const std::string sf = fmt::format("{}.states[{}]", lf, si);
+        if (s.name.empty() || s.name == AnimatorController::kAnyState)
+            errors.push_back(fmt::format("{}.name: \"{}\" cannot name a state", sf, s.name));
+        const auto [first, fresh] = firstByName.emplace(s.name, si);
+        if (!fresh && !s.name.empty())
+            errors.push_back(fmt::format("{}.name: duplicate state \"{}\" (first at {}.states[{}])", sf,
+                                         s.name, lf, first->second));
+        if (!(s.speed >= 0)) errors.push_back(fmt::format("{}.speed: {} is negative", sf, s.speed));
+    }
+    return firstByName;
+}
+
+void checkTransition(const TransitionDef& t, const std::string& tf, const StateIndex& states,
+                     const ParameterIndex& parameters, std::vector<std::string>& errors) {
+    const bool fromAny = t.from == AnimatorController::kAnyState;
+    if (!fromAny && !states.count(t.from))
+        errors.push_back(fmt::format("{}.from: unknown state \"{}\"", tf, t.from));
+    if (!states.count(t.to)) errors.push_back(fmt::format("{}.to: unknown state \"{}\"", tf, t.to));
+    if (!(t.duration >= 0)) errors.push_back(fmt::format("{}.duration: {} is negative", tf, t.duration));
+    if (t.exitTime && !(*t.exitTime >= 0))
+        errors.push_back(fmt::format("{}.exitTime: {} is negative", tf, *t.exitTime));
+    if (fromAny && t.conditions.empty())
+        errors.push_back(tf + ".conditions: a transition from any state needs a condition");
+    else if (t.conditions.empty() && !t.exitTime)
+        errors.push_back(tf + ".conditions: a transition needs a condition or an exit time");
+    for (std::size_t ci = 0; ci < t.conditions.size(); ++ci) {
+        const ConditionDef& c = t.conditions[ci];
+        const std::string cf = fmt::format("{}.conditions[{}]", tf, ci);
+        const auto found = parameters.find(c.parameter);
+        const ParameterDef* p = found == parameters.end() ? nullptr : found->second;
+        if (!p)
+            errors.push_back(fmt::format("{}.param: unknown parameter \"{}\"", cf, c.parameter));
+        else if (!opFits(c.op, p->type))
+            errors.push_back(fmt::format("{}.op: does not fit the {} parameter \"{}\"", cf,
+                                         parameterTypeName(p->type), p->name));
+    }
+}
+
+}  // namespace
+
+bool AnimatorController::validate(std::vector<std::string>& errors) const {
+    const std::size_t before = errors.size();
+    checkParameters(parameters, errors);
+    ParameterIndex byName;
     for (const ParameterDef& p : parameters) byName.emplace(p.name, &p);
-    auto findParam = [&](const std::string& name) -> const ParameterDef* {
-        const auto it = byName.find(name);
-        return it == byName.end() ? nullptr : it->second;
-    };
 
     if (layers.empty()) errors.push_back("layers: a controller needs at least one layer");
     for (std::size_t li = 0; li < layers.size(); ++li) {
@@ -79,49 +129,12 @@ bool AnimatorController::validate(std::vector<std::string>& errors) const {
         if (layer.states.empty()) errors.push_back(lf + ".states: a layer needs at least one state");
         if (!(layer.weight >= 0 && layer.weight <= 1))
             errors.push_back(fmt::format("{}.weight: {} is outside 0 … 1", lf, layer.weight));
-
-        // Each name's first state; a later state of the same name is told once, naming that first one.
-        std::unordered_map<std::string_view, std::size_t> firstByName;
-        for (std::size_t si = 0; si < layer.states.size(); ++si) {
-            const StateDef& s = layer.states[si];
-            const std::string sf = fmt::format("{}.states[{}]", lf, si);
-            if (s.name.empty() || s.name == kAnyState)
-                errors.push_back(fmt::format("{}.name: \"{}\" cannot name a state", sf, s.name));
-            const auto [first, fresh] = firstByName.emplace(s.name, si);
-            if (!fresh && !s.name.empty())
-                errors.push_back(fmt::format("{}.name: duplicate state \"{}\" (first at {}.states[{}])", sf,
-                                             s.name, lf, first->second));
-            if (!(s.speed >= 0)) errors.push_back(fmt::format("{}.speed: {} is negative", sf, s.speed));
-        }
-        auto hasState = [&](const std::string& n) { return firstByName.count(n) > 0; };
-        if (!layer.defaultState.empty() && !hasState(layer.defaultState))
+        const StateIndex states = checkStates(layer, lf, errors);
+        if (!layer.defaultState.empty() && !states.count(layer.defaultState))
             errors.push_back(fmt::format("{}.default: unknown state \"{}\"", lf, layer.defaultState));
-
-        for (std::size_t ti = 0; ti < layer.transitions.size(); ++ti) {
-            const TransitionDef& t = layer.transitions[ti];
-            const std::string tf = fmt::format("{}.transitions[{}]", lf, ti);
-            if (t.from != kAnyState && !hasState(t.from))
-                errors.push_back(fmt::format("{}.from: unknown state \"{}\"", tf, t.from));
-            if (!hasState(t.to)) errors.push_back(fmt::format("{}.to: unknown state \"{}\"", tf, t.to));
-            if (!(t.duration >= 0))
-                errors.push_back(fmt::format("{}.duration: {} is negative", tf, t.duration));
-            if (t.exitTime && !(*t.exitTime >= 0))
-                errors.push_back(fmt::format("{}.exitTime: {} is negative", tf, *t.exitTime));
-            if (t.from == kAnyState && t.conditions.empty())
-                errors.push_back(tf + ".conditions: a transition from any state needs a condition");
-            else if (t.conditions.empty() && !t.exitTime)
-                errors.push_back(tf + ".conditions: a transition needs a condition or an exit time");
-            for (std::size_t ci = 0; ci < t.conditions.size(); ++ci) {
-                const ConditionDef& c = t.conditions[ci];
-                const std::string cf = fmt::format("{}.conditions[{}]", tf, ci);
-                const ParameterDef* p = findParam(c.parameter);
-                if (!p)
-                    errors.push_back(fmt::format("{}.param: unknown parameter \"{}\"", cf, c.parameter));
-                else if (!opFits(c.op, p->type))
-                    errors.push_back(fmt::format("{}.op: does not fit the {} parameter \"{}\"", cf,
-                                                 parameterTypeName(p->type), p->name));
-            }
-        }
+        for (std::size_t ti = 0; ti < layer.transitions.size(); ++ti)
+            checkTransition(layer.transitions[ti], fmt::format("{}.transitions[{}]", lf, ti), states, byName,
+                            errors);
     }
     return errors.size() == before;
 }

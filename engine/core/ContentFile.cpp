@@ -136,7 +136,7 @@ ContentReader ContentReader::load(const std::filesystem::path& file) {
 }
 
 ContentReader ContentReader::load(const std::filesystem::path& file, std::string label) {
-    const auto unreadable = [&](std::string reason) {
+    const auto unreadable = [&](const std::string& reason) {
         ContentReader reader = of(Json(), std::move(label));
         reader.fault("", reason);
         reader.present_ = false;
