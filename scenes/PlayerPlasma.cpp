@@ -224,10 +224,13 @@ void addEnemyTargetMark(Scene& scene, GameObject& enemyRoot, game::RobotBody& en
     auto& mark = Build::group(holder, "ShoulderWeaponTarget",
                               Place::at(anchor::kBottomLeft, {0, 0}, size, {0.5f, 0.5f}));
     auto& button = mark.gameObject().addComponent<ui::Button>();
-    auto& glow = Build::image(mark.gameObject(), "Glow", Place::fill(-18, -18, -18, -18),
-                              {1, 0.4f, 0.2f, 0.25f}, size.x);
+    // The button's look is the glow on its own object: a marker goes while shown (its robot destroyed
+    // during an aim), and a look on a child would be gone before the button lets go of it.
+    auto& glow = mark.gameObject().addComponent<ui::Image>();
+    glow.color = {1, 0.4f, 0.2f, 0.25f};
+    glow.radius = size.x;
     glow.softness = 24.0f;
-    auto& ring = Build::image(mark.gameObject(), "Ring", Place::fill(), {0, 0, 0, 0}, size.x);
+    auto& ring = Build::image(mark.gameObject(), "Ring", Place::fill(14, 14, 14, 14), {0, 0, 0, 0}, size.x);
     ring.borderWidth = 10.0f;
     ring.borderColor = kMarkColour;
     const float tick = size.x * 0.2f;
@@ -239,7 +242,6 @@ void addEnemyTargetMark(Scene& scene, GameObject& enemyRoot, game::RobotBody& en
     Build::icon(mark.gameObject(), "Dot", Place::at(anchor::kCentre, {0, 0}, {22, 22}), UiIcon::Circle,
                 {1, 1, 1, 0.95f});
     for (ui::Image* image : {&glow, &ring}) image->blocksTouches = false;
-    button.look = &ring;
     button.bind(target, "ChooseTarget");
     Build::animator(mark.gameObject(), "Pulse");
     auto& follow = mark.gameObject().addComponent<game::EnemyHealthBar>();
