@@ -13,17 +13,23 @@
 
 namespace gb::fuzz {
 
-/// A scratch folder of this process's own, removed when it ends. The loaders read files, so each input is
-/// written to a file here first.
+/// A scratch folder of this process's own. The loaders read files, so each input is written to a file here
+/// first. It lies under $GEARBRAWL_FUZZ_SCRATCH (scripts/fuzz gives one and removes it afterwards, since
+/// libFuzzer may end a run without unwinding), else in memory where there is a file system for it (a disk
+/// would make every input wait), else under $TMPDIR or /tmp.
 inline const std::filesystem::path& scratchDir() {
     static const std::filesystem::path dir = [] {
-        // A file system in memory where there is one: a disk would make every input wait for it.
-        const char* tmp = std::getenv("TMPDIR");
         std::error_code ec;
-        std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
-                ? "/dev/shm"
-                : (tmp && *tmp ? tmp : "/tmp");
+        const char* given = std::getenv("GEARBRAWL_FUZZ_SCRATCH");
+        const char* tmp = std::getenv("TMPDIR");
+        std::filesystem::path base;
+        if (given && *given) {
+            base = given;
+        } else if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) {
+            base = "/dev/shm";
+        } else {
+            base = tmp && *tmp ? tmp : "/tmp";
+        }
         std::filesystem::path made = base / ("gearbrawl-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(made, ec);
         std::atexit([] {
