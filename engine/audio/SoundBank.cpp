@@ -2,7 +2,10 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <fstream>
@@ -24,6 +27,17 @@ SoundBank SoundBank::load(const std::filesystem::path& folder, int sampleRate, L
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
+        // The same bound as every other content file: a recipe is a few hundred bytes, a huge file is damage.
+        const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+        if (!ec && bytes > ContentReader::kMaxFileBytes) {
+            bank.errors_.push_back(fmt::format("{}: is {} bytes long; at most {} are read",
+                                               file.filename().string(), bytes,
+                                               ContentReader::kMaxFileBytes));
+            log.errorf("sound recipe: {} (the clip '{}' stays silent)", bank.errors_.back(),
+                       file.stem().string());
+            bank.clips_.push_back(silentClip(file.stem().string(), 0.1f, sampleRate));
+            continue;
+        }
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
