@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "tests/support/AutoplayOptions.h"
 #include "tests/support/TestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -13,14 +14,7 @@ void BM_FightLevel9(benchmark::State& state) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
         gb::test::TempDir dir;
-        gb::app::Options o;
-        o.headless = true;
-        o.dataDir = dir.path().string();
-        o.logLevel = "off";
-        o.autoplay = true;
-        o.level = 9;
-        o.seconds = 120;
-        gb::app::GameApp app(o);
+        gb::app::GameApp app(gb::test::autoplayOptions(dir.path(), 9, 1, 120));
         int code = 0;
         const auto start = std::chrono::steady_clock::now();
         if (!app.init(code)) {

@@ -5,6 +5,7 @@
 #include "game/enemies/EnemySpawner.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/weapons/BulletPool.h"
+#include "tests/support/AutoplayOptions.h"
 #include "tests/support/TestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -65,16 +66,7 @@ void BM_FightGuns(benchmark::State& state) {
     const int extraBullets = static_cast<int>(state.range(0));
     for (auto _ : state) {
         gb::test::TempDir dir;
-        gb::app::Options o;
-        o.headless = true;
-        o.dataDir = dir.path().string();
-        o.logLevel = "off";
-        o.autoplay = true;
-        o.level = 1;
-        o.seconds = 40;
-        o.loadout = "0,0,0,0,7,-1,0,-1";
-        o.upgrades = 4;
-        gb::app::GameApp app(o);
+        gb::app::GameApp app(gb::test::autoplayOptions(dir.path(), 1, 1, 40, "0,0,0,0,7,-1,0,-1", 4));
         int code = 0;
         if (!app.init(code) || !app.engine().currentScene()) {
             state.SkipWithError("the game did not start");

@@ -3,6 +3,7 @@
 #include "engine/core/SceneLookup.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
+#include "tests/support/AutoplayOptions.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,7 @@ struct FightResult {
 
 FightResult playLevel(int level, std::uint32_t seed, int width = 1280, int height = 720) {
     gb::test::TempDir dir;
-    gb::app::Options o;
-    o.headless = true;
-    o.dataDir = dir.path().string();
-    o.logLevel = "off";
-    o.autoplay = true;
-    o.level = level;
-    o.seed = seed;
-    o.seconds = 240;
+    gb::app::Options o = gb::test::autoplayOptions(dir.path(), level, seed, 240);
     o.width = width;
     o.height = height;
     gb::app::GameApp app(o);

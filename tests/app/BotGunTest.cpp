@@ -3,6 +3,7 @@
 #include "engine/core/SceneLookup.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/weapons/PlayerGun.h"
+#include "tests/support/AutoplayOptions.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,7 @@ struct GunFight {
 /// two upgrades on every row, as `--loadout 0,0,0,0,7,-1,0,-1 --upgrades 2` asks.
 GunFight playWithGun(int level, std::uint32_t seed) {
     gb::test::TempDir dir;
-    gb::app::Options o;
-    o.headless = true;
-    o.dataDir = dir.path().string();
-    o.logLevel = "off";
-    o.autoplay = true;
-    o.level = level;
-    o.seed = seed;
-    o.seconds = 120;
-    o.loadout = "0,0,0,0,7,-1,0,-1";
-    o.upgrades = 2;
-    gb::app::GameApp app(o);
+    gb::app::GameApp app(gb::test::autoplayOptions(dir.path(), level, seed, 120, "0,0,0,0,7,-1,0,-1", 2));
     int code = -1;
     if (!app.init(code)) return {};
     while (app.runFrame()) {
@@ -70,16 +61,7 @@ namespace {
 // magazine holds a single bullet, which cannot destroy level 1's robot alone.
 TEST(BotGunTest, AnEmptyMagazineSendsTheBotToItsFists) {
     gb::test::TempDir dir;
-    gb::app::Options o;
-    o.headless = true;
-    o.dataDir = dir.path().string();
-    o.logLevel = "off";
-    o.autoplay = true;
-    o.level = 1;
-    o.seed = 1;
-    o.seconds = 120;
-    o.loadout = "0,0,0,0,7,-1,0,-1";
-    gb::app::GameApp app(o);
+    gb::app::GameApp app(gb::test::autoplayOptions(dir.path(), 1, 1, 120, "0,0,0,0,7,-1,0,-1"));
     int code = -1;
     ASSERT_TRUE(app.init(code));
     auto* gun = gb::findInScene<gb::game::PlayerGun>(*app.engine().currentScene());

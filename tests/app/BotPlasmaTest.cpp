@@ -2,6 +2,7 @@
 #include "app/GameApp.h"
 #include "engine/core/SceneLookup.h"
 #include "game/flow/ProgramWideValues.h"
+#include "tests/support/AutoplayOptions.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +23,8 @@ struct PlasmaFight {
 /// `shoulder` ("-1" for none), as `--loadout 0,0,0,0,0,S,0,0 --upgrades 2` asks.
 PlasmaFight playLevelFour(std::uint32_t seed, const std::string& shoulder) {
     gb::test::TempDir dir;
-    gb::app::Options o;
-    o.headless = true;
-    o.dataDir = dir.path().string();
-    o.logLevel = "off";
-    o.autoplay = true;
-    o.level = 4;
-    o.seed = seed;
-    o.seconds = 120;
-    o.loadout = "0,0,0,0,0," + shoulder + ",0,0";
-    o.upgrades = 2;
-    gb::app::GameApp app(o);
+    gb::app::GameApp app(
+        gb::test::autoplayOptions(dir.path(), 4, seed, 120, "0,0,0,0,0," + shoulder + ",0,0", 2));
     int code = -1;
     if (!app.init(code)) return {};
     PlasmaFight r;

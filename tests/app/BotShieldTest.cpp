@@ -7,6 +7,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/robot/RobotBody.h"
+#include "tests/support/AutoplayOptions.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,17 +46,7 @@ float nearestBeyondReach(gb::Scene& scene) {
 /// every row, as `--loadout 0,0,0,0,0,-1,0,0 --upgrades 2` asks.
 ShieldFightResult playWithShield(int level, std::uint32_t seed) {
     gb::test::TempDir dir;
-    gb::app::Options o;
-    o.headless = true;
-    o.dataDir = dir.path().string();
-    o.logLevel = "off";
-    o.autoplay = true;
-    o.level = level;
-    o.seed = seed;
-    o.seconds = 120;
-    o.loadout = "0,0,0,0,0,-1,0,0";
-    o.upgrades = 2;
-    gb::app::GameApp app(o);
+    gb::app::GameApp app(gb::test::autoplayOptions(dir.path(), level, seed, 120, "0,0,0,0,0,-1,0,0", 2));
     int code = -1;
     if (!app.init(code)) return {};
     ShieldFightResult r;

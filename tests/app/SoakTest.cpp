@@ -2,6 +2,7 @@
 #include "app/GameApp.h"
 #include "engine/core/SceneLookup.h"
 #include "engine/physics/Body.h"
+#include "tests/support/AutoplayOptions.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,15 +62,7 @@ struct FightOutcome {
 
 FightOutcome fight(int level, std::uint32_t seed, double seconds) {
     gb::test::TempDir dir;
-    gb::app::Options o;
-    o.headless = true;
-    o.dataDir = dir.path().string();
-    o.logLevel = "off";
-    o.autoplay = true;
-    o.level = level;
-    o.seed = seed;
-    o.seconds = seconds;
-    gb::app::GameApp app(o);
+    gb::app::GameApp app(gb::test::autoplayOptions(dir.path(), level, seed, seconds));
     int code = -1;
     FightOutcome out;
     if (!app.init(code)) return out;

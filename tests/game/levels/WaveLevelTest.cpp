@@ -12,6 +12,7 @@
 #include "game/flow/StoreKeys.h"
 #include "game/levels/VictoryTracker.h"
 #include "tests/game/GameHarness.h"
+#include "tests/support/AutoplayOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -133,15 +134,7 @@ TEST(WaveLevelBotTest, TheBotWinsTheWaveLevelInMostSeeds) {
     int wins = 0;
     for (std::uint32_t seed : {1u, 2u, 3u}) {
         gb::test::TempDir dir;
-        gb::app::Options o;
-        o.headless = true;
-        o.dataDir = dir.path().string();
-        o.logLevel = "off";
-        o.autoplay = true;
-        o.level = 6;
-        o.seed = seed;
-        o.seconds = 240;
-        gb::app::GameApp app(o);
+        gb::app::GameApp app(gb::test::autoplayOptions(dir.path(), 6, seed, 240));
         int code = -1;
         ASSERT_TRUE(app.init(code));
         while (app.runFrame()) {

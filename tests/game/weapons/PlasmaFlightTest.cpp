@@ -113,7 +113,9 @@ TEST_P(PlasmaHomingTest, TurnsAtMostThirtyDegreesAStepAtTwentyUnitsASecond) {
         const glm::quat now = r.shot->gameObject().transform().rotation();
         const float turned = Projectile::angleBetween(before, now);
         EXPECT_LE(turned, 30.0f + 1e-3f) << "step " << step;
-        if (step == 0) EXPECT_NEAR(turned, std::min(std::abs(bearing), 30.0f), 0.05f);
+        if (step == 0) {
+            EXPECT_NEAR(turned, std::min(std::abs(bearing), 30.0f), 0.05f);
+        }
         EXPECT_NEAR(glm::length(r.shot->gameObject().getComponent<Body>()->velocity()), 20.0f, 1e-3f);
         before = now;
         closest = std::min(closest, glm::length(r.shot->gameObject().transform().position() - aim));

@@ -148,13 +148,17 @@ TEST_P(ShieldArc, SegmentsMeetEdgeToEdgeAcrossThePanelsWidth) {
         chords += 2 * places[i].halfWidth;
         EXPECT_NEAR(places[i].centre.x, -places[places.size() - 1 - i].centre.x, 1e-5f);
         EXPECT_NEAR(places[i].yaw, -places[places.size() - 1 - i].yaw, 1e-4f);
-        if (i + 1 < places.size()) EXPECT_LT(glm::length(end(places[i], 1) - end(places[i + 1], -1)), 1e-4f);
+        if (i + 1 < places.size()) {
+            EXPECT_LT(glm::length(end(places[i], 1) - end(places[i + 1], -1)), 1e-4f);
+        }
     }
     EXPECT_LT(end(places.front(), -1).x, end(places.back(), 1).x) << "left to right";
     // Chords are a little shorter than the arc they cut; the finer the cut, the closer.
     EXPECT_LE(chords, 2 * s.halfExtents.x + 1e-4f);
     EXPECT_GT(chords, 2 * s.halfExtents.x * 0.97f);
-    if (c.segments % 2 == 1) EXPECT_NEAR(places[places.size() / 2].centre.x, 0.0f, 1e-5f);
+    if (c.segments % 2 == 1) {
+        EXPECT_NEAR(places[places.size() / 2].centre.x, 0.0f, 1e-5f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Arcs, ShieldArc,
