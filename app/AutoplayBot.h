@@ -21,8 +21,9 @@ namespace gb::app {
 
 /// Plays the player's robot like a beginner, through the same input a person uses: the gamepad's stick
 /// toward the nearest enemy (seen from the camera), the attack button when in reach, and a camera drag that
-/// keeps the fight in view. It looks again only a few times a second and aims a little off, so it wins easy
-/// fights and loses hard ones.
+/// keeps the fight in view; its habits use what the robot has fitted (the gun at range, the plasma when
+/// charged, the shield when a blow comes, a pickup when low). It looks again only a few times a second and
+/// aims a little off, so it wins easy fights and loses hard ones.
 class AutoplayBot : public ComponentOf<AutoplayBot> {
 public:
     /// Seconds between two looks at the fight.
