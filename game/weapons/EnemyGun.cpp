@@ -5,6 +5,7 @@
 #include "engine/physics/Body.h"
 #include "game/robot/RobotModels.h"
 #include "game/weapons/BulletPool.h"
+#include "game/weapons/GunShot.h"
 #include "game/weapons/Muzzle.h"
 
 namespace gb::game {
@@ -35,23 +36,13 @@ void EnemyGun::chooseBullet() {
 }
 
 const std::string& EnemyGun::bulletTag() const {
-    static const std::string none;
-    if (!bulletIndex_ || *bulletIndex_ >= static_cast<int>(bulletTags.size())) return none;
-    return bulletTags[static_cast<std::size_t>(*bulletIndex_)];
+    return gunBulletTag(bulletTags, bulletIndex_);
 }
 
 void EnemyGun::shoot() {
     if (!bulletIndex_) return;
-    if (gunBody) gunBody->addForce(gunBody->rotation() * glm::vec3(0, 1, 0) * impulse, ForceMode::Impulse);
     if (audio_.valid() && engine().hasAudio()) engine().audio().playOnce(audio_, shotClip);
-    if (shootFlash) {
-        shootFlash->setActive(false);
-        shootFlash->setActive(true);
-    }
-    if (bullets && muzzle) {
-        const Transform& at = muzzle->transform();
-        bullets->fire(at.position(), at.rotation(), bulletTag());
-    }
+    fireGunShot({gunBody, muzzle, shootFlash, bullets}, impulse, bulletTag());
 }
 
 void EnemyGun::onRemoved() {

@@ -11,6 +11,7 @@
 #include "game/robot/ActiveModels.h"
 #include "game/robot/StatTables.h"
 #include "game/weapons/BulletPool.h"
+#include "game/weapons/GunShot.h"
 
 #include <fmt/format.h>
 
@@ -62,10 +63,7 @@ void PlayerGun::loadMagazine() {
 }
 
 const std::string& PlayerGun::bulletTag() const {
-    static const std::string none;
-    if (!bulletIndex_ || *bulletIndex_ < 0 || *bulletIndex_ >= static_cast<int>(bulletTags.size()))
-        return none;
-    return bulletTags[static_cast<std::size_t>(*bulletIndex_)];
+    return gunBulletTag(bulletTags, bulletIndex_);
 }
 
 void PlayerGun::shoot() {
@@ -74,23 +72,10 @@ void PlayerGun::shoot() {
         updateCounter();
         return;
     }
-    if (gunBody) {
-        // The kick runs back along the barrel, toward the wrist.
-        const glm::vec3 back = gunBody->rotation() * glm::vec3(0, 1, 0);
-        gunBody->addForce(back * impulse, ForceMode::Impulse);
-    }
     playShot();
     --bulletsLeft;
     ++engine().values().get<FightStats>().shots;
-    if (shootFlash) {
-        // Hiding and showing restarts the flash.
-        shootFlash->setActive(false);
-        shootFlash->setActive(true);
-    }
-    if (bullets && muzzle) {
-        const Transform& at = muzzle->transform();
-        bullets->fire(at.position(), at.rotation(), bulletTag());
-    }
+    fireGunShot({gunBody, muzzle, shootFlash, bullets}, impulse, bulletTag());
     updateCounter();
 }
 
