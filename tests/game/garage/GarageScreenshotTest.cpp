@@ -7,6 +7,7 @@
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "game/levels/FightEnergy.h"
+#include "tests/support/OnScreenGame.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,59 +22,7 @@
 // GEARBRAWL_GARAGE_SHOTS set to a folder the pictures are kept there (docs/screenshots are made this way).
 namespace {
 
-using gb::app::GameApp;
-using gb::app::Options;
-
-class GarageOnScreen {
-public:
-    GarageOnScreen(const gb::test::TempDir& dir, int width, int height) {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Options o;
-        o.dataDir = dir.path().string();
-        o.logLevel = "warn";
-        o.scene = "garage";
-        o.width = width;
-        o.height = height;
-        o.screenshot = (dir.path() / "unused.png").string();
-        app = std::make_unique<GameApp>(o);
-    }
-    bool init() {
-        int code = -1;
-        return app->init(code) && !app->headless();
-    }
-    gb::ProgressStore& store() { return app->engine().store(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) app->runFrame();
-    }
-    /// Waits for motion to settle: in full when pictures are kept, briefly otherwise (software GL is slow).
-    void settle(int n) { frames(keeping() ? n : std::max(2, n / 5)); }
-    bool keeping() const {
-        const char* keep = std::getenv("GEARBRAWL_GARAGE_SHOTS");
-        return keep && *keep;
-    }
-    gb::GameObject* find(const std::string& name) { return app->engine().currentScene()->find(name); }
-    gb::GameObject* findUnder(const std::string& parent, const std::string& path) {
-        gb::GameObject* p = find(parent);
-        return p ? p->findChild(path) : nullptr;
-    }
-    void click(gb::GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        auto* b = object->getComponent<gb::ui::Button>();
-        ASSERT_NE(b, nullptr) << object->name();
-        b->click();
-        frames(1);
-    }
-    gb::UiRect rect(gb::GameObject* object) { return object->getComponent<gb::ui::Element>()->pixelRect(); }
-    void shot(const std::string& name) {
-        const char* keep = std::getenv("GEARBRAWL_GARAGE_SHOTS");
-        if (!keep || !*keep) return;
-        std::filesystem::create_directories(keep);
-        app->display().renderer().writePng(std::filesystem::path(keep) / name);
-    }
-    std::unique_ptr<GameApp> app;
-};
+using GarageOnScreen = gb::test::OnScreenGame;
 
 // A player some way in: coins to spend, seven levels played, a part bought.
 void seedProgress(gb::ProgressStore& store) {
