@@ -261,7 +261,13 @@ ProgressStore::OpenResult ProgressStore::openDatabase() {
                             : OpenResult::unavailable(std::move(why), rc);
     };
 
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A link planted where the store belongs would have every save written through it to wherever it
+    // points; such a file is refused, and the session goes on unsaved with the notice that says so.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+#ifdef SQLITE_OPEN_NOFOLLOW
+    flags |= SQLITE_OPEN_NOFOLLOW;
+#endif
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) return failure(rc, "open");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);

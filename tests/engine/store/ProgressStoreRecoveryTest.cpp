@@ -212,5 +212,21 @@ TEST_F(ProgressStoreRecoveryTest, ADataDirectoryThatCannotExistLeavesAMemoryStor
     EXPECT_FALSE(store->flush());
 }
 
+// A link where the store belongs is refused rather than written through: what it points at stays as it was.
+TEST_F(ProgressStoreRecoveryTest, AStoreFileThatIsALinkIsNeverWrittenThrough) {
+    const std::filesystem::path target = dir / "elsewhere.db";
+    writeFile(target, healthyDatabase());
+    const std::string before = readFile(target);
+    std::filesystem::create_symlink(target, dir / std::string(ProgressStore::kFileName));
+    auto store = open();
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_TRUE(store->recoveryNotice());
+    store->setInt("GlobalCoinsCount", 999);
+    EXPECT_FALSE(store->flush());
+    store.reset();
+    EXPECT_EQ(readFile(target), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / std::string(ProgressStore::kFileName)));
+}
+
 }  // namespace
 }  // namespace gb
