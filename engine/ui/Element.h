@@ -44,6 +44,11 @@ public:
     float opacity = 1.0f;
     glm::vec2 offset{0.0f};
 
+    /// A box that holds the player until it closes: while it is shown, touches, keys and shortcut keys
+    /// reach only the controls inside the topmost shown modal box, on every screen, so nothing under it
+    /// (or beside it, such as a settings button drawn later) can be used or opened over it.
+    bool modal = false;
+
     /// Fills the parent, keeping the given margins.
     Element& stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     /// A fixed-size element at an anchor point of the parent, its pivot on the same point of itself.

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Drawable.h"
+#include "engine/ui/Element.h"
 #include "engine/ui/Painter.h"
 #include "engine/ui/Screen.h"
 
@@ -44,19 +45,42 @@ void System::layOut(Engine& engine, glm::vec2 viewport, std::vector<ScreenNodes>
     }
 }
 
-System::Hit System::hit(const std::vector<ScreenNodes>& layouts, glm::vec2 pixel) {
-    for (auto s = layouts.rbegin(); s != layouts.rend(); ++s) {
-        const glm::vec2 p = s->screen->fromPixels(pixel);
-        const auto& nodes = s->nodes;
+System::ModalScope System::findModal(const std::vector<ScreenNodes>& layouts) {
+    for (int s = static_cast<int>(layouts.size()) - 1; s >= 0; --s) {
+        const auto& nodes = layouts[s].nodes;
+        for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i)
+            if (nodes[i].element && nodes[i].element->modal) return {s, i};
+    }
+    return {};
+}
+
+bool System::inScope(const std::vector<ScreenNodes>& layouts, ModalScope scope, int screen, int node) {
+    if (scope.screen < 0) return true;
+    if (screen != scope.screen) return false;
+    const auto& nodes = layouts[screen].nodes;
+    for (int k = node; k >= 0; k = nodes[k].parent)
+        if (k == scope.node) return true;
+    return false;
+}
+
+System::Hit System::hit(const std::vector<ScreenNodes>& layouts, glm::vec2 pixel, ModalScope scope) {
+    // Outside the box that holds the input a touch reaches nothing, whatever lies there: the box takes it.
+    const Hit byTheBox = scope.screen < 0 ? Hit{}
+                                          : Hit{nullptr, &layouts[scope.screen].nodes[scope.node],
+                                                layouts[scope.screen].screen, true};
+    for (int s = static_cast<int>(layouts.size()) - 1; s >= 0; --s) {
+        const glm::vec2 p = layouts[s].screen->fromPixels(pixel);
+        const auto& nodes = layouts[s].nodes;
         for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
             const Node& n = nodes[i];
             if (!n.bounds.contains(p) || !takesTouches(*n.object)) continue;
+            if (!inScope(layouts, scope, s, i)) return byTheBox;
             for (int k = i; k >= 0; k = nodes[k].parent)
-                if (Control* c = controlOn(*nodes[k].object)) return {c, &nodes[k], s->screen, false};
-            return {nullptr, &n, s->screen, true};
+                if (Control* c = controlOn(*nodes[k].object)) return {c, &nodes[k], layouts[s].screen, false};
+            return {nullptr, &n, layouts[s].screen, true};
         }
     }
-    return {};
+    return byTheBox;
 }
 
 Control* System::live(Engine& engine, const Capture& capture) const {
@@ -91,6 +115,8 @@ void System::update(Engine& engine, glm::vec2 viewport) {
     nodeIndex_.clear();
     for (const auto& s : layouts_)
         for (const auto& n : s.nodes) nodeIndex_[n.object] = &n;
+    modal_ = findModal(layouts_);
+    modalObject_ = modal_.screen >= 0 ? layouts_[modal_.screen].nodes[modal_.node].object : nullptr;
     if (!engine.hasInput()) return;
     const Input& input = engine.input();
 
@@ -118,7 +144,7 @@ void System::update(Engine& engine, glm::vec2 viewport) {
                 continue;
             }
             std::optional<Capture> capture;
-            const Hit h = hit(layouts_, t.position);
+            const Hit h = hit(layouts_, t.position, modal_);
             if (h.control && h.control->pointerDown(eventFor(*h.node, t.id, t.position, {0, 0}))) {
                 capture = Capture{&h.control->scene(), h.control->gameObject().handle(), h.control,
                                   h.control->serial()};
@@ -159,14 +185,19 @@ void System::update(Engine& engine, glm::vec2 viewport) {
         it = pointers_.erase(it);
     }
 
-    // Keys and gamepad, for every control on screen; `reachable` says no element covers its centre.
-    for (const auto& s : layouts_) {
-        for (const auto& n : s.nodes) {
+    // Keys and gamepad, for every control on screen; `reachable` says no element covers its centre. Outside
+    // the modal box that holds the input a control sees no keys at all (a held shortcut lets go).
+    for (int si = 0; si < static_cast<int>(layouts_.size()); ++si) {
+        const auto& s = layouts_[si];
+        for (int ni = 0; ni < static_cast<int>(s.nodes.size()); ++ni) {
+            const Node& n = s.nodes[ni];
+            const bool inBox = inScope(layouts_, modal_, si, ni);
             for (const auto& c : n.object->components()) {
                 auto* control = dynamic_cast<Control*>(c.get());
                 if (!control || !control->enabled()) continue;
                 const glm::vec2 centre = s.screen->toPixels(n.bounds.centre());
-                control->frame(input, hit(layouts_, centre).control == control);
+                control->frame(inBox ? input : idle_,
+                               inBox && hit(layouts_, centre, modal_).control == control);
             }
         }
     }
@@ -189,7 +220,9 @@ void System::draw(Engine& engine, Painter& painter, glm::vec2 viewport) {
 
 GameObject* System::hitTest(Engine& engine, glm::vec2 pixel, glm::vec2 viewport) {
     layOut(engine, viewport, scratch_);
-    const Hit h = hit(scratch_, pixel);
+    const ModalScope scope = findModal(scratch_);
+    modalObject_ = scope.screen >= 0 ? scratch_[scope.screen].nodes[scope.node].object : nullptr;
+    const Hit h = hit(scratch_, pixel, scope);
     if (h.control) return &h.control->gameObject();
     return h.node ? h.node->object : nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/Layout.h"
 
@@ -14,7 +15,6 @@
 
 namespace gb {
 class Engine;
-class Input;
 }  // namespace gb
 
 namespace gb::ui {
@@ -33,6 +33,11 @@ class Screen;
 /// them), searching the screens from the highest sort order and each tree from the last drawn element. An
 /// element without a control of its own hands the touch to the nearest control above it in the tree; with
 /// none, the touch is simply blocked. The control that took a touch gets its moves and its release.
+///
+/// While an element marked `modal` is shown, the last drawn of them (the highest screen, the latest in
+/// its tree) holds the input: touches reach only controls inside it (anywhere else they are blocked) and
+/// every other control sees a frame with no keys or gamepad pressed, so a held shortcut lets go and none
+/// fires under the box.
 class System {
 public:
     /// Routes this frame's input; call once per frame, after the frame's input events, before engine.frame.
@@ -47,6 +52,8 @@ public:
     bool holdsPointer(std::int64_t id) const;
     /// Touches currently held by controls.
     std::size_t heldPointers() const;
+    /// The modal element holding the input since the last update or hit test; null when none is shown.
+    GameObject* topModal() const { return modalObject_; }
 
 private:
     struct ScreenNodes {
@@ -59,6 +66,11 @@ private:
         Screen* screen = nullptr;
         bool blocked = false;
     };
+    /// Where the modal element holding the input sits in the laid-out screens; none when screen < 0.
+    struct ModalScope {
+        int screen = -1;
+        int node = -1;
+    };
     struct Capture {
         Scene* scene = nullptr;
         ObjectHandle object;
@@ -67,7 +79,9 @@ private:
     };
 
     void layOut(Engine& engine, glm::vec2 viewportPixels, std::vector<ScreenNodes>& out) const;
-    static Hit hit(const std::vector<ScreenNodes>& layouts, glm::vec2 pixel);
+    static ModalScope findModal(const std::vector<ScreenNodes>& layouts);
+    static bool inScope(const std::vector<ScreenNodes>& layouts, ModalScope scope, int screen, int node);
+    static Hit hit(const std::vector<ScreenNodes>& layouts, glm::vec2 pixel, ModalScope scope);
     Control* live(Engine& engine, const Capture& capture) const;
     const Node* nodeOf(const GameObject* object) const;
     PointerEvent eventFor(const Node& node, std::int64_t pointer, glm::vec2 pixel,
@@ -75,6 +89,10 @@ private:
 
     std::vector<ScreenNodes> layouts_;
     std::vector<ScreenNodes> scratch_;
+    ModalScope modal_;
+    GameObject* modalObject_ = nullptr;
+    // What the controls outside the modal element see: no key, button or touch.
+    Input idle_;
     std::unordered_map<const GameObject*, const Node*> nodeIndex_;
     // Every touch seen and not yet lifted: the capture of the control that took it, or empty when the touch
     // started on no control (or its control went away).
