@@ -107,7 +107,7 @@ void DrawList::finish(const glm::mat4& viewProjection, const glm::vec3& cameraPo
                       srgbToLinear(m.emissive.g) * m.emissiveStrength,
                       srgbToLinear(m.emissive.b) * m.emissiveStrength, 0.0f};
         d.surface = {std::clamp(m.metalness, 0.0f, 1.0f), std::clamp(m.roughness, 0.03f, 1.0f),
-                     std::max(m.tileSize, 0.0f), 0.0f};
+                     std::max(m.tileSize, 0.0f), std::clamp(m.tileContrast, 0.0f, 4.0f)};
 
         const bool transparent = (order_[k].key & kTransparentBit) != 0;
         const std::uint32_t index = static_cast<std::uint32_t>(k);

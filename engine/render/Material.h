@@ -17,6 +17,8 @@ struct Material {
     float emissiveStrength = 0.0f;
     /// Edge length in metres of world-space floor tiles drawn as faint seams; 0 for a plain surface.
     float tileSize = 0.0f;
+    /// How strongly the tiles stand out: 1 is a faint grid, 0 none, up to 4 a bold checkered deck.
+    float tileContrast = 1.0f;
     bool castsShadow = true;
 
     static Material paint(glm::vec3 colour, float roughness = 0.45f) {

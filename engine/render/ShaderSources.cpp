@@ -26,7 +26,7 @@ out vec3 v_worldPosition;
 out vec3 v_normal;
 out vec4 v_colour;
 out vec3 v_emissive;
-out vec3 v_surface;
+out vec4 v_surface;
 out vec3 v_shadowCoord;
 
 void main() {
@@ -43,7 +43,7 @@ void main() {
     vec3 tintLinear = t * (t * (t * 0.305306011 + 0.682171111) + 0.012522878);
     v_colour = vec4(i_colour.rgb * tintLinear, i_colour.a * a_tint.a);
     v_emissive = i_emissive.rgb;
-    v_surface = i_surface.xyz;
+    v_surface = i_surface;
     vec4 s = u_shadowViewProjection * vec4(world + n * u_shadowNormalOffset, 1.0);
     v_shadowCoord = s.xyz / s.w * 0.5 + 0.5;
     gl_Position = u_viewProjection * vec4(world, 1.0);
@@ -55,7 +55,7 @@ in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec4 v_colour;
 in vec3 v_emissive;
-in vec3 v_surface;
+in vec4 v_surface;
 in vec3 v_shadowCoord;
 
 uniform vec3 u_cameraPosition;
@@ -114,7 +114,7 @@ vec3 neutralToneMap(vec3 colour) {
     return mix(colour, vec3(newPeak), g);
 }
 
-vec3 tilePattern(vec3 albedo, vec3 world, float tile) {
+vec3 tilePattern(vec3 albedo, vec3 world, float tile, float contrast) {
     vec2 g = world.xz / tile;
     vec2 w = fwidth(g);
     vec2 f = abs(fract(g - 0.5) - 0.5);
@@ -123,12 +123,12 @@ vec3 tilePattern(vec3 albedo, vec3 world, float tile) {
     float seams = max(seam.x, seam.y) * clamp(1.5 - max(w.x, w.y) * 8.0, 0.0, 1.0);
     vec2 cell = floor(g);
     float checker = mod(cell.x + cell.y, 2.0);
-    return albedo * (0.96 + 0.06 * checker) * (1.0 - 0.3 * seams);
+    return albedo * (1.0 + contrast * (0.06 * checker - 0.04)) * (1.0 - min(0.3 * contrast, 0.9) * seams);
 }
 
 void main() {
     vec3 albedo = v_colour.rgb;
-    if (v_surface.z > 0.0) albedo = tilePattern(albedo, v_worldPosition, v_surface.z);
+    if (v_surface.z > 0.0) albedo = tilePattern(albedo, v_worldPosition, v_surface.z, v_surface.w);
     float metal = v_surface.x;
     float roughness = v_surface.y;
 
