@@ -6,18 +6,67 @@
 
 namespace gb {
 
+namespace {
+
+float pitchDistance(float asked, float pitch) {
+    return pitch > 0.0f ? std::fabs(std::log(asked / pitch)) : INFINITY;
+}
+
+// The take values present, in increasing order.
+std::vector<int> takesOf(const std::vector<ClipVariant>& variants) {
+    std::vector<int> takes;
+    for (const ClipVariant& v : variants) takes.push_back(v.take);
+    std::sort(takes.begin(), takes.end());
+    takes.erase(std::unique(takes.begin(), takes.end()), takes.end());
+    return takes;
+}
+
+}  // namespace
+
 int AudioClip::nearestVariant(float pitch) const {
     if (variants.empty() || !(pitch > 0.0f)) return 0;
     int best = 0;
     float bestDistance = INFINITY;
     for (std::size_t i = 0; i < variants.size(); ++i) {
-        const float distance = std::fabs(std::log(pitch / variants[i].pitch));
+        const float distance = pitchDistance(pitch, variants[i].pitch);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = static_cast<int>(i);
         }
     }
     return best;
+}
+
+int AudioClip::pickVariant(float pitch, int take, float brightness) const {
+    if (variants.empty()) return 0;
+    if (!(pitch > 0.0f) || !std::isfinite(pitch)) pitch = 1.0f;
+    if (!std::isfinite(brightness)) brightness = 1.0f;
+    const std::vector<int> takes = takesOf(variants);
+    const int count = static_cast<int>(takes.size());
+    const int wantedTake = takes[static_cast<std::size_t>(((take % count) + count) % count)];
+    // Pitch decides; brightness only between renderings of (nearly) the same pitch.
+    constexpr float kSamePitch = 1e-4f;
+    int best = -1;
+    float bestPitch = INFINITY;
+    float bestBrightness = INFINITY;
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        const ClipVariant& v = variants[i];
+        if (v.take != wantedTake) continue;
+        const float p = pitchDistance(pitch, v.pitch);
+        const float b = std::fabs(brightness - v.brightness);
+        const bool better = best < 0 || p < bestPitch - kSamePitch ||
+                            (std::fabs(p - bestPitch) <= kSamePitch && b < bestBrightness);
+        if (better) {
+            best = static_cast<int>(i);
+            bestPitch = p;
+            bestBrightness = b;
+        }
+    }
+    return std::max(best, 0);
+}
+
+int AudioClip::takeCount() const {
+    return static_cast<int>(takesOf(variants).size());
 }
 
 float AudioClip::seconds() const {

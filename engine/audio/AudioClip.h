@@ -6,26 +6,36 @@
 
 namespace gb {
 
-/// One rendering of a clip at a given pitch: mono 16-bit samples at the clip's sample rate.
+/// One rendering of a clip: mono 16-bit samples at the clip's sample rate.
 struct ClipVariant {
     float pitch = 1.0f;
+    /// A separately rendered version of the same sound (its own noise), so a repeated hit is not the same
+    /// waveform twice.
+    int take = 0;
+    /// How bright the rendering is, 0 (dull) … 1 (brightest).
+    float brightness = 1.0f;
     std::vector<std::int16_t> samples;
 };
 
-/// A named sound held in memory. Clips with several variants let a source change pitch without resampling at
-/// play time: the variant nearest to the asked pitch is the one that plays.
+/// A named sound held in memory. Clips with several variants let a source change pitch, timbre or take
+/// without rendering at play time.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     bool loop = false;
     /// The clip's own playback volume (mix balance between clips), 0 … 1.
     float volume = 1.0f;
-    /// Sorted by increasing pitch; never empty for a registered clip.
+    /// Sorted by take, then increasing pitch, then brightness; never empty for a registered clip.
     std::vector<ClipVariant> variants;
 
-    /// Index of the variant whose pitch is nearest to `pitch` (compared as ratios, so 0.5 and 2 are as far
-    /// from 1).
+    /// Index of the variant whose pitch is nearest to `pitch` among all takes (compared as ratios, so 0.5 and
+    /// 2 are as far from 1).
     int nearestVariant(float pitch) const;
+    /// Index of the variant to play: among the variants of take `take` (modulo the number of takes, counted
+    /// in increasing take order), the one nearest in pitch, then in brightness.
+    int pickVariant(float pitch, int take, float brightness) const;
+    /// Number of different takes among the variants (0 for a clip without variants).
+    int takeCount() const;
     /// Length of the first variant in seconds.
     float seconds() const;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -17,9 +19,17 @@ constexpr int kPitchCrossfadeMs = 40;
 // A playing loop changes variant only once the asked pitch is clearly nearer another one, so a pitch that
 // hovers on a boundary does not crossfade back and forth every frame.
 constexpr float kPitchHysteresis = 0.02f;
+// A copy cut for a newer one fades this fast: quick enough to free the ear, slow enough not to click.
+constexpr int kReplaceFadeMs = 10;
+// Resampling further than two octaves either way is no longer the same sound.
+constexpr float kMinRate = 0.25f;
+constexpr float kMaxRate = 4.0f;
 
 float clamp01(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+bool finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 int clampPriority(int p) {
     return std::clamp(p, AudioSystem::kHighestPriority, AudioSystem::kLowestPriority);
@@ -37,8 +47,12 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::addClip(AudioClip clip) {
     if (clip.variants.empty()) clip.variants.push_back({});
-    std::sort(clip.variants.begin(), clip.variants.end(),
-              [](const ClipVariant& a, const ClipVariant& b) { return a.pitch < b.pitch; });
+    std::stable_sort(clip.variants.begin(), clip.variants.end(),
+                     [](const ClipVariant& a, const ClipVariant& b) {
+                         if (a.take != b.take) return a.take < b.take;
+                         if (a.pitch != b.pitch) return a.pitch < b.pitch;
+                         return a.brightness < b.brightness;
+                     });
     clip.volume = clamp01(clip.volume);
     auto it = clipByName_.find(clip.name);
     if (it != clipByName_.end()) {
@@ -98,6 +112,7 @@ AudioSourceId AudioSystem::createSource(const AudioSourceSettings& settings) {
     s.settings = settings;
     s.settings.volume = clamp01(settings.volume);
     s.settings.priority = clampPriority(settings.priority);
+    if (s.settings.position && !finite(*s.settings.position)) s.settings.position.reset();
     s.voice = -1;
     return AudioSourceId{index, s.generation};
 }
@@ -124,8 +139,9 @@ void AudioSystem::play(AudioSourceId id) {
     if (!s) return;
     const int clip = clipIndex(s->settings.clip);
     if (clip < 0) return;
-    const int variant = clipAt(clip).nearestVariant(s->settings.pitch);
+    const int variant = clipAt(clip).pickVariant(s->settings.pitch, 0, 1.0f);
     const bool loop = s->settings.loop;
+    const float rate = rateFor(clip, variant, s->settings.pitch);
     if (s->voice >= 0) {
         // Restarting on the channel it already holds needs no priority decision.
         Channel& ch = channels_[static_cast<std::size_t>(s->voice)];
@@ -133,16 +149,33 @@ void AudioSystem::play(AudioSourceId id) {
         ch.variant = variant;
         ch.loop = loop;
         ch.priority = s->settings.priority;
+        ch.rate = rate;
+        ch.position.reset();
         ch.started = ++startCounter_;
-        deviceStart(s->voice, clip, variant, loop, mixVolume(ch), 0);
+        ch.startedAt = now_;
+        ch.sent = mixOf(ch);
+        deviceStart(s->voice, VoiceStart{clip, variant, loop, rate, ch.sent, 0});
         if (paused_) devicePause(s->voice, true);
         stats_.started += 1;
         return;
     }
-    s->voice = startVoice(id, *s, clip, variant, loop, true, 1.0f, 0);
+    VoiceRequest request;
+    request.clip = clip;
+    request.variant = variant;
+    request.loop = loop;
+    request.main = true;
+    request.rate = rate;
+    s->voice = startVoice(id, *s, request);
 }
 
 void AudioSystem::playOnce(AudioSourceId id, std::string_view clipName, float volumeScale, float pitch) {
+    OneShotSettings settings;
+    settings.volume = volumeScale;
+    settings.pitch = pitch;
+    playOnce(id, clipName, settings);
+}
+
+void AudioSystem::playOnce(AudioSourceId id, std::string_view clipName, const OneShotSettings& settings) {
     Source* s = find(id);
     if (!s) return;
     const int clip = clipIndex(clipName);
@@ -151,7 +184,35 @@ void AudioSystem::playOnce(AudioSourceId id, std::string_view clipName, float vo
         stats_.dropped += 1;
         return;
     }
-    startVoice(id, *s, clip, clipAt(clip).nearestVariant(pitch), false, false, clamp01(volumeScale), 0);
+    const float pitch = settings.pitch > 0.0f && std::isfinite(settings.pitch) ? settings.pitch : 1.0f;
+    VoiceRequest request;
+    request.clip = clip;
+    request.variant = clipAt(clip).pickVariant(pitch, settings.take, settings.brightness);
+    request.scale = clamp01(settings.volume);
+    request.rate = rateFor(clip, request.variant, pitch);
+    if (settings.position && finite(*settings.position)) request.position = settings.position;
+
+    refreshFinished();
+    if (const int copy = recentCopy(clip); copy >= 0) {
+        // Heard as one: the copy that just started takes the louder volume and, with it, that one's place.
+        Channel& ch = channels_[static_cast<std::size_t>(copy)];
+        Channel asked = ch;
+        asked.owner = id;
+        asked.scale = request.scale;
+        asked.position = request.position;
+        const VoiceMix now = mixOf(ch);
+        const VoiceMix wanted = mixOf(asked);
+        if (wanted.volume * std::max(wanted.left, wanted.right) >
+            now.volume * std::max(now.left, now.right)) {
+            ch = asked;
+            ch.sent = wanted;
+            deviceSetMix(copy, wanted);
+        }
+        stats_.merged += 1;
+        return;
+    }
+    makeRoomForCopy(clip);
+    startVoice(id, *s, request);
 }
 
 void AudioSystem::stop(AudioSourceId id) {
@@ -206,17 +267,71 @@ void AudioSystem::setPitch(AudioSourceId id, float pitch) {
     s->settings.pitch = pitch;
     if (s->voice < 0 || !deviceBusy(s->voice)) return;
     Channel& ch = channels_[static_cast<std::size_t>(s->voice)];
+    if (!ch.loop) return;
     const AudioClip& clip = clipAt(ch.clip);
-    const int wanted = clip.nearestVariant(pitch);
-    if (wanted == ch.variant || !ch.loop) return;
+    const int wanted = clip.pickVariant(pitch, 0, 1.0f);
     const float current =
         std::fabs(std::log(pitch / clip.variants[static_cast<std::size_t>(ch.variant)].pitch));
     const float next = std::fabs(std::log(pitch / clip.variants[static_cast<std::size_t>(wanted)].pitch));
-    if (next > current - kPitchHysteresis) return;
-    const int clipIdx = ch.clip;
-    const int old = s->voice;
-    releaseChannel(old, kPitchCrossfadeMs);
-    s->voice = startVoice(id, *s, clipIdx, wanted, true, true, 1.0f, kPitchCrossfadeMs);
+    if (wanted == ch.variant || next > current - kPitchHysteresis) {
+        // The same rendering, resampled: the pitch follows a motor's speed smoothly.
+        const float rate = rateFor(ch.clip, ch.variant, pitch);
+        if (rate != ch.rate) {
+            ch.rate = rate;
+            deviceSetRate(s->voice, rate);
+        }
+        return;
+    }
+    VoiceRequest request;
+    request.clip = ch.clip;
+    request.variant = wanted;
+    request.loop = true;
+    request.main = true;
+    request.rate = rateFor(ch.clip, wanted, pitch);
+    request.fadeInMs = kPitchCrossfadeMs;
+    releaseChannel(s->voice, kPitchCrossfadeMs);
+    s->voice = startVoice(id, *s, request);
+}
+
+void AudioSystem::setSourcePosition(AudioSourceId id, glm::vec3 position) {
+    Source* s = find(id);
+    if (!s || !finite(position)) return;
+    s->settings.position = position;
+    applyAllVolumes();
+}
+
+void AudioSystem::clearSourcePosition(AudioSourceId id) {
+    Source* s = find(id);
+    if (!s || !s->settings.position) return;
+    s->settings.position.reset();
+    applyAllVolumes();
+}
+
+void AudioSystem::setListener(glm::vec3 position, glm::vec3 right) {
+    if (!finite(position) || !finite(right)) return;
+    const float length = glm::length(right);
+    if (!(length > 1e-6f)) return;
+    listener_ = position;
+    listenerRight_ = right / length;
+    hasListener_ = true;
+    applyAllVolumes();
+}
+
+VoiceMix AudioSystem::placement(const std::optional<glm::vec3>& position) const {
+    VoiceMix mix;
+    mix.volume = 1.0f;
+    if (!position || !hasListener_) return mix;
+    const glm::vec3 offset = *position - listener_;
+    const float distance = glm::length(offset);
+    float side = 0.0f;
+    if (distance > 1e-4f) side = std::clamp(glm::dot(offset, listenerRight_) / distance, -1.0f, 1.0f);
+    // Equal power: left² + right² stays 1 wherever the sound is, so moving it never changes its loudness.
+    const float angle = (side * kPanWidth + 1.0f) * 0.25f * 3.14159265f;
+    const float attenuation =
+        std::max(kDistanceFloor, kReferenceDistance / std::max(distance, kReferenceDistance));
+    mix.left = std::cos(angle) * attenuation;
+    mix.right = std::sin(angle) * attenuation;
+    return mix;
 }
 
 void AudioSystem::setMasterVolume(float volume) {
@@ -242,6 +357,7 @@ void AudioSystem::resumeAll() {
 }
 
 void AudioSystem::update(float unscaledDelta) {
+    if (unscaledDelta > 0.0f && std::isfinite(unscaledDelta)) now_ += unscaledDelta;
     if (!paused_ && unscaledDelta > 0.0f) deviceAdvance(unscaledDelta);
     refreshFinished();
 }
@@ -265,6 +381,12 @@ float AudioSystem::channelVolume(int channel) const {
     if (channel < 0 || channel >= channelCount()) return 0.0f;
     const Channel& ch = channels_[static_cast<std::size_t>(channel)];
     return ch.busy ? mixVolume(ch) : 0.0f;
+}
+
+VoiceMix AudioSystem::channelMix(int channel) const {
+    if (channel < 0 || channel >= channelCount()) return VoiceMix{};
+    const Channel& ch = channels_[static_cast<std::size_t>(channel)];
+    return ch.busy ? ch.sent : VoiceMix{};
 }
 
 void AudioSystem::stopAllChannels() {
@@ -296,8 +418,7 @@ int AudioSystem::clipIndex(std::string_view name) {
     return -1;
 }
 
-int AudioSystem::startVoice(AudioSourceId owner, const Source& source, int clip, int variant, bool loop,
-                            bool main, float scale, int fadeInMs) {
+int AudioSystem::startVoice(AudioSourceId owner, const Source& source, const VoiceRequest& request) {
     refreshFinished();
     std::vector<ChannelUse> uses(channels_.size());
     for (std::size_t c = 0; c < channels_.size(); ++c) {
@@ -317,18 +438,75 @@ int AudioSystem::startVoice(AudioSourceId owner, const Source& source, int clip,
     }
     ch.busy = true;
     ch.releasing = false;
-    ch.loop = loop;
-    ch.mainVoice = main;
+    ch.loop = request.loop;
+    ch.mainVoice = request.main;
     ch.owner = owner;
-    ch.clip = clip;
-    ch.variant = variant;
+    ch.clip = request.clip;
+    ch.variant = request.variant;
     ch.priority = source.settings.priority;
-    ch.scale = scale;
+    ch.scale = request.scale;
+    ch.rate = request.rate;
+    ch.position = request.position;
     ch.started = ++startCounter_;
-    deviceStart(channel, clip, variant, loop, mixVolume(ch), fadeInMs);
+    ch.startedAt = now_;
+    ch.sent = mixOf(ch);
+    deviceStart(channel, VoiceStart{request.clip, request.variant, request.loop, request.rate, ch.sent,
+                                    request.fadeInMs});
     if (paused_) devicePause(channel, true);
     stats_.started += 1;
     return channel;
+}
+
+int AudioSystem::recentCopy(int clip) const {
+    int found = -1;
+    for (int c = 0; c < channelCount(); ++c) {
+        const Channel& ch = channels_[static_cast<std::size_t>(c)];
+        if (!ch.busy || ch.releasing || ch.mainVoice || ch.loop || ch.clip != clip) continue;
+        if (now_ - ch.startedAt >= kMergeSeconds) continue;
+        if (found < 0 || ch.started > channels_[static_cast<std::size_t>(found)].started) found = c;
+    }
+    return found;
+}
+
+void AudioSystem::makeRoomForCopy(int clip) {
+    int copies = 0;
+    int victim = -1;
+    float victimLevel = 0.0f;
+    for (int c = 0; c < channelCount(); ++c) {
+        const Channel& ch = channels_[static_cast<std::size_t>(c)];
+        if (!ch.busy || ch.releasing || ch.mainVoice || ch.loop || ch.clip != clip) continue;
+        ++copies;
+        const VoiceMix mix = mixOf(ch);
+        const float level = mix.volume * std::max(mix.left, mix.right);
+        const bool quieter =
+            victim < 0 || level < victimLevel ||
+            (level == victimLevel && ch.started < channels_[static_cast<std::size_t>(victim)].started);
+        if (quieter) {
+            victim = c;
+            victimLevel = level;
+        }
+    }
+    if (copies < kMaxCopies || victim < 0) return;
+    releaseChannel(victim, kReplaceFadeMs);
+    stats_.replaced += 1;
+}
+
+float AudioSystem::rateFor(int clip, int variant, float pitch) const {
+    const float own = clipAt(clip).variants[static_cast<std::size_t>(variant)].pitch;
+    if (!(own > 0.0f) || !(pitch > 0.0f)) return 1.0f;
+    return std::clamp(pitch / own, kMinRate, kMaxRate);
+}
+
+std::optional<glm::vec3> AudioSystem::placeOf(const Channel& ch) const {
+    if (ch.position) return ch.position;
+    if (const Source* s = find(ch.owner)) return s->settings.position;
+    return std::nullopt;
+}
+
+VoiceMix AudioSystem::mixOf(const Channel& ch) const {
+    VoiceMix mix = placement(placeOf(ch));
+    mix.volume = mixVolume(ch);
+    return mix;
 }
 
 void AudioSystem::refreshFinished() {
@@ -362,9 +540,12 @@ void AudioSystem::releaseChannel(int channel, int fadeOutMs) {
 }
 
 void AudioSystem::applyVolume(int channel) {
-    const Channel& ch = channels_[static_cast<std::size_t>(channel)];
+    Channel& ch = channels_[static_cast<std::size_t>(channel)];
     if (!ch.busy || ch.releasing) return;
-    deviceSetVolume(channel, mixVolume(ch));
+    const VoiceMix mix = mixOf(ch);
+    if (mix.volume == ch.sent.volume && mix.left == ch.sent.left && mix.right == ch.sent.right) return;
+    ch.sent = mix;
+    deviceSetMix(channel, mix);
 }
 
 void AudioSystem::applyAllVolumes() {

@@ -3,7 +3,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ChannelPicker.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,13 +37,52 @@ struct AudioSourceSettings {
     int priority = 128;
     bool loop = false;
     float pitch = 1.0f;
+    /// Where the source is in the world; a source without one is heard in the middle (interface sounds).
+    std::optional<glm::vec3> position = std::nullopt;
+};
+
+/// How one one-shot plays.
+struct OneShotSettings {
+    /// Multiplies the source volume, 0 … 1.
+    float volume = 1.0f;
+    /// Playback speed: the nearest rendered variant, resampled to exactly this pitch.
+    float pitch = 1.0f;
+    /// Which separately rendered take (modulo the clip's takes); callers draw it from the game's random.
+    int take = 0;
+    /// Brightness of the variant, 0 (dull) … 1.
+    float brightness = 1.0f;
+    /// Where this sound happens; without one it follows its source's position (or has none).
+    std::optional<glm::vec3> position = std::nullopt;
 };
 
 /// Counters of what the mixer did, for tests and the debug overlay.
 struct AudioStats {
-    int started = 0;  ///< Sounds that got a channel.
-    int stolen = 0;   ///< Sounds cut short to free a channel for a more important one.
-    int dropped = 0;  ///< Sounds that found no channel, or were asked for while paused.
+    int started = 0;   ///< Sounds that got a channel.
+    int stolen = 0;    ///< Sounds cut short to free a channel for a more important one.
+    int dropped = 0;   ///< Sounds that found no channel, or were asked for while paused.
+    int merged = 0;    ///< One-shots folded into a copy of the same clip that had just started.
+    int replaced = 0;  ///< Copies of a clip cut short because a newer copy would have made one too many.
+};
+
+/// What a channel is mixed at: the volume (everything multiplied but placement) and the placement's gains
+/// for the left and right output (equal-power pan and distance).
+struct VoiceMix {
+    /// Gain of each side for a sound without a place: the middle of an equal-power pan.
+    static constexpr float kCentreGain = 0.70710678f;
+    float volume = 0.0f;
+    float left = kCentreGain;
+    float right = kCentreGain;
+};
+
+/// What a backend needs to start a channel.
+struct VoiceStart {
+    int clip = -1;
+    int variant = 0;
+    bool loop = false;
+    /// Playback speed relative to the variant's own (1 plays it as rendered).
+    float rate = 1.0f;
+    VoiceMix mix;
+    int fadeInMs = 0;
 };
 
 /// The game's sound: clips by name, sources that play them on a fixed set of mixing channels, and the
@@ -53,6 +95,16 @@ public:
     static constexpr int kHighestPriority = 0;
     static constexpr int kDefaultPriority = 128;
     static constexpr int kLowestPriority = 256;
+    /// Copies of one clip heard at once.
+    static constexpr int kMaxCopies = 2;
+    /// Starts of one clip closer together than this are one sound.
+    static constexpr double kMergeSeconds = 0.040;
+    /// Distance up to which a sound is heard at full volume; beyond it the volume falls as 1/distance …
+    static constexpr float kReferenceDistance = 4.0f;
+    /// … down to this floor, so a fight across the arena is still heard.
+    static constexpr float kDistanceFloor = 0.25f;
+    /// How far a sound at the listener's side is panned (1 would be one ear only).
+    static constexpr float kPanWidth = 0.8f;
 
     /// A mixer of `channelCount` channels that logs to `log`.
     AudioSystem(int channelCount, Log& log);
@@ -88,8 +140,12 @@ public:
     void setClip(AudioSourceId source, std::string_view clip);
     /// Restarts the source's clip from its start (looping if the source loops).
     void play(AudioSourceId source);
-    /// Plays `clip` once on any channel the priorities allow, overlapping the source's other sounds.
-    /// `volumeScale` multiplies the source volume; `pitch` picks the nearest baked variant of the clip.
+    /// Plays `clip` once on any channel the priorities allow, overlapping the source's other sounds. At most
+    /// kMaxCopies of one clip sound at once (a further start cuts the quietest, then oldest, short), and a
+    /// start within kMergeSeconds of another start of the same clip is folded into it, which keeps the
+    /// louder of the two volumes: a dozen hits in one frame are one hit, not a dozen in phase.
+    void playOnce(AudioSourceId source, std::string_view clip, const OneShotSettings& settings);
+    /// playOnce with a volume scale and a pitch, take 0 and the source's position.
     void playOnce(AudioSourceId source, std::string_view clip, float volumeScale = 1.0f, float pitch = 1.0f);
     /// Stops everything the source plays: its clip and its one-shots.
     void stop(AudioSourceId source);
@@ -103,8 +159,19 @@ public:
     void setPriority(AudioSourceId source, int priority);
     /// Whether the source's clip loops, from its next play().
     void setLoop(AudioSourceId source, bool loop);
-    /// Pitch of the source's clip. A playing loop moves to the nearest variant with a short crossfade.
+    /// Pitch of the source's clip. A playing loop follows it at once by resampling, and moves to a clearly
+    /// nearer variant with a short crossfade.
     void setPitch(AudioSourceId source, float pitch);
+    /// Places the source in the world; its sounds (playing ones too) are panned and attenuated from the
+    /// listener.
+    void setSourcePosition(AudioSourceId source, glm::vec3 position);
+    /// Takes the source's place away: its sounds are heard in the middle again.
+    void clearSourcePosition(AudioSourceId source);
+    /// The ears: where they are and the direction of their right, in world space (the camera each frame).
+    /// Until it is first set, every sound is heard in the middle.
+    void setListener(glm::vec3 position, glm::vec3 right);
+    /// The gains a sound at `position` gets from the current listener.
+    VoiceMix placement(const std::optional<glm::vec3>& position) const;
 
     /// The player's master volume setting, 0 … 1.
     void setMasterVolume(float volume);
@@ -131,20 +198,22 @@ public:
     int busyChannels() const;
     /// Name of the clip on a channel, empty when the channel is free.
     std::string channelClip(int channel) const;
-    /// Volume a channel is mixed at now, everything multiplied.
+    /// Volume a channel is mixed at now, everything multiplied but its placement.
     float channelVolume(int channel) const;
+    /// The left and right gains of a channel's placement (both VoiceMix::kCentreGain without a place).
+    VoiceMix channelMix(int channel) const;
     /// What the mixer did so far.
     const AudioStats& stats() const { return stats_; }
 
 protected:
-    /// Starts `variant` of the clip at `clipIndex` on `channel` from its beginning at mixing volume `volume`
-    /// (0 … 1), replacing what the channel played.
-    virtual void deviceStart(int channel, int clipIndex, int variant, bool loop, float volume,
-                             int fadeInMs) = 0;
+    /// Starts a variant of a clip on `channel` from its beginning, replacing what the channel played.
+    virtual void deviceStart(int channel, const VoiceStart& start) = 0;
     /// Stops a channel, at once or fading out over `fadeOutMs`.
     virtual void deviceStop(int channel, int fadeOutMs) = 0;
-    /// Sets a channel's mixing volume, 0 … 1.
-    virtual void deviceSetVolume(int channel, float volume) = 0;
+    /// Sets a channel's volume and placement.
+    virtual void deviceSetMix(int channel, const VoiceMix& mix) = 0;
+    /// Sets a channel's playback speed relative to its variant's own.
+    virtual void deviceSetRate(int channel, float rate) { (void)channel, (void)rate; }
     /// Holds (true) or releases (false) one channel, or all with channel −1.
     virtual void devicePause(int channel, bool paused) = 0;
     /// True while the channel still sounds (held channels count as sounding).
@@ -175,7 +244,12 @@ private:
         int variant = 0;
         int priority = kDefaultPriority;
         float scale = 1.0f;
+        float rate = 1.0f;
+        // A one-shot's own place; without one the channel follows its owner's.
+        std::optional<glm::vec3> position;
         std::uint64_t started = 0;
+        double startedAt = 0.0;
+        VoiceMix sent;  // what the device was last told
     };
     struct Source {
         std::uint32_t generation = 0;
@@ -187,8 +261,22 @@ private:
     Source* find(AudioSourceId id);
     const Source* find(AudioSourceId id) const;
     int clipIndex(std::string_view name);
-    int startVoice(AudioSourceId owner, const Source& source, int clip, int variant, bool loop, bool main,
-                   float scale, int fadeInMs);
+    struct VoiceRequest {
+        int clip = -1;
+        int variant = 0;
+        bool loop = false;
+        bool main = false;
+        float scale = 1.0f;
+        float rate = 1.0f;
+        std::optional<glm::vec3> position;
+        int fadeInMs = 0;
+    };
+    int startVoice(AudioSourceId owner, const Source& source, const VoiceRequest& request);
+    int recentCopy(int clip) const;
+    void makeRoomForCopy(int clip);
+    float rateFor(int clip, int variant, float pitch) const;
+    std::optional<glm::vec3> placeOf(const Channel& channel) const;
+    VoiceMix mixOf(const Channel& channel) const;
     void refreshFinished();
     void freeChannel(int channel);
     void releaseChannel(int channel, int fadeOutMs);
@@ -205,6 +293,10 @@ private:
     std::set<std::string, std::less<>> reportedMissing_;
     float master_ = 1.0f;
     float sound_ = 1.0f;
+    bool hasListener_ = false;
+    glm::vec3 listener_{0.0f};
+    glm::vec3 listenerRight_{1.0f, 0.0f, 0.0f};
+    double now_ = 0.0;
     bool paused_ = false;
     std::uint64_t startCounter_ = 0;
     AudioStats stats_;

@@ -65,9 +65,12 @@ bool SdlMixerAudio::audible() const {
     return driver_ != "dummy" && driver_ != "disk";
 }
 
-void SdlMixerAudio::deviceStart(int channel, int clipIndex, int variant, bool loop, float volume,
-                                int fadeInMs) {
-    Mix_Chunk* chunk = chunks_[static_cast<std::size_t>(clipIndex)][static_cast<std::size_t>(variant)].chunk;
+void SdlMixerAudio::deviceStart(int channel, const VoiceStart& start) {
+    const bool loop = start.loop;
+    const float volume = start.mix.volume;
+    const int fadeInMs = start.fadeInMs;
+    Mix_Chunk* chunk =
+        chunks_[static_cast<std::size_t>(start.clip)][static_cast<std::size_t>(start.variant)].chunk;
     if (!chunk) return;
     // The volume goes first: a fade-in ramps towards the volume the channel has when it starts.
     Mix_Volume(channel, toMixVolume(volume));
@@ -85,8 +88,8 @@ void SdlMixerAudio::deviceStop(int channel, int fadeOutMs) {
     }
 }
 
-void SdlMixerAudio::deviceSetVolume(int channel, float volume) {
-    Mix_Volume(channel, toMixVolume(volume));
+void SdlMixerAudio::deviceSetMix(int channel, const VoiceMix& mix) {
+    Mix_Volume(channel, toMixVolume(mix.volume));
 }
 
 void SdlMixerAudio::devicePause(int channel, bool paused) {

@@ -40,9 +40,9 @@ public:
     void resetDriverHintOnClose() { resetHint_ = true; }
 
 protected:
-    void deviceStart(int channel, int clipIndex, int variant, bool loop, float volume, int fadeInMs) override;
+    void deviceStart(int channel, const VoiceStart& start) override;
     void deviceStop(int channel, int fadeOutMs) override;
-    void deviceSetVolume(int channel, float volume) override;
+    void deviceSetMix(int channel, const VoiceMix& mix) override;
     void devicePause(int channel, bool paused) override;
     bool deviceBusy(int channel) const override;
     void deviceClipAdded(int clipIndex) override;

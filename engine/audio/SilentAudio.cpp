@@ -24,16 +24,19 @@ const PlayRecord* SilentAudio::lastPlay(std::string_view clip) const {
     return nullptr;
 }
 
-void SilentAudio::deviceStart(int channel, int clipIndex, int variant, bool loop, float volume, int) {
-    const AudioClip& clip = clipAt(clipIndex);
-    const ClipVariant& v = clip.variants[static_cast<std::size_t>(variant)];
+void SilentAudio::deviceStart(int channel, const VoiceStart& start) {
+    const AudioClip& clip = clipAt(start.clip);
+    const ClipVariant& v = clip.variants[static_cast<std::size_t>(start.variant)];
     Voice& voice = voices_[static_cast<std::size_t>(channel)];
     voice.active = true;
-    voice.loop = loop;
+    voice.loop = start.loop;
     voice.paused = false;
-    voice.remaining = static_cast<double>(v.samples.size()) / static_cast<double>(clip.sampleRate);
-    voice.volume = volume;
-    plays_.push_back(PlayRecord{clip.name, channel, volume, v.pitch, loop});
+    voice.rate = start.rate > 0.0f ? start.rate : 1.0f;
+    voice.remaining = static_cast<double>(v.samples.size()) / static_cast<double>(clip.sampleRate) /
+                      static_cast<double>(voice.rate);
+    voice.volume = start.mix.volume;
+    plays_.push_back(PlayRecord{clip.name, channel, start.mix.volume, v.pitch, start.loop, v.take,
+                                v.brightness, start.rate, start.mix.left, start.mix.right});
 }
 
 void SilentAudio::deviceStop(int channel, int fadeOutMs) {
@@ -46,8 +49,12 @@ void SilentAudio::deviceStop(int channel, int fadeOutMs) {
     voice = Voice{};
 }
 
-void SilentAudio::deviceSetVolume(int channel, float volume) {
-    voices_[static_cast<std::size_t>(channel)].volume = volume;
+void SilentAudio::deviceSetMix(int channel, const VoiceMix& mix) {
+    voices_[static_cast<std::size_t>(channel)].volume = mix.volume;
+}
+
+void SilentAudio::deviceSetRate(int channel, float rate) {
+    voices_[static_cast<std::size_t>(channel)].rate = rate;
 }
 
 void SilentAudio::devicePause(int channel, bool paused) {

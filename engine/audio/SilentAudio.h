@@ -15,6 +15,11 @@ struct PlayRecord {
     float volume = 0.0f;  ///< Mixing volume at the start, everything multiplied.
     float pitch = 1.0f;   ///< Pitch of the variant that was chosen.
     bool loop = false;
+    int take = 0;  ///< Take of the variant that was chosen.
+    float brightness = 1.0f;
+    float rate = 1.0f;                    ///< Resampling of the variant: the pitch heard is pitch × rate.
+    float left = VoiceMix::kCentreGain;   ///< Placement's gain of the left output at the start.
+    float right = VoiceMix::kCentreGain;  ///< … and of the right.
 };
 
 /// A backend that plays nothing but keeps time as if it did: each channel runs for the length of its clip,
@@ -40,9 +45,10 @@ public:
     bool deviceHeld() const { return held_; }
 
 protected:
-    void deviceStart(int channel, int clipIndex, int variant, bool loop, float volume, int fadeInMs) override;
+    void deviceStart(int channel, const VoiceStart& start) override;
     void deviceStop(int channel, int fadeOutMs) override;
-    void deviceSetVolume(int channel, float volume) override;
+    void deviceSetMix(int channel, const VoiceMix& mix) override;
+    void deviceSetRate(int channel, float rate) override;
     void devicePause(int channel, bool paused) override;
     bool deviceBusy(int channel) const override;
     void deviceAdvance(float seconds) override;
@@ -54,6 +60,7 @@ private:
         bool paused = false;
         double remaining = 0.0;  // seconds left; ignored while looping
         float volume = 0.0f;
+        float rate = 1.0f;
     };
 
     int sampleRate_;

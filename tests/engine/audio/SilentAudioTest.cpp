@@ -19,7 +19,7 @@ AudioClip clip(const std::string& name, float seconds, float volume = 1.0f,
     c.volume = volume;
     for (float p : pitches)
         c.variants.push_back(
-            ClipVariant{p, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000), 1)});
+            ClipVariant{p, 0, 1.0f, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000), 1)});
     return c;
 }
 
@@ -28,6 +28,8 @@ protected:
     SilentAudioTest() : log(LogLevel::Off), audio(log, 4, 1000) {
         log.startCapture();
         audio.addClip(clip("hit", 0.2f, 0.8f));
+        // Different hits, for filling channels: copies of one clip are merged and limited.
+        for (const char* name : {"hit2", "hit3", "hit4"}) audio.addClip(clip(name, 0.2f, 0.8f));
         audio.addClip(clip("boom", 1.0f));
         audio.addClip(clip("hum", 0.5f, 0.5f, {0.8f, 1.0f, 1.25f}));
     }
@@ -51,6 +53,7 @@ TEST_F(SilentAudioTest, RecordsWhatWasPlayedWithTheMixedVolume) {
 TEST_F(SilentAudioTest, PlayOnceOverlapsAndPlayRestartsOnItsChannel) {
     const AudioSourceId src = audio.createSource({"boom"});
     audio.playOnce(src, "hit");
+    audio.update(0.05f);  // apart enough not to be one sound
     audio.playOnce(src, "hit");
     EXPECT_EQ(audio.busyChannels(), 2);
     audio.play(src);
@@ -180,8 +183,9 @@ TEST_F(SilentAudioTest, ImportantSoundTakesAChannelFromHitsButNotTheReverse) {
     const AudioSourceId fists = audio.createSource({"", 1.0f, 128});
     const AudioSourceId death = audio.createSource({"", 1.0f, 128});
     audio.setPriority(death, 50);
+    const char* hits[] = {"hit", "hit2", "hit3", "hit4"};
     for (int i = 0; i < 4; ++i) {
-        audio.playOnce(fists, "hit");
+        audio.playOnce(fists, hits[i]);
         audio.update(0.01f);
     }
     EXPECT_EQ(audio.busyChannels(), 4);
@@ -192,12 +196,16 @@ TEST_F(SilentAudioTest, ImportantSoundTakesAChannelFromHitsButNotTheReverse) {
     EXPECT_EQ(audio.lastPlay("boom")->channel, oldestHit);
 
     // Three more hits replace each other, never the explosion.
-    for (int i = 0; i < 6; ++i) audio.playOnce(fists, "hit");
+    for (int i = 0; i < 6; ++i) {
+        audio.playOnce(fists, hits[i % 4]);
+        audio.update(0.001f);
+    }
     EXPECT_EQ(audio.channelClip(oldestHit), "boom");
     EXPECT_EQ(audio.stats().stolen, 7);
 
     // A quieter-ranked sound finds nothing to take.
     const AudioSourceId ambience = audio.createSource({"", 1.0f, 200});
+    audio.update(0.05f);
     audio.playOnce(ambience, "hit");
     EXPECT_EQ(audio.stats().dropped, 1);
 }
@@ -206,7 +214,7 @@ TEST_F(SilentAudioTest, StolenOwnClipNoLongerCountsAsPlaying) {
     const AudioSourceId low = audio.createSource({"boom", 1.0f, 200});
     const AudioSourceId high = audio.createSource({"", 1.0f, 10});
     audio.play(low);
-    for (int i = 0; i < 4; ++i) audio.playOnce(high, "hit");
+    for (const char* hit : {"hit", "hit2", "hit3", "hit4"}) audio.playOnce(high, hit);
     EXPECT_FALSE(audio.isPlaying(low));
     audio.play(low);  // everything busy with more important sounds
     EXPECT_FALSE(audio.isPlaying(low));
