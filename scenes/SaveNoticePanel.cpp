@@ -32,6 +32,8 @@ game::SaveNotice& addSaveNotice(Scene& scene) {
         Build::panel(screen.gameObject(), "SaveNoticeCard",
                      Place::at(anchor::kTop, {0, -150}, {1240, 430}, {0.5f, 1}), {0.1f, 0.09f, 0.11f, 0.95f});
     Build::animator(card.gameObject(), "Open");
+    // A box over every other: its answer comes first, even over a box that was open.
+    Build::element(card.gameObject()).modal = true;
     notice.card = &card.gameObject();
     Build::image(card.gameObject(), "Stripe", Place::at(anchor::kTop, {0, 0}, {1240, 12}, {0.5f, 1}),
                  kWarning, 6.0f);

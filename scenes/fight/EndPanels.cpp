@@ -72,6 +72,7 @@ EndPanel endPanel(GameObject& screen, const EndWords& words, bool withStars, boo
     const std::string name = words.name;
     const glm::vec4 accent = words.accent;
     auto& dim = Build::panel(screen, name, Place::fill(), {0.0f, 0.0f, 0.0f, 0.55f}, 0.0f);
+    Build::element(dim.gameObject()).modal = true;
     dim.borderWidth = 0;
     // Below the HUD's top row, so the fight's numbers stay readable behind it.
     auto& card = Build::panel(dim.gameObject(), name + "Card", layout.endCard.place());

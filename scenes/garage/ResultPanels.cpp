@@ -23,6 +23,7 @@ void GarageBuilder::buildResultPanels() {
         {"FailedPanel", "LEVEL FAILED", layout_.heartRed, &result_->failedPanel}};
     for (const Kind& k : kinds) {
         auto& dim = Build::panel(*screen_, k.name, Place::fill(), {0, 0, 0, 0.55f}, 0.0f);
+        Build::element(dim.gameObject()).modal = true;
         auto& card = Build::panel(dim.gameObject(), "Card", layout_.resultCard.place());
         Build::animator(card.gameObject(), "Open");
         auto& title =
@@ -52,10 +53,10 @@ void GarageBuilder::buildResultStars(GameObject& card) {
     std::vector<GameObject*>* stars[3] = {&result_->oneStarImages, &result_->twoStarImages,
                                           &result_->threeStarImages};
     for (int s = 0; s < 3; ++s) {
-        // The middle star is bigger and stands higher.
+        // The middle star is bigger and stands higher, still clear of the level number above it.
         const float size = s == 1 ? 170.0f : 150.0f;
         const Place place =
-            Place::at(anchor::kCentre, {(s - 1) * 180.0f, 90.0f + (s == 1 ? 30.0f : 0.0f)}, {size, size});
+            Place::at(anchor::kCentre, {(s - 1) * 180.0f, 50.0f + (s == 1 ? 25.0f : 0.0f)}, {size, size});
         Build::icon(card, "Slot" + std::to_string(s), place, UiIcon::Star, layout_.starSlot);
         auto& star = Build::icon(card, "Star" + std::to_string(s), place, UiIcon::Star, layout_.starGold);
         Build::animator(star.gameObject(), "PopIn");

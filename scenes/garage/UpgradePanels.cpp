@@ -17,6 +17,7 @@ namespace palette = ui::palette;
 GameObject& GarageBuilder::buildUpgradePanel(int category, int model, const game::ModelOffer& offer) {
     auto& dim = Build::panel(*screen_, "Upgrades" + std::to_string(category) + "_" + std::to_string(model),
                              Place::fill(), {0, 0, 0, 0.5f}, 0.0f);
+    Build::element(dim.gameObject()).modal = true;
     const LayoutBox& box = layout_.upgradeCard;
     const int rows = static_cast<int>(offer.upgrades.size());
     // The card grows by a row's step for each row (an empty panel keeps the room of one for its note).
