@@ -1,12 +1,16 @@
 #include "game/levels/ArenaUnlockPanel.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
+#include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "game/garage/GarageCameraRig.h"
 #include "game/garage/GarageMenu.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -45,8 +49,30 @@ void ArenaUnlockPanel::showUnlockState() {
     if (unlockPanel) unlockPanel->setActive(false);
 }
 
+std::string ArenaUnlockPanel::refusalFor(int needed, int held) {
+    return fmt::format("Needs {} ★ — you have {}", needed, held);
+}
+
+void ArenaUnlockPanel::refuse() {
+    if (refusalText) refusalText->text = refusalFor(starsNeeded, totalStarsCount);
+    if (refusalAnimation) {
+        refusalAnimation->stop();
+        refusalAnimation->play(refusalClip);
+    }
+    if (engine().hasAudio()) {
+        const GarageSounds& sounds = engine().values().get<GarageSounds>();
+        if (engine().audio().sourceExists(sounds.source))
+            engine().audio().playOnce(sounds.source, refusalSound);
+    }
+}
+
 void ArenaUnlockPanel::unlockIfEarned() {
-    if (unlocked() || totalStarsCount < starsNeeded) return;
+    if (unlocked()) return;
+    if (totalStarsCount < starsNeeded) {
+        refuse();
+        return;
+    }
+    if (refusalText) refusalText->text.clear();
     engine().store().setInt(keys::numbered(keys::kUnlockArena, arena), 1);
     invoke("SetCameraAnimation", 0.1f);
     invoke("CloseUnlockPanelAnimation", 1.0f);
@@ -82,6 +108,8 @@ void ArenaUnlockPanel::remapReferences(const CloneMap& map) {
     map.remap(starsText);
     map.remap(camera);
     map.remap(garageMenu);
+    map.remap(refusalText);
+    map.remap(refusalAnimation);
 }
 
 }  // namespace gb::game

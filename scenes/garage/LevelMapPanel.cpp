@@ -145,7 +145,10 @@ void GarageBuilder::buildGate(GameObject& group, int arena, glm::vec2 at) {
                               Place::at(anchor::kCentre, at, {360, 640}), palette::kPanel, 30);
     card.borderColor = glm::vec4(glm::vec3(accent), 0.7f);
     card.borderWidth = 4;
-    Build::animator(card.gameObject()).addClip(unlockClip("Unlock"));
+    auto& cardAnimator = Build::animator(card.gameObject());
+    cardAnimator.addClip(unlockClip("Unlock"));
+    cardAnimator.addClip(shakeClip(unlock.refusalClip));
+    unlock.refusalAnimation = &cardAnimator;
     unlock.unlockPanel = &card.gameObject();
     label(card.gameObject(), "Next", Place::at(anchor::kTop, {0, -30}, {320, 50}, {0.5f, 1}), "NEXT", 36,
           true, palette::kTextDim);
@@ -154,8 +157,13 @@ void GarageBuilder::buildGate(GameObject& group, int arena, glm::vec2 at) {
     auto& name = label(card.gameObject(), "Name", Place::at(anchor::kTop, {0, -150}, {320, 60}, {0.5f, 1}),
                        content_.arenas[arena - 1].name, 34, false, palette::kText);
     name.wrap = true;
-    Build::icon(card.gameObject(), "Lock", Place::at(anchor::kCentre, {0, 20}, {130, 130}), UiIcon::Lock,
+    Build::icon(card.gameObject(), "Lock", Place::at(anchor::kCentre, {0, 50}, {100, 100}), UiIcon::Lock,
                 palette::kTextDim);
+    // Between the lock and the star count: what UNLOCK still needs, once it was pressed too early.
+    auto& refusal = label(card.gameObject(), "Refusal", Place::at(anchor::kCentre, {0, -30}, {330, 70}), "",
+                          30, true, palette::kButtonWarm);
+    refusal.wrap = true;
+    unlock.refusalText = &refusal;
     auto& stars = Build::group(card.gameObject(), "Stars", Place::at(anchor::kCentre, {0, -110}, {300, 80}));
     Build::icon(stars.gameObject(), "Star", Place::at(anchor::kLeft, {10, 0}, {70, 70}, {0, 0.5f}),
                 UiIcon::Star, layout_.starGold);
