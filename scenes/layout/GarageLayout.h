@@ -36,7 +36,7 @@ struct GarageLayout {
     LayoutBox partsPanel{ui::anchor::kRight, {-40, 20}, {700, 660}, ui::anchor::kRight};
     LayoutBox partsTitle{ui::anchor::kTop, {0, -18}, {640, 76}, ui::anchor::kTop, 44};
     /// The first of the category buttons; `step` goes to the next column and the next row.
-    LayoutBox partButton{ui::anchor::kCentre, {-165, 140}, {310, 124}, ui::anchor::kCentre, 46, {330, -140}};
+    LayoutBox partButton{ui::anchor::kCentre, {-165, 150}, {310, 120}, ui::anchor::kCentre, 46, {330, -136}};
     LayoutBox fightButton{ui::anchor::kBottomRight, {-40, 40}, {700, 170}, ui::anchor::kBottomRight, 72};
     LayoutBox homeButton{ui::anchor::kTopLeft, {40, -170}, {320, 110}, ui::anchor::kTopLeft, 46};
     LayoutBox leftArrow{ui::anchor::kLeft, {30, -40}, {130, 230}, ui::anchor::kLeft, 46};
