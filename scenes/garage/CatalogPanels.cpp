@@ -260,7 +260,7 @@ void GarageBuilder::buildCardButtons(GameObject& card, game::ShopItem& item, con
                 offer.crystals ? UiIcon::Crystal : UiIcon::Coin,
                 offer.crystals ? palette::kCrystal : palette::kCoin);
     item.priceText = &label(
-        price.gameObject(), "Text", Place::at(anchor::kLeft, {54, 0}, {100, 80}, {0, 0.5f}),
+        price.gameObject(), "Text", Place::at(anchor::kLeft, {54, 0}, {98, 80}, {0, 0.5f}),
         std::to_string(offer.price), layout_.cardButton.fontSize, true, palette::kText, TextAlign::Left);
 
     auto& owned = Build::group(card, "Owned", Place::fill());
