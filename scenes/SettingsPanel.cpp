@@ -107,7 +107,8 @@ ControlsCard ControlsCard::builtIn() {
              {"Zoom", "mouse wheel"},
              {"Back", "Escape · B or Back"},
              {"Full screen", "F11"},
-             {"Garage", "Enter go in, collect · Left / Right arenas · Escape back"}}};
+             {"Garage", "Enter go in, collect · Escape back"},
+             {"Level map", "Left / Right to the next arena"}}};
 }
 
 ControlsCard readControlsCard(const std::filesystem::path& file, Log& log) {

@@ -50,7 +50,7 @@ void ArenaUnlockPanel::showUnlockState() {
 }
 
 std::string ArenaUnlockPanel::refusalFor(int needed, int held) {
-    return fmt::format("Needs {} ★ — you have {}", needed, held);
+    return fmt::format("Needs {} ★\nyou have {}", needed, held);
 }
 
 void ArenaUnlockPanel::refuse() {

@@ -219,7 +219,7 @@ TEST(ArenaGateTest, UnlockWithTooFewStarsSaysWhyShakesAndSounds) {
     ASSERT_EQ(g.text("Gate2", "Refusal"), "");
     const int warningsBefore = g.audio.playCount("warning");
     g.tap(gate->findChild("Unlock"));
-    EXPECT_EQ(g.text("Gate2", "Refusal"), "Needs 15 ★ — you have 13");
+    EXPECT_EQ(g.text("Gate2", "Refusal"), "Needs 15 ★\nyou have 13");
     EXPECT_TRUE(gate->getComponent<ui::Animator>()->isPlaying("NotEnoughStars"));
     EXPECT_EQ(g.audio.playCount("warning"), warningsBefore + 1);
     EXPECT_EQ(g.store->getInt(keys::numbered(keys::kUnlockArena, 2)), 0);
@@ -230,8 +230,8 @@ TEST(ArenaGateTest, UnlockWithTooFewStarsSaysWhyShakesAndSounds) {
 }
 
 TEST(ArenaGateTest, TheRefusalNamesTheStarsNeededAndHeld) {
-    EXPECT_EQ(game::ArenaUnlockPanel::refusalFor(30, 12), "Needs 30 ★ — you have 12");
-    EXPECT_EQ(game::ArenaUnlockPanel::refusalFor(180, 0), "Needs 180 ★ — you have 0");
+    EXPECT_EQ(game::ArenaUnlockPanel::refusalFor(30, 12), "Needs 30 ★\nyou have 12");
+    EXPECT_EQ(game::ArenaUnlockPanel::refusalFor(180, 0), "Needs 180 ★\nyou have 0");
 }
 
 // --- The garage menu ------------------------------------------------------------------------------------

@@ -138,6 +138,16 @@ TEST_P(PanelLayoutTest, EveryGaragePanelKeepsItsButtonsApartAndItsWordsInSight) 
     expectNoFaults();
 }
 
+TEST_P(PanelLayoutTest, TheIntroAndItsSettingsKeepTheirButtonsApartAndTheirWordsInSight) {
+    g().engine.loadScene(game::scene::kIntro);
+    g().steps(30);
+    check("the intro");
+    g().tap(g().find("SettingsButton"));
+    g().steps(40);
+    check("the intro's settings panel");
+    expectNoFaults();
+}
+
 TEST_P(PanelLayoutTest, EveryResultPanelKeepsItsButtonsApartAndItsWordsInSight) {
     const std::pair<int, const char*> results[] = {{3, "victory"}, {2, "not finished"}, {0, "failed"}};
     for (const auto& [stars, name] : results) {
