@@ -3,7 +3,11 @@
 // picture per clip (time across, log frequency up), which shows at a glance whether a hit has its transient
 // and a chime its partials.
 //
-//   render_sounds [--content DIR] [--out DIR] [--spectrograms [--hop SAMPLES]] [--repeat N]
+//   render_sounds [--content DIR] [--out DIR] [--all] [--spectrograms [--hop SAMPLES]] [--repeat N]
+//
+// One line per clip (its rendering at pitch 1, take 0, full brightness); --all lists every rendering. At the
+// end, the loudness of each group of clips in the mix (LUFS-like loudness of the clip × its playback
+// volume), quietest and loudest member: hits on top, cues and the motor under them.
 //
 // --repeat renders the whole bank N times and reports the fastest, which is the start-up cost without the
 // first run's page faults.
@@ -62,12 +66,46 @@ bool writeSpectrogram(const std::filesystem::path& file, const std::vector<std::
     return stbi_write_png(file.string().c_str(), width, height, 3, rgb.data(), width * 3) != 0;
 }
 
+// The clip groups of the mix, by the names the game plays.
+struct Group {
+    const char* name;
+    std::vector<const char*> clips;
+};
+
+void printGroups(const gb::SoundBank& bank) {
+    const Group groups[] = {{"hits", {"hit_light", "hit_heavy", "punch"}},
+                            {"footsteps", {"footstep"}},
+                            {"shots", {"shot", "plasma"}},
+                            {"cues", {"star", "gong", "chest", "warning", "victory", "defeat", "coin"}},
+                            {"motor", {"motor_hum"}}};
+    std::printf("\n%-10s %8s %8s  %s\n", "group", "quietest", "loudest",
+                "LUFS-like in the mix (clip × gain)");
+    for (const Group& g : groups) {
+        float low = 1e9f, high = -1e9f;
+        std::string list;
+        for (const char* name : g.clips) {
+            const gb::AudioClip* clip = bank.find(name);
+            if (!clip || clip->variants.empty()) continue;
+            const auto& v = clip->variants[static_cast<std::size_t>(clip->pickVariant(1.0f, 0, 1.0f))];
+            const float lu = gb::ClipAnalysis::of(v.samples, clip->sampleRate).loudnessDb +
+                             20.0f * std::log10(std::max(clip->volume, 1e-6f));
+            low = std::min(low, lu);
+            high = std::max(high, lu);
+            char item[64];
+            std::snprintf(item, sizeof item, "%s%s %.1f", list.empty() ? "" : ", ", name, lu);
+            list += item;
+        }
+        if (low <= high) std::printf("%-10s %8.1f %8.1f  %s\n", g.name, low, high, list.c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path content = std::filesystem::path(GEARBRAWL_CONTENT_DIR) / "sounds";
     std::filesystem::path out = std::filesystem::temp_directory_path() / "gearbrawl-sounds";
     bool spectrograms = false;
+    bool all = false;
     int repeat = 1;
     int hop = 256;
     for (int i = 1; i < argc; ++i) {
@@ -82,10 +120,13 @@ int main(int argc, char** argv) {
             hop = std::max(16, std::atoi(argv[++i]));
         } else if (arg == "--spectrograms") {
             spectrograms = true;
+        } else if (arg == "--all") {
+            all = true;
         } else {
-            std::fprintf(stderr,
-                         "usage: render_sounds [--content DIR] [--out DIR] [--spectrograms [--hop SAMPLES]] "
-                         "[--repeat N]\n");
+            std::fprintf(
+                stderr,
+                "usage: render_sounds [--content DIR] [--out DIR] [--all] [--spectrograms [--hop SAMPLES]] "
+                "[--repeat N]\n");
             return 2;
         }
     }
@@ -100,28 +141,40 @@ int main(int argc, char** argv) {
             ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
 
-    std::printf("%-12s %5s %6s %7s %7s %7s %8s %7s %4s %7s %7s %6s  %s\n", "clip", "pitch", "sec", "peakdB",
-                "rmsdB", "loud50", "in mix", "atk_ms", "clip", "seam", "maxstep", "cntrHz",
-                "power <250 / <2k / <6k / >6k");
+    std::printf("%-12s %5s %4s %4s %6s %7s %7s %7s %8s %7s %4s %7s %7s %7s %6s  %s\n", "clip", "pitch",
+                "take", "brt", "sec", "peakdB", "LUFS", "loud50", "inmixLU", "atk_ms", "clip", "mean", "seam",
+                "maxstep", "cntrHz", "power <80 / 150-2k | <250 / <2k / <6k / >6k");
     for (const gb::AudioClip& clip : bank.clips()) {
-        for (const gb::ClipVariant& v : clip.variants) {
+        const int main = clip.pickVariant(1.0f, 0, 1.0f);
+        for (std::size_t i = 0; i < clip.variants.size(); ++i) {
+            const gb::ClipVariant& v = clip.variants[i];
+            if (!all && static_cast<int>(i) != main) continue;
             const gb::ClipAnalysis a = gb::ClipAnalysis::of(v.samples, clip.sampleRate);
-            // "in mix" is the loudest 50 ms after the clip's own playback volume: hits should top this
-            // column.
-            const float inMix = a.loudestDb + 20.0f * std::log10(std::max(clip.volume, 1e-6f));
+            // "inmixLU" is the clip's loudness after its own playback volume: hits should top this column.
+            const float inMix = a.loudnessDb + 20.0f * std::log10(std::max(clip.volume, 1e-6f));
             std::printf(
-                "%-12s %5.2f %6.3f %7.2f %7.2f %7.2f %8.2f %7.1f %4d %7.4f %7.4f %6.0f  %3.0f%% %3.0f%% "
-                "%3.0f%% %3.0f%%\n",
-                clip.name.c_str(), v.pitch, a.seconds, a.peakDb, a.rmsDb, a.loudestDb, inMix,
-                a.attackSeconds * 1000, a.clippedSamples, a.seamStep, a.largestStep, a.centroidHz,
-                a.bands[0] * 100, a.bands[1] * 100, a.bands[2] * 100, a.bands[3] * 100);
-            char suffix[32] = "";
+                "%-12s %5.2f %4d %4.2f %6.3f %7.2f %7.2f %7.2f %8.2f %7.1f %4d %7.4f %7.4f %7.4f %6.0f  "
+                "%3.0f%% "
+                "%3.0f%% | %3.0f%% %3.0f%% %3.0f%% %3.0f%%\n",
+                clip.name.c_str(), v.pitch, v.take, v.brightness, a.seconds, a.peakDb, a.loudnessDb,
+                a.loudestDb, inMix, a.attackSeconds * 1000, a.clippedSamples, a.mean, a.seamStep,
+                a.largestStep, a.centroidHz, a.share(0, 80) * 100, a.share(150, 2000) * 100, a.bands[0] * 100,
+                a.bands[1] * 100, a.bands[2] * 100, a.bands[3] * 100);
+            std::string base = clip.name;
+            char suffix[48] = "";
             if (v.pitch != 1.0f) std::snprintf(suffix, sizeof suffix, "@%.2f", v.pitch);
-            const std::string base = clip.name + suffix;
+            base += suffix;
+            if (v.take != 0) base += "-take" + std::to_string(v.take);
+            if (v.brightness != 1.0f) {
+                std::snprintf(suffix, sizeof suffix, "-bright%.2f", v.brightness);
+                base += suffix;
+            }
             gb::writeWav(out / (base + ".wav"), v.samples, clip.sampleRate);
-            if (spectrograms && v.pitch == 1.0f) writeSpectrogram(out / (base + ".png"), v.samples, hop);
+            if (spectrograms && static_cast<int>(i) == main)
+                writeSpectrogram(out / (base + ".png"), v.samples, hop);
         }
     }
+    printGroups(bank);
     for (const std::string& e : bank.errors()) std::printf("error: %s\n", e.c_str());
     std::printf("rendered %zu clips in %.1f ms into %s\n", bank.clips().size(), ms, out.string().c_str());
     return bank.errors().empty() ? 0 : 1;

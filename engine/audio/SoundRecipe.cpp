@@ -160,12 +160,34 @@ SoundLayer layer(const ContentReader& j) {
     return l;
 }
 
+// Takes and brightness factors, and the bound on how many renderings they make with the pitches.
+void readRenderings(const ContentReader& j, SoundRecipe& r) {
+    r.takes = j.integerOr("takes", 1, 1, 8);
+    if (j.has("brightness")) {
+        const ContentReader b = j.child("brightness");
+        if (!b.isArray() || b.size() == 0 || b.size() > 4) {
+            j.fault("brightness", fmt::format("must be a list of 1 to 4 factors in 0.2 … 1, not {}",
+                                              ContentReader::shown(b.json())));
+        } else {
+            r.brightness.clear();
+            for (std::size_t i = 0; i < b.size(); ++i)
+                r.brightness.push_back(number(b.at(i), "", 0.2f, 1.0f));
+            std::sort(r.brightness.begin(), r.brightness.end());
+        }
+    }
+    const std::size_t renderings =
+        r.pitchVariants.size() * static_cast<std::size_t>(r.takes) * r.brightness.size();
+    if (renderings > kMaxRenderings)
+        j.fault("takes", fmt::format("pitches × takes × brightness factors make {} renderings; at most {}",
+                                     renderings, kMaxRenderings));
+}
+
 SoundRecipe recipe(const ContentReader& j, const std::string& name) {
     SoundRecipe r;
     r.name = name;
     if (!j.expectObject()) return r;
     j.onlyFields({"about", "duration", "loop", "gain", "peakDb", "seed", "crossfade", "pitchVariants",
-                  "layers", "lowpass", "highpass", "drive"});
+                  "takes", "brightness", "layers", "lowpass", "highpass", "drive"});
     const std::size_t beforeDuration = j.faultCount();
     r.duration = number(j, "duration", 0.01f, 10.0f);
     const bool durationRead = j.faultCount() == beforeDuration;
@@ -195,6 +217,7 @@ SoundRecipe recipe(const ContentReader& j, const std::string& name) {
                 r.pitchVariants.push_back(number(pv.at(i), "", 0.25f, 4.0f));
         }
     }
+    readRenderings(j, r);
     const ContentReader layers = j.child("layers");
     if (layers.present() && (!layers.isArray() || layers.size() == 0 || layers.size() > 32)) {
         j.fault("layers",

@@ -91,11 +91,21 @@ struct SoundRecipe {
     /// A loop crossfades its last `crossfade` seconds into its start, so it wraps without a click.
     float crossfade = 0.05f;
     std::vector<float> pitchVariants{1.0f};
+    /// Renderings at each pitch with noise of their own (seed + take): the same hit twice is not the same
+    /// samples twice.
+    int takes = 1;
+    /// Brightness factors to render at each pitch and take: 1 is the sound as written, lower is duller (a
+    /// softer blow). Sorted, in 0.2 … 1.
+    std::vector<float> brightness{1.0f};
     std::vector<SoundLayer> layers;
     std::optional<FilterSpec> lowpass;
     std::optional<FilterSpec> highpass;
     float drive = 0.0f;
 };
+
+/// Most renderings one recipe may ask for (pitches × takes × brightness factors): enough for every hit to
+/// differ, few enough that the bank renders at start-up in well under a second.
+constexpr std::size_t kMaxRenderings = 48;
 
 /// Reads a recipe from JSON text, checking every field. Every fault is added to `faults` as a message that
 /// names `source` (the file) and the field, e.g. "hit.json: field 'layers[1].envelope.decay': -1 is outside

@@ -15,6 +15,9 @@ constexpr float kInaudible = 1e-4f;
 // Filter coefficients follow a sweeping cutoff in steps of this many samples; exp() per sample is the
 // single most expensive thing otherwise.
 constexpr int kControlStep = 16;
+// How far the layers of a take other than the first may be shifted in time and level.
+constexpr float kTakeShiftSeconds = 0.003f;
+constexpr float kTakeGainDb = 1.5f;
 
 // xorshift32: tiny, fast and the same everywhere, which is all a noise source for sound needs.
 struct Noise {
@@ -180,7 +183,7 @@ Control controlAt(const SoundLayer& layer, float t, float pitch) {
 
 }  // namespace
 
-void SoundSynth::renderLayer(const SoundRecipe& recipe, const SoundLayer& layer, int layerIndex, float pitch,
+void SoundSynth::renderLayer(const SoundLayer& layer, std::uint32_t seed, int layerIndex, float pitch,
                              std::vector<float>& mix) const {
     const SineTable& sine = sineTable();
     const float sr = static_cast<float>(sampleRate_);
@@ -191,6 +194,9 @@ void SoundSynth::renderLayer(const SoundRecipe& recipe, const SoundLayer& layer,
     const bool hasFm = layer.fm.has_value();
     const float fmRatio = hasFm ? layer.fm->ratio : 0.0f;
     const bool whiteNoise = wave == Wave::Noise && layer.freq.from <= 0.0f && layer.freq.to <= 0.0f;
+    // A pulse spends `duty` of its cycle up: its mean, 2·duty − 1, is taken off so that a narrow pulse
+    // carries no offset (headroom lost, and a thump when it starts or stops).
+    const float squareOffset = 2.0f * duty - 1.0f;
 
     for (int r = 0; r < layer.repeat.count; ++r) {
         const float noteStart = layer.start + static_cast<float>(r) * layer.repeat.interval;
@@ -198,7 +204,7 @@ void SoundSynth::renderLayer(const SoundRecipe& recipe, const SoundLayer& layer,
         if (first >= mix.size()) break;
         const float notePitch = pitch * std::pow(layer.repeat.pitchStep, static_cast<float>(r));
         const float noteGain = layer.gain * std::pow(layer.repeat.gainStep, static_cast<float>(r));
-        Noise noise(recipe.seed * 2654435761u + static_cast<std::uint32_t>(layerIndex) * 40503u +
+        Noise noise(seed * 2654435761u + static_cast<std::uint32_t>(layerIndex) * 40503u +
                     static_cast<std::uint32_t>(r) * 977u + 1u);
         OnePole low, high;
         if (layer.lowpass) low.poles = layer.lowpass->poles;
@@ -268,8 +274,8 @@ void SoundSynth::renderLayer(const SoundRecipe& recipe, const SoundLayer& layer,
                             const float p = phases[k];
                             float q = p - duty + 1.0f;
                             q -= std::floor(q);
-                            buf[k] =
-                                (p < duty ? 1.0f : -1.0f) + polyBlep(p, steps[k]) - polyBlep(q, steps[k]);
+                            buf[k] = (p < duty ? 1.0f : -1.0f) + polyBlep(p, steps[k]) -
+                                     polyBlep(q, steps[k]) - squareOffset;
                         }
                         break;
                     case Wave::Saw:
@@ -300,17 +306,36 @@ void SoundSynth::renderLayer(const SoundRecipe& recipe, const SoundLayer& layer,
     }
 }
 
-std::vector<std::int16_t> SoundSynth::render(const SoundRecipe& recipe, float pitch) const {
+float SoundSynth::brightnessCutoff(float brightness) {
+    if (!(brightness < 1.0f)) return 0.0f;
+    const float b = std::max(brightness, 0.05f);
+    return 2000.0f * b / (1.0f - b);
+}
+
+std::vector<std::int16_t> SoundSynth::render(const SoundRecipe& recipe, float pitch, int take,
+                                             float brightness) const {
     const float sr = static_cast<float>(sampleRate_);
     const std::size_t length = lengthOf(recipe);
     const std::size_t fade =
         recipe.loop ? std::min(length / 2, static_cast<std::size_t>(std::lround(recipe.crossfade * sr))) : 0;
     std::vector<float> mix(length + fade, 0.0f);
 
+    // A take other than the first is struck a little differently, as a second recording would be: each
+    // layer a fraction of a millisecond to 3 ms later and up to 1.5 dB louder or softer, from the take's
+    // seed.
+    const std::uint32_t seed = recipe.seed + static_cast<std::uint32_t>(take);
+    Noise feel(seed * 2246822519u + 7u);
     for (std::size_t l = 0; l < recipe.layers.size(); ++l) {
-        renderLayer(recipe, recipe.layers[l], static_cast<int>(l), pitch, mix);
+        SoundLayer layer = recipe.layers[l];
+        if (take != 0) {
+            layer.start += kTakeShiftSeconds * 0.5f * (feel.next() + 1.0f);
+            layer.gain *= std::pow(10.0f, kTakeGainDb * feel.next() / 20.0f);
+        }
+        renderLayer(layer, seed, static_cast<int>(l), pitch, mix);
     }
     if (recipe.lowpass) filterBuffer(mix, *recipe.lowpass, false, pitch, sr);
+    if (const float cutoff = brightnessCutoff(brightness); cutoff > 0.0f)
+        filterBuffer(mix, FilterSpec{Sweep{cutoff, cutoff, 0.0f, true}, 2}, false, 1.0f, sr);
     if (recipe.highpass) filterBuffer(mix, *recipe.highpass, true, pitch, sr);
     if (recipe.drive > 0.0f) {
         // The master drive acts on the mix relative to its own peak, so it shapes the sound whatever the
@@ -325,12 +350,19 @@ std::vector<std::int16_t> SoundSynth::render(const SoundRecipe& recipe, float pi
 
     if (recipe.loop) {
         // The tail past the loop's length is faded into its head, so the last sample runs on into the first.
+        // The gains sum to one: a loop is periodic material, and where head and tail agree (a length of
+        // whole cycles) the crossfade leaves it exactly as it was; equal-power gains would swell it by 3 dB
+        // there, and cancel it where they disagree.
         for (std::size_t i = 0; i < fade; ++i) {
             const float w = (static_cast<float>(i) + 0.5f) / static_cast<float>(fade);
-            mix[i] = mix[i] * std::sin(0.5f * 3.14159265f * w) +
-                     mix[length + i] * std::cos(0.5f * 3.14159265f * w);
+            mix[i] = mix[i] * w + mix[length + i] * (1.0f - w);
         }
         mix.resize(length);
+        // Whatever offset is left (an asymmetric drive, a filtered pulse) plays for as long as the loop does.
+        double sum = 0.0;
+        for (float s : mix) sum += s;
+        const auto mean = static_cast<float>(sum / static_cast<double>(length));
+        for (float& s : mix) s -= mean;
     } else {
         // A short fade at the end: a sound cut mid-wave clicks.
         const std::size_t tail = std::min(length, static_cast<std::size_t>(0.005f * sr));
@@ -367,7 +399,20 @@ AudioClip clipShape(const SoundRecipe& recipe, int sampleRate) {
     std::vector<float> pitches = recipe.pitchVariants;
     if (pitches.empty()) pitches.push_back(1.0f);
     std::sort(pitches.begin(), pitches.end());
-    for (float p : pitches) clip.variants.push_back(ClipVariant{p, {}});
+    std::vector<float> brightness = recipe.brightness;
+    if (brightness.empty()) brightness.push_back(1.0f);
+    std::sort(brightness.begin(), brightness.end());
+    for (int take = 0; take < std::max(1, recipe.takes); ++take) {
+        for (float p : pitches) {
+            for (float b : brightness) {
+                ClipVariant v;
+                v.pitch = p;
+                v.take = take;
+                v.brightness = b;
+                clip.variants.push_back(std::move(v));
+            }
+        }
+    }
     return clip;
 }
 
@@ -375,7 +420,7 @@ AudioClip clipShape(const SoundRecipe& recipe, int sampleRate) {
 
 AudioClip SoundSynth::renderClip(const SoundRecipe& recipe) const {
     AudioClip clip = clipShape(recipe, sampleRate_);
-    for (ClipVariant& v : clip.variants) v.samples = render(recipe, v.pitch);
+    for (ClipVariant& v : clip.variants) v.samples = render(recipe, v.pitch, v.take, v.brightness);
     return clip;
 }
 

@@ -79,6 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "field 'pitchVariants[1]'"},
         BadRecipe{"loop crossfade longer than half", goodRecipe("", R"("loop": true, "crossfade": 0.15, )"),
                   "field 'crossfade'"},
+        BadRecipe{"no takes", goodRecipe("", R"("takes": 0, )"), "field 'takes'"},
+        BadRecipe{"takes as a fraction", goodRecipe("", R"("takes": 2.5, )"), "field 'takes'"},
+        BadRecipe{"empty brightness list", goodRecipe("", R"("brightness": [], )"), "field 'brightness'"},
+        BadRecipe{"brightness above one", goodRecipe("", R"("brightness": [0.6, 1.5], )"),
+                  "field 'brightness[1]'"},
+        BadRecipe{
+            "renderings past the bound",
+            goodRecipe("", R"("pitchVariants": [0.9, 1, 1.1, 1.2], "takes": 8, "brightness": [0.5, 1], )"),
+            "field 'takes': pitches × takes × brightness factors make 64 renderings"},
         BadRecipe{
             "second layer broken",
             R"({"duration": 0.2, "layers": [{"wave": "sine", "freq": 440}, {"wave": "noise", "gain": -2}]})",
@@ -92,6 +101,19 @@ TEST(SoundRecipe, GoodRecipeParses) {
     EXPECT_EQ(recipe->name, "thing");
     ASSERT_EQ(recipe->layers.size(), 1u);
     EXPECT_EQ(recipe->layers[0].wave, Wave::Sine);
+}
+
+TEST(SoundRecipe, TakesAndBrightnessAreReadAndTheFactorsSorted) {
+    std::vector<std::string> faults;
+    auto recipe = parseSoundRecipeText(goodRecipe("", R"("takes": 3, "brightness": [1, 0.6], )"), "thing",
+                                       "thing.json", faults);
+    ASSERT_TRUE(recipe.has_value()) << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(recipe->takes, 3);
+    EXPECT_EQ(recipe->brightness, (std::vector<float>{0.6f, 1.0f}));
+    auto plain = parseSoundRecipeText(goodRecipe(), "thing", "thing.json", faults);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->takes, 1);
+    EXPECT_EQ(plain->brightness, std::vector<float>{1.0f});
 }
 
 TEST(SoundRecipe, NoiseNeedsNoFrequency) {
