@@ -38,6 +38,8 @@ struct Place {
 namespace palette {
 inline constexpr glm::vec4 kPanel{0.09f, 0.11f, 0.16f, 0.88f};
 inline constexpr glm::vec4 kPanelLight{0.18f, 0.21f, 0.28f, 0.92f};
+/// The card of a box that opens over other panels: solid, so nothing behind shows through its words.
+inline constexpr glm::vec4 kPanelSolid{0.09f, 0.11f, 0.16f, 1.0f};
 inline constexpr glm::vec4 kButton{0.16f, 0.52f, 0.93f, 1.0f};
 inline constexpr glm::vec4 kButtonWarm{0.98f, 0.58f, 0.14f, 1.0f};
 inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};

@@ -148,6 +148,15 @@ void CatalogPanel::hideOtherModels() {
         if (k >= 0 && k < static_cast<int>(list->size()) && (*list)[k]) (*list)[k]->setActive(true);
 }
 
+std::vector<GameObject*> CatalogPanel::previews() {
+    std::vector<GameObject*> all;
+    for (const auto& lists : {solidLists(), transparentLists()})
+        for (const auto* list : lists)
+            for (GameObject* model : *list)
+                if (model) all.push_back(model);
+    return all;
+}
+
 const OperationTable* CatalogPanel::operations() const {
     static const OperationTable table =
         OperationTable()

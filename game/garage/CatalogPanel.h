@@ -75,6 +75,9 @@ public:
     /// The solid and the transparent preview lists of the panel, each indexed by model number.
     virtual std::vector<std::vector<GameObject*>*> solidLists() = 0;
     virtual std::vector<std::vector<GameObject*>*> transparentLists() = 0;
+    /// Every preview object the panel may show, solid and transparent (the garage camera frames the shown
+    /// ones).
+    virtual std::vector<GameObject*> previews();
 
     /// First visible card of a scrolling row of `models` cards with the highlight on `k`.
     static int firstVisible(int k, int models);

@@ -26,6 +26,7 @@ public:
     void hideOtherModels() override {}
     std::vector<std::vector<GameObject*>*> solidLists() override { return {}; }
     std::vector<std::vector<GameObject*>*> transparentLists() override { return {}; }
+    std::vector<GameObject*> previews() override { return {shield, shieldTransparent}; }
     const OperationTable* operations() const override;
     void remapReferences(const CloneMap& map) override;
 

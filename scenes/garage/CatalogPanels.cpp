@@ -1,4 +1,5 @@
 #include "engine/core/Scene.h"
+#include "engine/ui/Screen.h"
 #include "game/garage/ArmsCatalog.h"
 #include "game/garage/ArmsShopItem.h"
 #include "game/garage/BatteryCatalog.h"
@@ -6,6 +7,7 @@
 #include "game/garage/BodyCatalog.h"
 #include "game/garage/BodyShopItem.h"
 #include "game/garage/Economy.h"
+#include "game/garage/GarageCameraRig.h"
 #include "game/garage/GarageMenu.h"
 #include "game/garage/HandWeaponCatalog.h"
 #include "game/garage/HandWeaponShopItem.h"
@@ -117,6 +119,20 @@ void GarageBuilder::bindCategoryButtons() {
     menu_->shoulderWeaponCatalog = &catalogs_[5]->gameObject();
     menu_->batteryCatalog = &catalogs_[6]->gameObject();
     menu_->shieldCatalog = &catalogs_[7]->gameObject();
+
+    // Each close-up frames the part of the catalog that is open, between the top bar and the panel.
+    rig_->screen = screen_->getComponent<ui::Screen>();
+    if (GameObject* bar = screen_->findChild("TopBar")) rig_->topBar = bar->getComponent<ui::Element>();
+    const std::pair<const char*, std::vector<int>> framed[] = {
+        {"Head", {0}},           {"Body", {1, 2}}, {"Legs", {3}},  {"Weapon", {4}},
+        {"ShoulderWeapon", {5}}, {"Battary", {6}}, {"Shield", {7}}};
+    for (auto& view : rig_->views)
+        for (const auto& [name, categories] : framed)
+            if (view.name == name) {
+                for (int c : categories) view.frames.push_back(catalogs_[c]);
+                // The gear is shown on the robot that wears it, head and all.
+                if (categories.front() >= 4) view.alsoFrame.push_back(&pivot("head"));
+            }
 }
 
 template <class Panel>
