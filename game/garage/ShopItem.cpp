@@ -76,13 +76,16 @@ void ShopItem::refresh() {
         show(lockImage, true);
         const WalletTotals& wallet = engine().values().get<WalletTotals>();
         const bool canPay = (isCrystal ? wallet.crystalsCount : wallet.coinsCount) >= price;
+        // The button's colour says whether the price can be paid; the price stays readable on both. The
+        // buttons are solid, so the card behind never darkens them under the price, and a crystal price that
+        // cannot be paid is light on deep blue rather than red on blue.
         glm::vec4 text, button;
         if (isCrystal) {
-            text = canPay ? rgba(31, 35, 77, 255) : rgba(154, 29, 24, 255);
-            button = canPay ? rgba(92, 118, 255, 192) : rgba(55, 80, 212, 192);
+            text = canPay ? rgba(31, 35, 77, 255) : rgba(255, 215, 210, 255);
+            button = canPay ? rgba(140, 165, 255, 255) : rgba(55, 80, 212, 255);
         } else {
-            text = canPay ? rgba(9, 112, 0, 255) : rgba(112, 18, 0, 255);
-            button = canPay ? rgba(104, 255, 106, 192) : rgba(255, 122, 102, 192);
+            text = canPay ? rgba(5, 80, 0, 255) : rgba(90, 10, 0, 255);
+            button = canPay ? rgba(104, 255, 106, 255) : rgba(255, 122, 102, 255);
         }
         if (priceText) priceText->color = text;
         if (priceButtonImage) priceButtonImage->color = button;

@@ -87,14 +87,15 @@ void UpgradeRow::updateTexts() {
 
 void UpgradeRow::updateBuyButton() {
     const int coins = engine().values().get<WalletTotals>().coinsCount;
+    // The same solid, readable colours as a card's price.
     if (coins < futurePrice) {
-        if (priceText) priceText->color = glm::vec4(128, 0, 0, 255) / 255.0f;
-        if (buyImage) buyImage->color = glm::vec4(255, 122, 102, 192) / 255.0f;
+        if (priceText) priceText->color = glm::vec4(90, 10, 0, 255) / 255.0f;
+        if (buyImage) buyImage->color = glm::vec4(255, 122, 102, 255) / 255.0f;
         return;
     }
     if (buyButton) buyButton->setInteractable(true);
-    if (priceText) priceText->color = glm::vec4(9, 112, 0, 255) / 255.0f;
-    if (buyImage) buyImage->color = glm::vec4(104, 255, 106, 192) / 255.0f;
+    if (priceText) priceText->color = glm::vec4(5, 80, 0, 255) / 255.0f;
+    if (buyImage) buyImage->color = glm::vec4(104, 255, 106, 255) / 255.0f;
 }
 
 void UpgradeRow::buy() {

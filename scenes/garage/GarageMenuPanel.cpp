@@ -120,7 +120,7 @@ void GarageBuilder::buildFightAndHomeButtons() {
 void GarageBuilder::buildRewardPanel() {
     auto& dim = Build::panel(*screen_, "NotEnoughPanel", Place::fill(), {0, 0, 0, 0.55f}, 0.0f);
     Build::element(dim.gameObject()).modal = true;
-    auto& card = Build::panel(dim.gameObject(), "Card", layout_.notEnoughCard.place());
+    auto& card = Build::panel(dim.gameObject(), "Card", layout_.notEnoughCard.place(), palette::kPanelSolid);
     Build::animator(card.gameObject(), "Open");
     label(card.gameObject(), "Title", Place::at(anchor::kTop, {0, -50}, {860, 90}, {0.5f, 1}), "NOT ENOUGH",
           layout_.notEnoughCard.fontSize, true, palette::kButtonWarm);

@@ -49,9 +49,12 @@ void GarageBuilder::buildArenaPlace(GameObject& strip, int place, float spacing)
                         "ARENA " + std::to_string(arena) + " - " + setup.name, layout_.arenaBanner.fontSize,
                         true, accent);
     title.outlineWidth = 2;
-    label(group.gameObject(), "Levels", layout_.arenaLevels.place(),
-          "Levels " + std::to_string(first) + " - " + std::to_string(last), layout_.arenaLevels.fontSize,
-          false, palette::kTextDim);
+    // It stands over the arena's picture, which can be as light as the words: an outline keeps it read.
+    auto& levels = label(group.gameObject(), "Levels", layout_.arenaLevels.place(),
+                         "Levels " + std::to_string(first) + " - " + std::to_string(last),
+                         layout_.arenaLevels.fontSize, true, palette::kText);
+    levels.outlineWidth = 3;
+    levels.outlineColor = {0.0f, 0.0f, 0.0f, 0.9f};
 
     const bool gate = arena < 5;
     const int columns = arena == 1 ? 5 : arena == 2 ? 6 : arena == 5 ? 9 : 7;

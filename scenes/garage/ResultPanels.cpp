@@ -24,7 +24,7 @@ void GarageBuilder::buildResultPanels() {
     for (const Kind& k : kinds) {
         auto& dim = Build::panel(*screen_, k.name, Place::fill(), {0, 0, 0, 0.55f}, 0.0f);
         Build::element(dim.gameObject()).modal = true;
-        auto& card = Build::panel(dim.gameObject(), "Card", layout_.resultCard.place());
+        auto& card = Build::panel(dim.gameObject(), "Card", layout_.resultCard.place(), palette::kPanelSolid);
         Build::animator(card.gameObject(), "Open");
         auto& title =
             label(card.gameObject(), "Title", Place::at(anchor::kTop, {0, -40}, {960, 100}, {0.5f, 1}),

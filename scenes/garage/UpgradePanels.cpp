@@ -23,7 +23,8 @@ GameObject& GarageBuilder::buildUpgradePanel(int category, int model, const game
     // The card grows by a row's step for each row (an empty panel keeps the room of one for its note).
     const float height = box.size.y - std::max(1, rows) * layout_.upgradeRow.step.y;
     auto& card = Build::panel(dim.gameObject(), "Card",
-                              Place::at(box.anchor, box.position, {box.size.x, height}, box.pivot));
+                              Place::at(box.anchor, box.position, {box.size.x, height}, box.pivot),
+                              palette::kPanelSolid);
     Build::animator(card.gameObject(), "Open");
     label(card.gameObject(), "Title", Place::at(anchor::kTop, {0, -36}, {1100, 80}, {0.5f, 1}),
           modelName(category, model) + " - UPGRADES", box.fontSize, true);

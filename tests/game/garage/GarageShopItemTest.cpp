@@ -10,6 +10,7 @@
 #include "game/garage/ShieldCatalog.h"
 #include "game/garage/ShieldShopItem.h"
 #include "tests/game/garage/GarageTestScene.h"
+#include "tests/support/TextContrast.h"
 
 #include <gtest/gtest.h>
 
@@ -117,10 +118,10 @@ TEST(GarageShopItemTest, ThePriceIsTintedByWhetherTheWalletCanPay) {
         glm::vec4 text, button;
     };
     const auto c = [](int r, int g, int b, int a) { return glm::vec4(r, g, b, a) / 255.0f; };
-    const Case cases[] = {{true, 9, c(154, 29, 24, 255), c(55, 80, 212, 192)},
-                          {true, 10, c(31, 35, 77, 255), c(92, 118, 255, 192)},
-                          {false, 9, c(112, 18, 0, 255), c(255, 122, 102, 192)},
-                          {false, 10, c(9, 112, 0, 255), c(104, 255, 106, 192)}};
+    const Case cases[] = {{true, 9, c(255, 215, 210, 255), c(55, 80, 212, 255)},
+                          {true, 10, c(31, 35, 77, 255), c(140, 165, 255, 255)},
+                          {false, 9, c(90, 10, 0, 255), c(255, 122, 102, 255)},
+                          {false, 10, c(5, 80, 0, 255), c(104, 255, 106, 255)}};
     for (const Case& k : cases) {
         GarageTestScene h;
         (k.crystal ? h.wallet().crystalsCount : h.wallet().coinsCount) = k.money;
@@ -131,6 +132,11 @@ TEST(GarageShopItemTest, ThePriceIsTintedByWhetherTheWalletCanPay) {
         });
         EXPECT_EQ(item->priceText->color, k.text) << k.crystal << " " << k.money;
         EXPECT_EQ(item->priceButtonImage->color, k.button) << k.crystal << " " << k.money;
+        // Either way the price reads on its button.
+        EXPECT_GE(gb::test::contrastRatio(glm::dvec3(item->priceText->color),
+                                          glm::dvec3(item->priceButtonImage->color)),
+                  4.5)
+            << k.crystal << " " << k.money;
         // Made interactable when it can pay, never made non-interactable.
         EXPECT_EQ(item->buyButton->interactable, k.money >= 10);
         EXPECT_EQ(item->priceText->text, "10");

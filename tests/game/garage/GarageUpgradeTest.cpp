@@ -122,15 +122,15 @@ TEST(GarageUpgradeTest, OneCoinShortOpensTheRewardPanelAndKeepsTheLevel) {
     h.wallet().coinsCount = 149;
     h.make(7, 1.5f, 150, 1.5f);
     h.openPanel();
-    EXPECT_EQ(h.row->priceText->color, glm::vec4(128, 0, 0, 255) / 255.0f);
-    EXPECT_EQ(h.row->buyImage->color, glm::vec4(255, 122, 102, 192) / 255.0f);
+    EXPECT_EQ(h.row->priceText->color, glm::vec4(90, 10, 0, 255) / 255.0f);
+    EXPECT_EQ(h.row->buyImage->color, glm::vec4(255, 122, 102, 255) / 255.0f);
     h.row->buy();
     EXPECT_TRUE(h.reward->activeSelf());
     EXPECT_EQ(h.keys().getInt("HeadHealthType3"), 1);
     EXPECT_EQ(h.wallet().coinsCount, 149);
     h.wallet().coinsCount = 150;
     h.row->updateBuyButton();
-    EXPECT_EQ(h.row->priceText->color, glm::vec4(9, 112, 0, 255) / 255.0f);
+    EXPECT_EQ(h.row->priceText->color, glm::vec4(5, 80, 0, 255) / 255.0f);
 }
 
 TEST(GarageUpgradeTest, AStoredLevelIsShownWhenThePanelOpens) {
