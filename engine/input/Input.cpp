@@ -27,12 +27,14 @@ void Input::beginFrame() {
 void Input::keyEvent(Key key, bool down) {
     const int i = idx(key);
     if (i >= kKeys) return;
+    lastDevice_ = InputDevice::KeyboardMouse;
     if (down && !held_[i]) pressed_[i] = true;
     if (!down && held_[i]) released_[i] = true;
     held_[i] = down;
 }
 
 void Input::mouseMove(glm::vec2 p) {
+    if (p != mouse_) lastDevice_ = InputDevice::KeyboardMouse;
     mouseDelta_ += p - mouse_;
     mouse_ = p;
     if (mouseHeld_[static_cast<int>(MouseButton::Left)]) {
@@ -47,6 +49,7 @@ void Input::mouseMove(glm::vec2 p) {
 void Input::mouseButton(MouseButton button, bool down) {
     const int i = static_cast<int>(button);
     if (i >= kMouseButtons) return;
+    lastDevice_ = InputDevice::KeyboardMouse;
     const bool was = mouseHeld_[i];
     if (down && !was) mousePressed_[i] = true;
     if (!down && was) mouseReleased_[i] = true;
@@ -55,10 +58,12 @@ void Input::mouseButton(MouseButton button, bool down) {
 }
 
 void Input::mouseWheel(float steps) {
+    lastDevice_ = InputDevice::KeyboardMouse;
     wheel_ += steps;
 }
 
 void Input::touchEvent(std::int64_t id, glm::vec2 p, bool down, bool up) {
+    if (id != kMouseTouchId) lastDevice_ = InputDevice::Touch;
     auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
     if (down || it == touches_.end()) {
         if (it == touches_.end()) {
@@ -79,17 +84,22 @@ void Input::touchEvent(std::int64_t id, glm::vec2 p, bool down, bool up) {
 void Input::padButton(PadButton button, bool down) {
     const int i = static_cast<int>(button);
     if (i >= kPadButtons) return;
+    lastDevice_ = InputDevice::Gamepad;
     if (down && !padHeld_[i]) padPressed_[i] = true;
     if (!down && padHeld_[i]) padReleased_[i] = true;
     padHeld_[i] = down;
 }
 
 void Input::padStick(glm::vec2 value) {
+    // Only a push counts: a stick at rest (inside its dead zone) says nothing of what the player uses.
+    if (value != glm::vec2(0)) lastDevice_ = InputDevice::Gamepad;
     stick_ = glm::clamp(value, glm::vec2(-1), glm::vec2(1));
 }
 
 void Input::releaseAll() {
     ++releaseCount_;
+    // Letting go on focus loss is no use of the keyboard.
+    const InputDevice device = lastDevice_;
     for (int i = 0; i < kKeys; ++i)
         if (held_[i]) keyEvent(static_cast<Key>(i), false);
     for (int i = 0; i < kMouseButtons; ++i)
@@ -101,6 +111,7 @@ void Input::releaseAll() {
         t.phase = Touch::Phase::Ended;
         t.cancelled = true;
     }
+    lastDevice_ = device;
 }
 
 }  // namespace gb

@@ -60,6 +60,10 @@ enum class PadButton : std::uint8_t {
     Count
 };
 
+/// What the player last used: the keyboard or mouse, a finger on the screen, or a gamepad. On-screen key
+/// hints show only for the first.
+enum class InputDevice : std::uint8_t { KeyboardMouse, Touch, Gamepad };
+
 /// The touch id the mouse's left button uses, so that everything driven by touches works with a mouse too.
 inline constexpr std::int64_t kMouseTouchId = -1;
 
@@ -75,7 +79,9 @@ struct Touch {
 };
 
 /// The input state of one frame, built from events only (never from device queries), so that injected
-/// events from tests and the autoplay bot count exactly like a person's.
+/// events from tests and the autoplay bot count exactly like a person's. Edges are kept beside the states:
+/// a press and release that both fall between two frames leave the key up but its press (and release)
+/// seen, so a reader that acts on presses never loses a quick tap.
 class Input {
 public:
     /// Starts a new frame: what was pressed or released last frame is no longer new.
@@ -96,6 +102,9 @@ public:
     void releaseAll();
     /// How many times releaseAll ran, so event translators holding state of their own know to drop it.
     std::uint32_t releaseCount() const { return releaseCount_; }
+    /// Says which device the last event came from, for a translator whose events stand for another
+    /// device's (a gamepad's B held as the escape key).
+    void noteDevice(InputDevice device) { lastDevice_ = device; }
 
     // --- queries ---
     bool getKey(Key key) const { return held_[idx(key)]; }
@@ -112,10 +121,17 @@ public:
     bool getPadDown(PadButton b) const { return padPressed_[static_cast<int>(b)]; }
     bool getPadUp(PadButton b) const { return padReleased_[static_cast<int>(b)]; }
     glm::vec2 padStick() const { return stick_; }
+    /// The device of the last key, button, pointer, finger or stick event (keyboard and mouse until any).
+    InputDevice lastDevice() const { return lastDevice_; }
     /// Fingers on the screen this frame, including those that lifted during it.
     const std::vector<Touch>& touches() const { return touches_; }
     /// The back key: escape, or the gamepad's B / Back.
     bool backHeld() const { return getKey(Key::Escape) || getPad(PadButton::B) || getPad(PadButton::Back); }
+    /// The back key went down during this frame, even when it was let go again before the frame's end (a
+    /// tap shorter than a frame, which backHeld never sees).
+    bool backPressed() const {
+        return getKeyDown(Key::Escape) || getPadDown(PadButton::B) || getPadDown(PadButton::Back);
+    }
 
 private:
     static constexpr int idx(Key k) { return static_cast<int>(k); }
@@ -128,6 +144,7 @@ private:
     glm::vec2 mouse_{0}, mouseDelta_{0}, stick_{0};
     float wheel_ = 0;
     std::uint32_t releaseCount_ = 0;
+    InputDevice lastDevice_ = InputDevice::KeyboardMouse;
     std::vector<Touch> touches_;
 };
 

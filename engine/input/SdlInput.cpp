@@ -115,7 +115,12 @@ std::optional<PadButton> SdlInput::padButtonFor(int sdlButton) {
 void SdlInput::syncEscape(Input& input) {
     const bool held =
         escapeKeyHeld_ || androidBackHeld_ || input.getPad(PadButton::B) || input.getPad(PadButton::Back);
-    if (held != input.getKey(Key::Escape)) input.keyEvent(Key::Escape, held);
+    if (held == input.getKey(Key::Escape)) return;
+    // The escape key stands in for the gamepad's back buttons too; the device in use is the one that
+    // sent the event, not the keyboard.
+    const InputDevice device = input.lastDevice();
+    input.keyEvent(Key::Escape, held);
+    input.noteDevice(device);
 }
 
 bool SdlInput::handle(const SDL_Event& e, Input& input) {
@@ -135,6 +140,8 @@ bool SdlInput::handle(const SDL_Event& e, Input& input) {
             if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
                 (code == SDL_SCANCODE_ESCAPE ? escapeKeyHeld_ : androidBackHeld_) = down;
                 syncEscape(input);
+                input.noteDevice(code == SDL_SCANCODE_ESCAPE ? InputDevice::KeyboardMouse
+                                                             : InputDevice::Touch);
                 return true;
             }
             if (auto key = keyFor(code)) input.keyEvent(*key, down);

@@ -6,7 +6,9 @@
 namespace gb::game {
 
 void AttackInput::setPunchHeld(bool pressed) {
-    engine().values().get<DriveFlags>().punch = pressed;
+    DriveFlags& flags = engine().values().get<DriveFlags>();
+    if (pressed && !flags.punch) ++flags.punchPresses;
+    flags.punch = pressed;
 }
 
 const OperationTable* AttackInput::operations() const {

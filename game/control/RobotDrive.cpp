@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Body.h"
 #include "engine/store/ProgressStore.h"
+#include "game/control/DriveTuning.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
 #include "game/robot/ActiveModels.h"
@@ -47,6 +48,7 @@ void RobotDrive::onCreated() {
     calculateRunSpeed();
     calculatePunchSpeed();
     calculateShootSpeed();
+    tapStrikeClipSeconds = DriveTuning::shared(engine()).tapStrikeClipSeconds;
     if (!audioSource.valid() && engine().hasAudio()) {
         AudioSourceSettings hum;
         hum.clip = "motor_hum";
@@ -96,6 +98,8 @@ void RobotDrive::setBodyBool(std::string_view name, bool value) {
 
 void RobotDrive::onFirstUpdate() {
     setBodyBool("Punch", false);
+    // Presses from before this robot existed (another scene's) are not this fight's.
+    engine().values().get<DriveFlags>().punchPresses = 0;
     if (isTesting) {
         if (club) {
             setBodyBool("DubinaIdle", true);
@@ -131,8 +135,32 @@ void RobotDrive::onFirstUpdate() {
     show(changeWeaponPanel, false);
 }
 
+bool RobotDrive::gunInUse() {
+    return engine().values().get<WeaponFlags>().isWeaponActive &&
+           activeModel(engine(), PartCategory::HandWeapon) > 6;
+}
+
+bool RobotDrive::attackHeld(DriveFlags& flags, bool halted) {
+    const float dt = time().deltaTime();
+    tapHoldLeft_ = std::max(0.0f, tapHoldLeft_ - dt);
+    if (halted) {
+        flags.punchPresses = 0;
+        tapHoldLeft_ = 0;
+        return false;
+    }
+    if (flags.punchPresses > 0) {
+        // However short the press was, its strike plays through: a tap starts one punch (or swing, or
+        // shot), and a tap during one starts the next.
+        flags.punchPresses = 0;
+        const float speed = std::max(gunInUse() ? animatorShootSpeed : animatorPunchSpeed, 0.05f);
+        tapHoldLeft_ = tapStrikeClipSeconds / speed;
+    }
+    // Under half a step left is over: the hold ends on the step nearest its end, not one late on rounding.
+    return flags.punch || tapHoldLeft_ > 0.5f * dt;
+}
+
 void RobotDrive::onPhysicsStep() {
-    const DriveFlags& flags = engine().values().get<DriveFlags>();
+    DriveFlags& flags = engine().values().get<DriveFlags>();
     const PlayerHealthShared& hp = engine().values().get<PlayerHealthShared>();
     const WeaponFlags& weapons = engine().values().get<WeaponFlags>();
     const bool halted = hp.isBroken || hp.isNoEnergy;
@@ -161,7 +189,8 @@ void RobotDrive::onPhysicsStep() {
 
     // Attack.
     const auto bodyHash = static_cast<std::uint32_t>(bodyParameterHash);
-    if (!flags.punch || halted) {
+    const bool attacking = attackHeld(flags, halted);
+    if (!attacking) {
         if (bodyAnimator) bodyAnimator->setBool(bodyHash, false);
     } else if (weapons.isNoBullets && weapons.isWeaponActive) {
         if (bodyAnimator) bodyAnimator->setBool(bodyHash, false);
@@ -170,12 +199,11 @@ void RobotDrive::onPhysicsStep() {
     } else {
         if (bodyAnimator) bodyAnimator->setBool(bodyHash, true);
         if (volume < 1) volume += 2 * dt;
-        const bool gun = weapons.isWeaponActive && activeModel(engine(), PartCategory::HandWeapon) > 6;
-        if (bodyAnimator) bodyAnimator->setSpeed(gun ? animatorShootSpeed : animatorPunchSpeed);
+        if (bodyAnimator) bodyAnimator->setSpeed(gunInUse() ? animatorShootSpeed : animatorPunchSpeed);
     }
 
     // Motor hum fades while idle.
-    if (!flags.punch && !flags.isJoystickPressMove && !halted && volume > 0.3f) volume -= 0.5f * dt;
+    if (!attacking && !flags.isJoystickPressMove && !halted && volume > 0.3f) volume -= 0.5f * dt;
     if (audioSource.valid() && engine().hasAudio()) engine().audio().setVolume(audioSource, volume);
 }
 

@@ -15,6 +15,7 @@ class Body;
 namespace gb::game {
 
 struct StatTables;
+struct DriveFlags;
 
 /// Top drive value and legs animator speed of one cell of the run table.
 struct RunSpeed {
@@ -25,9 +26,9 @@ struct RunSpeed {
 
 /// The player's drive, every physics step: while a direction is held it pushes the pelvis along its own
 /// forward direction with a push that ramps up to the legs' top value and runs the legs animation; while the
-/// attack is held it plays the body's attack at the speed of the hands or of the gun; and it swells and
-/// fades the motor hum. Speeds come from the active models and their upgrade levels through the stat tables,
-/// read once when the robot is created.
+/// attack is held it plays the body's attack at the speed of the hands or of the gun (a tap, however short,
+/// holds it for one strike); and it swells and fades the motor hum. Speeds come from the active models and
+/// their upgrade levels through the stat tables, read once when the robot is created.
 class RobotDrive : public ComponentOf<RobotDrive> {
 public:
     // Plain pointers: the animators and the pelvis are the robot's own, the buttons and panels fixtures
@@ -57,6 +58,9 @@ public:
     GameObject* changeWeaponPanel = nullptr;
     /// m/s² of push on the pelvis per unit of drive (the robot build's mapping of the tables' numbers).
     float pushPerUnit = 1.0f;
+    /// Seconds of the attack clip a tap holds the attack for (content/control/drive.json, read when
+    /// created).
+    float tapStrikeClipSeconds = 0.45f;
 
     void onCreated() override;
     void onFirstUpdate() override;
@@ -78,8 +82,17 @@ public:
     /// empty battery's negative marker as 0.
     static float driveFactor(float energyFactor);
 
+    /// Seconds the last tap still holds the attack on.
+    float tapHoldLeft() const { return tapHoldLeft_; }
+
 private:
     void setBodyBool(std::string_view name, bool value);
+    bool gunInUse();
+    /// Takes up the attack presses since the last step; true while the attack is held or a tap's strike
+    /// is still playing.
+    bool attackHeld(DriveFlags& flags, bool halted);
+
+    float tapHoldLeft_ = 0;
 };
 
 }  // namespace gb::game

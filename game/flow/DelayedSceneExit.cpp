@@ -16,7 +16,10 @@ void DelayedSceneExit::arm() {
 }
 
 void DelayedSceneExit::onFrame() {
-    if (!armed || !engine().hasInput() || !engine().input().backHeld()) return;
+    if (!armed || !engine().hasInput()) return;
+    // A tap of the back key can begin and end inside one frame (a slow frame, a quick key): its press counts.
+    const Input& input = engine().input();
+    if (!input.backHeld() && !input.backPressed()) return;
     // One exit per press: the scene changes at the end of this frame.
     armed = false;
     leaveArena(engine(), scene::kGarage);

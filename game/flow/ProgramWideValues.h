@@ -74,6 +74,9 @@ struct DriveFlags {
     bool isButtonPressMove = false;
     bool isJoystickPressMove = false;
     bool punch = false;
+    /// Presses of the attack the drive has not taken up yet. A tap can begin and end between two physics
+    /// steps, leaving `punch` false at every step; the count still starts its strike.
+    int punchPresses = 0;
 };
 
 /// The player robot's shared health state. `energyFactor` scales the drive; it holds a sentinel above 1

@@ -1,8 +1,11 @@
 #include "engine/input/SdlInput.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <vector>
 
 namespace gb {
 namespace {
@@ -288,6 +291,70 @@ TEST_F(SdlInputTest, AReleaseAllDoneElsewhereLeavesNoStaleHold) {
     feed(padButton(2, SDL_CONTROLLER_BUTTON_A, false));
     EXPECT_FALSE(input.getPad(PadButton::A)) << "pad 1's A was let go by the reset";
 }
+
+// A key struck faster than a frame: down and up both arrive before the frame reads the input.
+struct TapWithinAFrame {
+    const char* name;
+    std::vector<SDL_Event> events;
+    bool back;
+};
+void PrintTo(const TapWithinAFrame& t, std::ostream* os) {
+    *os << t.name;
+}
+
+class SdlTapTest : public SdlInputTest, public ::testing::WithParamInterface<TapWithinAFrame> {};
+
+TEST_P(SdlTapTest, APressAndReleaseInsideOneFrameIsStillOnePress) {
+    for (const SDL_Event& e : GetParam().events) feed(e);
+    if (GetParam().back) {
+        EXPECT_TRUE(input.backPressed()) << "the tap's press is kept";
+        EXPECT_FALSE(input.backHeld()) << "and so is its release";
+        EXPECT_TRUE(input.getKeyUp(Key::Escape));
+    } else {
+        const bool pad = GetParam().events.front().type == SDL_CONTROLLERBUTTONDOWN;
+        const Key key = pad ? Key::Count : *SdlInput::keyFor(GetParam().events.front().key.keysym.scancode);
+        const PadButton button =
+            pad ? *SdlInput::padButtonFor(GetParam().events.front().cbutton.button) : PadButton::Count;
+        EXPECT_TRUE(pad ? input.getPadDown(button) : input.getKeyDown(key));
+        EXPECT_TRUE(pad ? input.getPadUp(button) : input.getKeyUp(key));
+        EXPECT_FALSE(pad ? input.getPad(button) : input.getKey(key));
+    }
+    input.beginFrame();
+    EXPECT_FALSE(input.backPressed()) << "one tap is one press, in one frame";
+    EXPECT_FALSE(input.getKeyDown(Key::Space) || input.getPadDown(PadButton::X));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, SdlTapTest,
+    ::testing::Values(
+        TapWithinAFrame{
+            "Escape", {keyEvent(SDL_SCANCODE_ESCAPE, true), keyEvent(SDL_SCANCODE_ESCAPE, false)}, true},
+        TapWithinAFrame{"phone back",
+                        {keyEvent(SDL_SCANCODE_AC_BACK, true), keyEvent(SDL_SCANCODE_AC_BACK, false)},
+                        true},
+        TapWithinAFrame{
+            "pad B",
+            {padButton(1, SDL_CONTROLLER_BUTTON_B, true), padButton(1, SDL_CONTROLLER_BUTTON_B, false)},
+            true},
+        TapWithinAFrame{
+            "pad Back",
+            {padButton(1, SDL_CONTROLLER_BUTTON_BACK, true), padButton(1, SDL_CONTROLLER_BUTTON_BACK, false)},
+            true},
+        TapWithinAFrame{
+            "Space", {keyEvent(SDL_SCANCODE_SPACE, true), keyEvent(SDL_SCANCODE_SPACE, false)}, false},
+        TapWithinAFrame{"F", {keyEvent(SDL_SCANCODE_F, true), keyEvent(SDL_SCANCODE_F, false)}, false},
+        TapWithinAFrame{"right Shift",
+                        {keyEvent(SDL_SCANCODE_RSHIFT, true), keyEvent(SDL_SCANCODE_RSHIFT, false)},
+                        false},
+        TapWithinAFrame{
+            "pad X",
+            {padButton(1, SDL_CONTROLLER_BUTTON_X, true), padButton(1, SDL_CONTROLLER_BUTTON_X, false)},
+            false},
+        TapWithinAFrame{"pad left shoulder",
+                        {padButton(1, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true),
+                         padButton(1, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false)},
+                        false}),
+    test::PrintedName());
 
 TEST(GamepadsTest, DeadZoneRescalesAndKeepsTheDirection) {
     const struct {

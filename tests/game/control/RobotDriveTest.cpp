@@ -206,6 +206,36 @@ TEST_F(RobotDriveFixture, AttackPlaysAtTheHandsSpeedAndSwellsTheHum) {
     EXPECT_FALSE(body->getBool("Punch"));
 }
 
+TEST_F(RobotDriveFixture, ATapHoldsTheAttackForOneStrikeAtTheHandsSpeed) {
+    build();
+    move->tapStrikeClipSeconds = 0.45f;
+    step();
+    flags().punchPresses = 1;  // pressed and let go before this step: `punch` is already false
+    step();
+    EXPECT_EQ(flags().punchPresses, 0) << "taken up";
+    int held = 0;  // steps that ended with the attack on
+    while (body->getBool("Punch") && held < 1000) {
+        ++held;
+        step();
+    }
+    EXPECT_EQ(held, 30) << "0.45 s of clip at the hands' speed 1.5 is 0.3 s, 30 steps";
+    step();
+    EXPECT_FALSE(body->getBool("Punch"));
+}
+
+TEST_F(RobotDriveFixture, TapsWhileBrokenAreDroppedNotKeptForLater) {
+    build();
+    auto& hp = h.engine.values().get<gb::game::PlayerHealthShared>();
+    step();
+    hp.isNoEnergy = true;
+    flags().punchPresses = 2;
+    step();
+    EXPECT_FALSE(body->getBool("Punch"));
+    hp.isNoEnergy = false;
+    step();
+    EXPECT_FALSE(body->getBool("Punch")) << "a recharge does not replay the taps made while empty";
+}
+
 // Stands in for the weapon switch of the gun Part and records what the drive asks of it.
 class SwitchRecorder : public gb::ComponentOf<SwitchRecorder> {
 public:
