@@ -68,8 +68,14 @@ bool GameApp::init(int& exitCode) {
         log.infof("Content read from {}", contentDir().string());
     }
 
-    if (!openDisplay(exitCode)) return false;
+    if (!options_.screenshot.empty() && options_.headless) {
+        std::cerr << "gearbrawl: --screenshot needs real GL; leave out --headless\n";
+        exitCode = exitcode::kUsage;
+        return false;
+    }
 
+    // The lock comes before any window or sound device: a second copy is refused without ever showing
+    // itself.
     dataDir_ = options_.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options_.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
@@ -87,6 +93,7 @@ bool GameApp::init(int& exitCode) {
         return false;
     }
     log.openFile(dataDir_ / "gearbrawl.log");
+    if (!openDisplay(exitCode)) return false;
 
     // Headless runs keep their own clock, so simulated minutes pass as the game sees them.
     DeviceServices* device = &systemDevice_;
@@ -150,11 +157,6 @@ bool GameApp::openDisplay(int& exitCode) {
     Log& log = engine_->log();
     const bool screenshot = !options_.screenshot.empty();
     headless_ = options_.headless;
-    if (screenshot && headless_) {
-        std::cerr << "gearbrawl: --screenshot needs real GL; leave out --headless\n";
-        exitCode = exitcode::kUsage;
-        return false;
-    }
     if (!headless_ && !screenshot && !displayAvailable()) {
         headless_ = true;
         log.info("No display found: running headless (no window, audio or GPU)");
@@ -295,9 +297,13 @@ void GameApp::applySettings() {
         audio_->setMasterVolume(settings_.masterVolume());
         audio_->setSoundVolume(settings_.soundVolume());
     }
+    // Only what changed is touched: a volume step leaves the renderer alone, and a quality change only
+    // switches the shadow pass (nothing is built again, so the frame after it costs what any frame does).
     RenderSettings render = display_->renderer().settings();
-    render.shadows = settings_.shadows();
-    display_->renderer().setSettings(render);
+    if (render.shadows != settings_.shadows()) {
+        render.shadows = settings_.shadows();
+        display_->renderer().setSettings(render);
+    }
     // Screenshots keep the window's own size whatever the player chose.
     if (options_.screenshot.empty() && display_->window() &&
         display_->window()->fullscreen() != settings_.fullscreen())

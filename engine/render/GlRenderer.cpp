@@ -53,8 +53,10 @@ bool GlRenderer::initialise(std::string& error) {
                    (version ? version : "?") + " (" + (device ? device : "?") + ")";
     for (auto [program, source] :
          {std::pair{&lit_, &ShaderSources::lit()}, std::pair{&shadow_, &ShaderSources::shadow()},
-          std::pair{&sky_, &ShaderSources::sky()}, std::pair{&ui_, &ShaderSources::ui()}})
+          std::pair{&sky_, &ShaderSources::sky()}, std::pair{&ui_, &ShaderSources::ui()}}) {
         if (!program->build(*source, es_, error)) return false;
+        ++built_.programs;
+    }
 
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
@@ -203,6 +205,7 @@ void GlRenderer::ensureTargets() {
     }
     // Without multisampling (or when the driver refuses it) the scene is drawn straight into the resolve
     // buffer.
+    ++built_.frameTargets;
     targetSamples_ = samples;
     targetSize_ = size_;
 }
@@ -227,10 +230,13 @@ void GlRenderer::ensureShadowMap() {
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++built_.shadowMaps;
     shadowSize_ = size;
 }
 
 void GlRenderer::onSettingsChanged() {
+    // Turning shadows off keeps the map: the next frame just skips its pass, and turning them back on
+    // draws into the map already there. Only a new map size or sample count builds anything.
     ensureShadowMap();
     ensureTargets();
 }

@@ -13,6 +13,15 @@
 
 namespace gb {
 
+/// What a renderer has built on the GPU since it was made: a quality or window change must build only what
+/// it changed (new frame buffers for a new size), never the shader programs again.
+struct GlBuildCounts {
+    int programs = 0;
+    /// The frame buffers of the 3D picture (scene and resolve), built for a size and sample count.
+    int frameTargets = 0;
+    int shadowMaps = 0;
+};
+
 /// The OpenGL 3.3 core / OpenGL ES 3.0 renderer. Needs a current context (a gb::Window's) for its whole life.
 /// A frame is a shadow pass, the sky, instanced opaque meshes, sorted transparent meshes, a multisample
 /// resolve, then the interface; the result is kept in its own buffer, so readPixels works after the swap.
@@ -28,6 +37,7 @@ public:
     bool headless() const override { return false; }
     std::string description() const override { return description_; }
     bool es() const { return es_; }
+    const GlBuildCounts& buildCounts() const { return built_; }
 
 protected:
     void uploadMesh(std::uint32_t index, const MeshData& mesh) override;
@@ -76,6 +86,7 @@ private:
     std::uint64_t atlasRevision_ = 0;
     glm::ivec2 atlasSize_{0, 0};
 
+    GlBuildCounts built_;
     DrawList drawList_;
     UiGeometry uiGeometry_;
 };

@@ -9,7 +9,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -193,6 +195,24 @@ TEST(CommandLineTest, ASecondCopyOnTheSameDataDirectoryIsRefused) {
     EXPECT_NE(refused.output.find("already running"), std::string::npos) << refused.output;
     holder.release();
     EXPECT_EQ(runGame("--headless --frames 1 --data-dir " + dir.path().string()).code, 0);
+}
+
+TEST(CommandLineTest, ASecondWindowedCopyIsRefusedBeforeItOpensAWindow) {
+    gb::test::TempDir dir;
+    gb::InstanceLock holder;
+    std::string why;
+    ASSERT_TRUE(holder.acquire(dir.path(), why)) << why;
+    // With a display to open and every log line shown, the refusal must come before the window does.
+    for (const char* args : {"--frames 30 --log debug", "--frames 5 --log trace --screenshot unused.png"}) {
+        const GameRun refused =
+            runGame(std::string(args) + " --data-dir " + dir.path().string(),
+                    "SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy");
+        EXPECT_EQ(refused.code, 4) << args << ": " << refused.output;
+        std::string lower = refused.output;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        EXPECT_EQ(lower.find("window"), std::string::npos) << args << ": " << refused.output;
+    }
 }
 
 }  // namespace
