@@ -4,6 +4,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/graphics/CameraComponent.h"
 #include "engine/ui/Build.h"
+#include "game/enemies/WreckLook.h"
 #include "game/flow/DelayedSceneExit.h"
 #include "game/flow/IntroController.h"
 #include "game/flow/LevelLayoutSelector.h"
@@ -21,6 +22,7 @@
 #include "scenes/SaveNoticePanel.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/Spin.h"
+#include "scenes/arena/ArenaBuilder.h"
 
 #include <cmath>
 
@@ -140,11 +142,13 @@ void buildArena(Scene& scene, const ArenaSetup& arena) {
     scene.engine().time().resetScale();
     scene.engine().values().get<game::ShoulderWeaponFlags>() = {};
     auto& root = scene.createObject("Arena");
-    constexpr float kHalfSize = 16.0f;
-    addLighting(scene, arena.palette, kHalfSize * 1.5f);
-    buildArenaSet(scene, root, arena.palette, kHalfSize, arena.arena);
+    const ArenaSet& set = ArenaSet::shared(scene.engine(), arena.arena);
+    buildArenaScenery(scene, root, set);
     addCamera(scene, {0, 9, -17}, {0, 1, 0}, 55.0f);
-    const PlayerRobotParts player = buildPlayerRobot(scene, root, kHalfSize);
+    // Every arena keeps the square fight walls of the outer bound; a smaller play area walls itself in.
+    const PlayerRobotParts player =
+        buildPlayerRobot(scene, root, PlayArea::kMaxReach, set.playArea.playerSpawn);
+    root.addComponent<game::WreckLook>();
     auto& exit = root.addComponent<game::DelayedSceneExit>();
     exit.delaySeconds = arena.backKeyDelay;
     auto& layouts = scene.createObject("LevelLayouts", &root);
