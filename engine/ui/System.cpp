@@ -1,6 +1,7 @@
 #include "engine/ui/System.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Drawable.h"
 #include "engine/ui/Element.h"
@@ -116,7 +117,7 @@ void System::update(Engine& engine, glm::vec2 viewport) {
     for (const auto& s : layouts_)
         for (const auto& n : s.nodes) nodeIndex_[n.object] = &n;
     modal_ = findModal(layouts_);
-    modalObject_ = modal_.screen >= 0 ? layouts_[modal_.screen].nodes[modal_.node].object : nullptr;
+    noteModal(engine, layouts_, modal_);
     if (!engine.hasInput()) return;
     const Input& input = engine.input();
 
@@ -221,10 +222,25 @@ void System::draw(Engine& engine, Painter& painter, glm::vec2 viewport) {
 GameObject* System::hitTest(Engine& engine, glm::vec2 pixel, glm::vec2 viewport) {
     layOut(engine, viewport, scratch_);
     const ModalScope scope = findModal(scratch_);
-    modalObject_ = scope.screen >= 0 ? scratch_[scope.screen].nodes[scope.node].object : nullptr;
+    noteModal(engine, scratch_, scope);
     const Hit h = hit(scratch_, pixel, scope);
     if (h.control) return &h.control->gameObject();
     return h.node ? h.node->object : nullptr;
+}
+
+void System::noteModal(const Engine& engine, const std::vector<ScreenNodes>& layouts, ModalScope scope) {
+    modalEngine_ = &engine;
+    modalScene_ = nullptr;
+    modalObject_ = {};
+    if (scope.screen < 0) return;
+    const GameObject* object = layouts[scope.screen].nodes[scope.node].object;
+    modalScene_ = &object->scene();
+    modalObject_ = object->handle();
+}
+
+GameObject* System::topModal() const {
+    if (!modalEngine_ || !modalScene_ || modalEngine_->currentScene() != modalScene_) return nullptr;
+    return modalScene_->resolve(modalObject_);
 }
 
 bool System::holdsPointer(std::int64_t id) const {

@@ -52,8 +52,9 @@ public:
     bool holdsPointer(std::int64_t id) const;
     /// Touches currently held by controls.
     std::size_t heldPointers() const;
-    /// The modal element holding the input since the last update or hit test; null when none is shown.
-    GameObject* topModal() const { return modalObject_; }
+    /// The modal element holding the input since the last update or hit test; null when none is shown (or it
+    /// has gone with its scene since).
+    GameObject* topModal() const;
 
 private:
     struct ScreenNodes {
@@ -90,7 +91,11 @@ private:
     std::vector<ScreenNodes> layouts_;
     std::vector<ScreenNodes> scratch_;
     ModalScope modal_;
-    GameObject* modalObject_ = nullptr;
+    // The holder of the input, kept by handle: it may be removed before it is asked for.
+    const Engine* modalEngine_ = nullptr;
+    const Scene* modalScene_ = nullptr;
+    ObjectHandle modalObject_;
+    void noteModal(const Engine& engine, const std::vector<ScreenNodes>& layouts, ModalScope scope);
     // What the controls outside the modal element see: no key, button or touch.
     Input idle_;
     std::unordered_map<const GameObject*, const Node*> nodeIndex_;
