@@ -7,6 +7,7 @@
 #include "game/levels/FightScreenController.h"
 #include "game/levels/VictoryTracker.h"
 #include "scenes/fight/FightHudParts.h"
+#include "scenes/fight/KeyHints.h"
 
 namespace gb::scenes {
 
@@ -44,6 +45,8 @@ FightHud buildFightHud(Scene& scene) {
     fight::buildComboBadges(parts);
     fight::buildScreenFlashes(parts);
     fight::buildEndPanels(parts);
+    if (GameObject* controls = scene.find("FightScreen"))
+        scene.createObject("KeyHints").addComponent<KeyHintDisplay>().fightScreen = controls;
     return hud;
 }
 
