@@ -9,6 +9,7 @@
 #include "game/control/FightCamera.h"
 #include "game/control/Follow.h"
 #include "game/control/FollowPosition.h"
+#include "game/control/MotorHum.h"
 #include "game/control/PelvisSteering.h"
 #include "game/control/RobotDrive.h"
 #include "game/robot/RobotAssembly.h"
@@ -119,6 +120,9 @@ GameObject& attachPlayerDrive(Scene& scene, game::RobotBody& body, const game::R
     move.bodyAnimator = body.bodyAnimator;
     move.pelvisBody = pelvis;
     move.pushPerUnit = build.pushPerUnit;
+    auto& hum = root.addComponent<game::MotorHum>();
+    hum.pelvisBody = pelvis;
+    hum.drive = &move;
     root.addComponent<game::AttackInput>();
 
     GameObject& markers = scene.createObject("DirectionMarkers", &root);

@@ -4,6 +4,7 @@
 
 namespace gb {
 
+class Engine;
 class Random;
 
 /// How a sound that repeats (a hit, a step, a shot) is played this time, so that no two in a row are one
@@ -21,6 +22,13 @@ struct SoundVariation {
 
     /// A one-shot struck with `strength` 0 … 1 (clamped), at `volumeScale` for the hardest strike.
     static OneShotSettings struck(Random& random, float strength, float volumeScale = 1.0f);
+    /// The same, drawn from the run's sound stream.
+    static OneShotSettings struck(Engine& engine, float strength, float volumeScale = 1.0f);
+    /// The run's stream for what sounds draw (takes, pitches, which of a list of clips): apart from the
+    /// engine's random source, so that no sound changes the fight a seed plays, with or without a mixer.
+    /// It starts from the engine source's state the first time it is asked for (so it follows the seed),
+    /// without drawing from it.
+    static Random& random(Engine& engine);
     /// Where `speed` lies between the speed of the softest strike that sounds and the hardest, 0 … 1.
     static float strength(float speed, float softSpeed, float hardSpeed);
 };

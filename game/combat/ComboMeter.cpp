@@ -65,7 +65,7 @@ void ComboMeter::addHit() {
 }
 
 void ComboMeter::reset() {
-    if (level() != 0 && sound) sound->playOnce(warningClip);
+    if (level() != 0 && sound) sound->playOnce(lostClip);
     hits = 0;
     updateLevel();
 }

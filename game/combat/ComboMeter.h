@@ -37,8 +37,9 @@ public:
     GameObject* slideImageRed = nullptr;
     bool holding = false;
     SoundSource* sound = nullptr;
-    /// The sound of a lost combo.
-    std::string warningClip = "warning";
+    /// The sound of a combo lost after it reached a level: a soft falling blip, not the alarm, which is
+    /// kept for low health and charge.
+    std::string lostClip = "combo_lost";
 
     /// Starts the fight at level 0 (the level is shared, but it belongs to one fight).
     void onCreated() override;

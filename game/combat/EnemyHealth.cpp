@@ -1,5 +1,6 @@
 #include "game/combat/EnemyHealth.h"
 
+#include "engine/audio/SoundVariation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLookup.h"
@@ -33,6 +34,11 @@ constexpr float kLateLightSoundDelay = 0.2f;
 constexpr float kVibrationDelay = 0.2f;
 /// Combo count from which even a light hit sounds heavy.
 constexpr int kHeavySoundCombo = 3;
+/// Hit sounds are struck harder from the lightest blow that counts up to this power.
+constexpr float kHardestSoundPower = 60;
+constexpr float kLightHitVolume = 0.8f;
+/// A strong blow's late rattle, under the blow itself.
+constexpr float kRattleVolume = 0.5f;
 
 void setActive(GameObject* object, bool active) {
     if (object) object->setActive(active);
@@ -94,18 +100,20 @@ void EnemyHealth::onFrame() {
 
 void EnemyHealth::takeHit(float punchPower, const std::string& tag) {
     if (isDestroyed) return;
+    // One sound per blow, as hard as the blow: the heavy one from a medium blow on (and for a light one
+    // deep in a combo); only a strong blow adds the light one's rattle a moment later.
     if (punchPower >= kLightPower && punchPower < kMediumPower) {
         takeTagDamage(tag, 0.5f);
-        playLightHitSound();
-        if (comboMeter && comboMeter->hits >= kHeavySoundCombo) playMediumHitSound();
+        const bool heavy = comboMeter && comboMeter->hits >= kHeavySoundCombo;
+        playHitSound(heavy ? mediumHitSounds : lightHitSounds, punchPower, heavy ? 1.0f : kLightHitVolume);
     } else if (punchPower >= kMediumPower && punchPower < kStrongPower) {
         takeTagDamage(tag, 1.0f);
-        invoke("LitlePanchSound", kLateLightSoundDelay);
-        playMediumHitSound();
+        playHitSound(mediumHitSounds, punchPower, 1.0f);
     } else if (punchPower >= kStrongPower) {
         takeTagDamage(tag, 1.5f);
+        rattlePower_ = punchPower;
         invoke("LitlePanchSound", kLateLightSoundDelay);
-        playMediumHitSound();
+        playHitSound(mediumHitSounds, punchPower, 1.0f);
         vibrate();
         HeavyPunchFlash::play(engine());
         if (punchFlash) punchFlash->callOperation("AktivatePunchImage");
@@ -182,12 +190,18 @@ void EnemyHealth::awardCoins() {
     if (comboMeter) comboMeter->slideImage(true);
 }
 
+void EnemyHealth::playHitSound(const std::vector<std::string>& clips, float punchPower, float volumeScale) {
+    if (SoundSource* own = sound.get())
+        own->playRandomStruck(clips, SoundVariation::strength(punchPower, kLightPower, kHardestSoundPower),
+                              volumeScale);
+}
+
 void EnemyHealth::playLightHitSound() {
-    if (sound) sound->playRandom(lightHitSounds, 0.7f);
+    playHitSound(lightHitSounds, rattlePower_, kRattleVolume);
 }
 
 void EnemyHealth::playMediumHitSound() {
-    if (sound) sound->playRandom(mediumHitSounds, 1.0f);
+    playHitSound(mediumHitSounds, rattlePower_, 1.0f);
 }
 
 void EnemyHealth::vibrate() {

@@ -87,6 +87,8 @@ public:
     void makeJointsBreakable();
     void destroyEnemy();
     void awardCoins();
+    /// The light and the heavy hit sound, as hard as the last strong blow (by name: a strong blow's late
+    /// rattle).
     void playLightHitSound();
     void playMediumHitSound();
     void vibrate();
@@ -106,6 +108,11 @@ public:
 
 private:
     void pushHealthBars();
+    /// The blow's sound: `clips` struck as hard as a hit of `punchPower`.
+    void playHitSound(const std::vector<std::string>& clips, float punchPower, float volumeScale);
+
+    /// How hard the last strong blow was, for its late rattle.
+    float rattlePower_ = kStrongPower;
 };
 
 }  // namespace gb::game

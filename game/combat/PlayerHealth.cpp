@@ -1,5 +1,6 @@
 #include "game/combat/PlayerHealth.h"
 
+#include "engine/audio/SoundVariation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLookup.h"
 #include "engine/physics/Body.h"
@@ -38,6 +39,12 @@ constexpr float kRecoveryDrag = 30;
 constexpr float kFixedDrag = 10;
 constexpr float kRecoverySeconds = 0.2f;
 constexpr float kLateLightSoundDelay = 0.2f;
+/// Hit sounds are struck harder from the slowest blow that counts up to this speed.
+constexpr float kSoftestHitSoundSpeed = 15;
+constexpr float kHardestHitSoundSpeed = 40;
+constexpr float kLightHitVolume = 0.8f;
+/// A strong blow's late rattle, under the blow itself.
+constexpr float kRattleVolume = 0.5f;
 
 void show(GameObject* object, bool shown) {
     if (object) object->setActive(shown);
@@ -230,16 +237,18 @@ void PlayerHealth::setPelvisSpring(float energyCount) {
 void PlayerHealth::takeHit(const std::string& tag, float powerPunch) {
     if (fightWon(engine())) return;
     if (!isNoEnergy() && !isBroken()) {
+        // One sound per blow, as hard as the blow; only a strong one adds the light one's rattle later.
         if (powerPunch < kMediumHitSpeed) {
             takeDamage(tag, 1);
-            playLightHitSound();
+            playHitSound(lightHitSounds, powerPunch, kLightHitVolume);
         } else if (powerPunch <= kStrongHitSpeed) {
             takeDamage(tag, 2);
-            playMediumHitSound();
+            playHitSound(mediumHitSounds, powerPunch, 1.0f);
         } else {
             takeDamage(tag, 3);
+            rattleSpeed_ = powerPunch;
             invoke("LitlePanchSound", kLateLightSoundDelay);
-            playMediumHitSound();
+            playHitSound(mediumHitSounds, powerPunch, 1.0f);
         }
         updateHealthBar();
     }
@@ -306,12 +315,19 @@ void PlayerHealth::setPelvisDrag(float drag) {
     if (pelvisBody) pelvisBody->setDrag(drag);
 }
 
+void PlayerHealth::playHitSound(const std::vector<std::string>& clips, float speed, float volumeScale) {
+    if (sound)
+        sound->playRandomStruck(clips,
+                                SoundVariation::strength(speed, kSoftestHitSoundSpeed, kHardestHitSoundSpeed),
+                                volumeScale);
+}
+
 void PlayerHealth::playLightHitSound() {
-    if (sound) sound->playRandom(lightHitSounds, 0.7f);
+    playHitSound(lightHitSounds, rattleSpeed_, kRattleVolume);
 }
 
 void PlayerHealth::playMediumHitSound() {
-    if (sound) sound->playRandom(mediumHitSounds, 1.0f);
+    playHitSound(mediumHitSounds, rattleSpeed_, 1.0f);
 }
 
 void PlayerHealth::playPanel(const std::string& clip) {

@@ -91,6 +91,8 @@ public:
     void repairRobot();
     void rechargeBattery();
     void restorePelvisDrag();
+    /// The light and the heavy hit sound, as hard as the last strong blow (by name: a strong blow's late
+    /// rattle).
     void playLightHitSound();
     void playMediumHitSound();
     void calculateBatteryCapacity();
@@ -121,6 +123,11 @@ public:
 private:
     void playPanel(const std::string& clip);
     void setPelvisDrag(float drag);
+    /// The blow's sound: `clips` struck as hard as a hit at `speed`.
+    void playHitSound(const std::vector<std::string>& clips, float speed, float volumeScale);
+
+    /// Speed of the last strong blow, for its late rattle.
+    float rattleSpeed_ = 40;
 };
 
 }  // namespace gb::game

@@ -1,5 +1,6 @@
 #include "game/combat/PunchSound.h"
 
+#include "engine/audio/SoundVariation.h"
 #include "engine/core/GameObject.h"
 
 #include "game/combat/CollisionTags.h"
@@ -8,16 +9,17 @@
 namespace gb::game {
 
 void PunchSound::onCollisionEnter(const Collision& collision) {
-    hit(collision.otherTag);
+    hit(collision.otherTag, SoundVariation::strength(collision.relativeSpeed, kSoftestSpeed, kHardestSpeed));
 }
 
 void PunchSound::onTriggerEnter(const TriggerContact& contact) {
-    hit(contact.otherTag);
+    // A trigger tells no speed: a fist in a trigger is a full punch.
+    hit(contact.otherTag, 1.0f);
 }
 
-void PunchSound::hit(std::string_view otherTag) {
+void PunchSound::hit(std::string_view otherTag, float strength) {
     if (otherTag != tags::kEnemy || isPunched) return;
-    if (sound) sound->playRandom(clips);
+    if (sound) sound->playRandomStruck(clips, strength);
     invoke("IsPanched", lockSeconds);
     isPunched = true;
 }

@@ -24,8 +24,8 @@ public:
     int currentCoinsCount = 0;
     SoundSource* sound = nullptr;
     std::string coinClip = "coin";
-    /// Played when a defeat panel opens.
-    std::string defeatClip = "gong";
+    /// Played when a defeat panel opens: a falling sting, not the boss gong.
+    std::string defeatClip = "defeat";
 
     /// Listens for the coins the fight's enemies pay (FightEvents) while it lives.
     void onCreated() override;

@@ -74,11 +74,28 @@ void VictoryTracker::countKill() {
     }
 }
 
-void VictoryTracker::showStar(GameObject* star, int order) {
+void VictoryTracker::showStar(GameObject* star, int order, int rank) {
     if (!star || star->activeSelf()) return;
     star->setActive(true);
     if (auto* pop = star->getComponent<ui::Animator>()) pop->play("PopIn", order * kStarStagger);
-    if (sound) sound->playOnce(starClip, 1.0f, 1.0f + 0.12f * static_cast<float>(order));
+    // Each chime with its own pop: chimes of one clip started together are heard as one.
+    if (order == 0) {
+        playStarChime(rank);
+    } else {
+        waitingChimes_.push_back(rank);
+        invoke("StarChime", static_cast<float>(order) * kStarStagger);
+    }
+}
+
+void VictoryTracker::playStarChime(int rank) {
+    if (sound) sound->playOnce(starClip, 1.0f, 1.0f + kStarPitchStep * static_cast<float>(rank - 1));
+}
+
+void VictoryTracker::playWaitingStarChime() {
+    if (waitingChimes_.empty()) return;
+    const int rank = waitingChimes_.front();
+    waitingChimes_.erase(waitingChimes_.begin());
+    playStarChime(rank);
 }
 
 void VictoryTracker::showStars() {
@@ -89,7 +106,7 @@ void VictoryTracker::showStars() {
     for (int k = 1; k <= 3; ++k) {
         if (earned < k) break;
         GameObject* star = stars[k - 1];
-        if (star && !star->activeSelf()) showStar(star, popped++);
+        if (star && !star->activeSelf()) showStar(star, popped++, k);
         if (starsCount < k) starsCount = k;
     }
     engine().store().setInt(keys::kStarsCount, starsCount);
@@ -131,7 +148,8 @@ const OperationTable* VictoryTracker::operations() const {
                                             .add("UpdateUI", &VictoryTracker::updateTexts)
                                             .add("SetStars", &VictoryTracker::showStars)
                                             .add("Viktory", &VictoryTracker::win)
-                                            .add("FixViktoryAnimation", &VictoryTracker::holdVictoryPose);
+                                            .add("FixViktoryAnimation", &VictoryTracker::holdVictoryPose)
+                                            .add("StarChime", &VictoryTracker::playWaitingStarChime);
     return &table;
 }
 

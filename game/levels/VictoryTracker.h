@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 
 #include <string>
+#include <vector>
 
 namespace gb {
 class AnimatorComponent;
@@ -40,10 +41,12 @@ public:
     /// HUD pointers around it are fixtures of the arena's HUD, which lives as long as the scene.
     Ref<AnimatorComponent> playerAnimator;
     int starsCount = 0;
-    /// Plays the star chime and the victory gong.
+    /// Plays the star chimes and the victory sting.
     SoundSource* sound = nullptr;
     std::string starClip = "star";
-    std::string victoryClip = "gong";
+    std::string victoryClip = "victory";
+    /// Star k chimes at pitch 1 + (k − 1) × this: the three stars of a result rise a step each.
+    static constexpr float kStarPitchStep = 0.12f;
 
     /// Listens for the enemies that join and fall (FightEvents) while it lives.
     void onCreated() override;
@@ -59,6 +62,8 @@ public:
     void showStars();
     void win();
     void holdVictoryPose();
+    /// The chime of the next star still waiting for its pop.
+    void playWaitingStarChime();
 
     /// The fight's enemy total.
     float enemiesCount() const;
@@ -71,7 +76,11 @@ public:
     const OperationTable* operations() const override;
 
 private:
-    void showStar(GameObject* star, int order);
+    void showStar(GameObject* star, int order, int rank);
+    void playStarChime(int rank);
+
+    /// Ranks (1 … 3) of the stars that popped at a kill but chime later, with their pop.
+    std::vector<int> waitingChimes_;
 };
 
 }  // namespace gb::game

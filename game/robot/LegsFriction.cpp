@@ -1,9 +1,15 @@
 #include "game/robot/LegsFriction.h"
 
+#include "engine/audio/SoundVariation.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Body.h"
 
 namespace gb::game {
+
+namespace {
+/// Pelvis speed (m/s) of the loudest footsteps: the starting legs' full run.
+constexpr float kLoudestStepSpeed = 6.0f;
+}  // namespace
 
 void LegsFriction::onCreated() {
     if (!pelvisAudioSource.valid() && engine().hasAudio()) {
@@ -47,8 +53,14 @@ void LegsFriction::dragOff() {
 }
 
 void LegsFriction::playFootstep() {
-    if (pelvisAudioSource.valid() && engine().hasAudio())
-        engine().audio().playOnce(pelvisAudioSource, footstepClip);
+    if (!pelvisAudioSource.valid() || !engine().hasAudio()) return;
+    // A step lands as hard as the robot runs: a take of its own, a stride at full speed the loudest.
+    const float speed =
+        pelvisBody ? glm::length(pelvisBody->velocity() * glm::vec3(1, 0, 1)) : kLoudestStepSpeed;
+    OneShotSettings step =
+        SoundVariation::struck(engine(), SoundVariation::strength(speed, 0.0f, kLoudestStepSpeed));
+    if (pelvisBody) step.position = pelvisBody->position();
+    engine().audio().playOnce(pelvisAudioSource, footstepClip, step);
 }
 
 const OperationTable* LegsFriction::operations() const {

@@ -41,8 +41,9 @@ const std::string& EnemyGun::bulletTag() const {
 
 void EnemyGun::shoot() {
     if (!bulletIndex_) return;
-    if (audio_.valid() && engine().hasAudio()) engine().audio().playOnce(audio_, shotClip);
-    fireGunShot({gunBody, muzzle, shootFlash, bullets}, impulse, bulletTag());
+    const GunParts parts{gunBody, muzzle, shootFlash, bullets};
+    playGunShotSound(engine(), audio_, shotClip, parts);
+    fireGunShot(parts, impulse, bulletTag());
 }
 
 void EnemyGun::onRemoved() {

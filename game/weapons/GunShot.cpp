@@ -1,10 +1,22 @@
 #include "game/weapons/GunShot.h"
 
+#include "engine/audio/SoundVariation.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Body.h"
 #include "game/weapons/BulletPool.h"
 
 namespace gb::game {
+
+void playGunShotSound(Engine& engine, AudioSourceId source, std::string_view clip, const GunParts& gun) {
+    if (!source.valid() || !engine.hasAudio()) return;
+    OneShotSettings shot = SoundVariation::struck(engine, 1.0f);
+    if (gun.muzzle)
+        shot.position = gun.muzzle->transform().position();
+    else if (gun.gunBody)
+        shot.position = gun.gunBody->position();
+    engine.audio().playOnce(source, clip, shot);
+}
 
 void fireGunShot(const GunParts& gun, float impulse, const std::string& tag) {
     if (gun.gunBody) {

@@ -80,7 +80,7 @@ void PlayerGun::shoot() {
 }
 
 void PlayerGun::playShot() {
-    if (audio_.valid() && engine().hasAudio()) engine().audio().playOnce(audio_, shotClip);
+    playGunShotSound(engine(), audio_, shotClip, {gunBody, muzzle, shootFlash, bullets});
 }
 
 void PlayerGun::refillMagazine() {

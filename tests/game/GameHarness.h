@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AnalyticsService.h"
@@ -35,6 +36,8 @@ struct GameHarness {
     /// One frame with the input as it stands; pressed/released flags last this frame only.
     void frame(float dt = 1.0f / 60) {
         engine.frame(dt);
+        // As the app loop does: the mixer's clock runs with the frames.
+        if (engine.hasAudio()) engine.audio().update(dt);
         input.beginFrame();
     }
     void seconds(double s, float dt = 1.0f / 60) {

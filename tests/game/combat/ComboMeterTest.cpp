@@ -22,10 +22,10 @@ struct ComboMeterTest : ::testing::Test {
     std::vector<GameObject*> effects[3];
 
     void SetUp() override {
+        f.audio.addClip(gb::silentClip("combo_lost", 0.05f));
         f.load([this](Scene& s) {
             combo = &s.createObject("Combo").addComponent<ComboMeter>();
             combo->sound = &s.createObject("Sounds").addComponent<gb::game::SoundSource>();
-            combo->warningClip = "warning";
             std::vector<GameObject*>* lists[3] = {&combo->level1Effects, &combo->level2Effects,
                                                   &combo->level3Effects};
             for (int l = 0; l < 3; ++l)
@@ -82,7 +82,8 @@ TEST_F(ComboMeterTest, AResetDuringTheHoldKeepsTheLevelUntilTheNextHitAfterIt) {
     ASSERT_TRUE(combo->combo2());
     combo->reset();
     EXPECT_EQ(combo->hits, 0);
-    EXPECT_EQ(f.plays("warning"), 1) << "the lost-combo sound";
+    EXPECT_EQ(f.plays("combo_lost"), 1) << "the lost-combo sound";
+    EXPECT_EQ(f.plays("warning"), 0) << "the alarm is for low health and charge";
     EXPECT_TRUE(combo->combo2()) << "the multiplier stays while the change holds";
     f.seconds(2.9);
     hits(1);
@@ -94,7 +95,7 @@ TEST_F(ComboMeterTest, AResetDuringTheHoldKeepsTheLevelUntilTheNextHitAfterIt) {
     EXPECT_EQ(combo->level(), 0);
     EXPECT_EQ(shown(), "");
     combo->reset();
-    EXPECT_EQ(f.plays("warning"), 1) << "no sound when no level was set";
+    EXPECT_EQ(f.plays("combo_lost"), 1) << "no sound when no level was set";
 }
 
 TEST_F(ComboMeterTest, ACountOfFiveToFourteenReachedDuringAHoldWaitsForTheNextCall) {

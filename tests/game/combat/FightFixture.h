@@ -27,8 +27,8 @@ struct FightFixture {
         engine.setStore(store.get());
         engine.setAudio(&audio);
         engine.setDevice(&device);
-        for (const char* clip :
-             {"hit_light", "hit_heavy", "explosion", "coin", "star", "gong", "warning", "plasma"})
+        for (const char* clip : {"hit_light", "hit_heavy", "explosion", "coin", "star", "gong", "warning",
+                                 "plasma", "victory", "defeat"})
             audio.addClip(silentClip(clip, 0.05f));
     }
 
@@ -52,11 +52,19 @@ struct FightFixture {
         return *engine.currentScene();
     }
     Scene& scene() { return *engine.currentScene(); }
-    void frame(float dt = 1.0f / 60) { engine.frame(dt); }
-    void seconds(double s, float dt = 1.0f / 60) { runSeconds(engine, s, dt); }
+    /// One frame, and the mixer's clock with it as the app loop runs it (ends of sounds, starts close
+    /// together).
+    void frame(float dt = 1.0f / 60) {
+        engine.frame(dt);
+        audio.update(dt);
+    }
+    void seconds(double s, float dt = 1.0f / 60) {
+        const double end = engine.time().unscaledTime() + s - 1e-9;
+        while (engine.time().unscaledTime() < end) frame(dt);
+    }
     /// Runs exactly `n` physics steps (frames of one step each).
     void steps(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(engine.time().fixedDeltaTime());
+        for (int i = 0; i < n; ++i) frame(engine.time().fixedDeltaTime());
     }
     int plays(const std::string& clip) const { return audio.playCount(clip); }
 };

@@ -79,15 +79,27 @@ TEST_F(VictoryTest, StarsPopInOneAfterAnotherAndVictoryFollowsTheLastKill) {
     fight(1);
     v->countKill();
     EXPECT_EQ(starsShown(), 3) << "one enemy: all three stars with the single kill";
-    EXPECT_EQ(f.plays("star"), 3);
+    EXPECT_EQ(f.plays("star"), 1) << "each chime with its star's pop";
     const auto* third = v->star3->getComponent<gb::ui::Animator>();
     EXPECT_TRUE(third->isPlaying("PopIn"));
     EXPECT_LT(third->elapsed(), 0.0f) << "the third waits for the first two";
-    f.seconds(1.1);
+    f.seconds(0.2);
+    EXPECT_EQ(f.plays("star"), 2);
+    f.seconds(0.15);
+    ASSERT_EQ(f.plays("star"), 3);
+    std::vector<float> heard;
+    for (const gb::PlayRecord& p : f.audio.plays())
+        if (p.clip == "star") heard.push_back(p.pitch * p.rate);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_NEAR(heard[0], 1.0f, 1e-4f);
+    EXPECT_NEAR(heard[1], 1.12f, 1e-4f) << "a step higher each";
+    EXPECT_NEAR(heard[2], 1.24f, 1e-4f);
+    f.seconds(0.75);
     EXPECT_FALSE(v->victoryPanel->activeSelf());
     f.seconds(0.2);
     EXPECT_TRUE(v->victoryPanel->activeSelf());
-    EXPECT_EQ(f.plays("gong"), 1);
+    EXPECT_EQ(f.plays("victory"), 1) << "its own sting, not the boss gong";
+    EXPECT_EQ(f.plays("gong"), 0);
     EXPECT_EQ(f.store->getInt(keys::kStarsCount), 3);
 }
 
