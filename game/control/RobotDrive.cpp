@@ -49,14 +49,6 @@ void RobotDrive::onCreated() {
     calculatePunchSpeed();
     calculateShootSpeed();
     tapStrikeClipSeconds = DriveTuning::shared(engine()).tapStrikeClipSeconds;
-    if (!audioSource.valid() && engine().hasAudio()) {
-        AudioSourceSettings hum;
-        hum.clip = "motor_hum";
-        hum.loop = true;
-        hum.volume = volume;
-        audioSource = engine().audio().createSource(hum);
-        engine().audio().play(audioSource);
-    }
 }
 
 void RobotDrive::calculateRunSpeed() {
@@ -202,14 +194,8 @@ void RobotDrive::onPhysicsStep() {
         if (bodyAnimator) bodyAnimator->setSpeed(gunInUse() ? animatorShootSpeed : animatorPunchSpeed);
     }
 
-    // Motor hum fades while idle.
+    // The strain settles while idle.
     if (!attacking && !flags.isJoystickPressMove && !halted && volume > 0.3f) volume -= 0.5f * dt;
-    if (audioSource.valid() && engine().hasAudio()) engine().audio().setVolume(audioSource, volume);
-}
-
-void RobotDrive::onRemoved() {
-    if (audioSource.valid() && engine().hasAudio()) engine().audio().destroySource(audioSource);
-    audioSource = {};
 }
 
 void RobotDrive::remapReferences(const CloneMap& map) {
@@ -217,7 +203,6 @@ void RobotDrive::remapReferences(const CloneMap& map) {
     map.remap(bodyAnimator);
     map.remap(pelvisBody);
     for (GameObject** o : {&punchButton, &shootButton, &bulletsPanel, &changeWeaponPanel}) map.remap(*o);
-    audioSource = {};
 }
 
 }  // namespace gb::game

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 
 #include <cstdint>
@@ -27,8 +26,9 @@ struct RunSpeed {
 /// The player's drive, every physics step: while a direction is held it pushes the pelvis along its own
 /// forward direction with a push that ramps up to the legs' top value and runs the legs animation; while the
 /// attack is held it plays the body's attack at the speed of the hands or of the gun (a tap, however short,
-/// holds it for one strike); and it swells and fades the motor hum. Speeds come from the active models and
-/// their upgrade levels through the stat tables, read once when the robot is created.
+/// holds it for one strike); and it swells and settles the strain of striking, which the motor hum (MotorHum)
+/// follows. Speeds come from the active models and their upgrade levels through the stat tables, read once
+/// when the robot is created.
 class RobotDrive : public ComponentOf<RobotDrive> {
 public:
     // Plain pointers: the animators and the pelvis are the robot's own, the buttons and panels fixtures
@@ -36,13 +36,12 @@ public:
     AnimatorComponent* legsAnimator = nullptr;
     AnimatorComponent* bodyAnimator = nullptr;
     Body* pelvisBody = nullptr;
-    /// The motor hum; made when the robot is created if none was given.
-    AudioSourceId audioSource;
     int maxMoveSpeed = 500;
     float animatorRunSpeed = 1.0f;
     float animatorPunchSpeed = 1.0f;
     float animatorShootSpeed = 1.0f;
     float acceleration = 0;
+    /// The strain of striking: up 2 per second to 1 while striking, back 0.5 per second to 0.3 while idle.
     float volume = 0;
     std::string legsParameter = "Run";
     std::string bodyParameter = "Punch";
@@ -65,7 +64,6 @@ public:
     void onCreated() override;
     void onFirstUpdate() override;
     void onPhysicsStep() override;
-    void onRemoved() override;
     void remapReferences(const CloneMap& map) override;
 
     void calculateRunSpeed();
