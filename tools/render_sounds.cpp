@@ -73,11 +73,12 @@ struct Group {
 };
 
 void printGroups(const gb::SoundBank& bank) {
-    const Group groups[] = {{"hits", {"hit_light", "hit_heavy", "punch"}},
-                            {"footsteps", {"footstep"}},
-                            {"shots", {"shot", "plasma"}},
-                            {"cues", {"star", "gong", "chest", "warning", "victory", "defeat", "coin"}},
-                            {"motor", {"motor_hum"}}};
+    const Group groups[] = {
+        {"hits", {"hit_light", "hit_heavy", "punch"}},
+        {"footsteps", {"footstep"}},
+        {"shots", {"shot", "plasma"}},
+        {"cues", {"star", "gong", "chest", "warning", "victory", "defeat", "coin", "combo_lost"}},
+        {"motor", {"motor_hum"}}};
     std::printf("\n%-10s %8s %8s  %s\n", "group", "quietest", "loudest",
                 "LUFS-like in the mix (clip × gain)");
     for (const Group& g : groups) {
