@@ -306,8 +306,14 @@ void GameApp::applySettings() {
     }
     // Screenshots keep the window's own size whatever the player chose.
     if (options_.screenshot.empty() && display_->window() &&
-        display_->window()->fullscreen() != settings_.fullscreen())
-        display_->setFullscreen(settings_.fullscreen());
+        display_->window()->fullscreen() != settings_.fullscreen()) {
+        // The start takes the saved choice as it is; a change while playing switches behind a short fade,
+        // since the window system may keep the game waiting on it.
+        if (first)
+            display_->setFullscreen(settings_.fullscreen());
+        else
+            display_->requestFullscreen(settings_.fullscreen());
+    }
     if (!first) settings_.save(engine_->log());
 }
 

@@ -81,10 +81,49 @@ void Display::setFullscreen(bool on) {
     renderer_->resize(pixels.x, pixels.y);
 }
 
+void Display::requestFullscreen(bool on) {
+    if (!window_) return;
+    pendingFullscreen_ = on;
+    if (veilPhase_ == Veil::None && window_->fullscreen() == on) return;
+    // A change asked while the picture comes back dims it again from where it is.
+    veilPhase_ = Veil::Dimming;
+}
+
+float Display::veil() const {
+    const float t = static_cast<float>(veilFrame_) / static_cast<float>(kVeilFrames);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+void Display::advanceVeil() {
+    if (veilPhase_ == Veil::Dimming) {
+        if (veilFrame_ < kVeilFrames) {
+            ++veilFrame_;
+            return;
+        }
+        // The black frame is on screen: whatever wait the switch brings shows as black, not as a freeze.
+        if (window_->fullscreen() != pendingFullscreen_) setFullscreen(pendingFullscreen_);
+        veilPhase_ = Veil::Lifting;
+    }
+    if (veilPhase_ == Veil::Lifting && --veilFrame_ <= 0) {
+        veilFrame_ = 0;
+        veilPhase_ = Veil::None;
+    }
+}
+
 void Display::present(Scene& scene, const std::function<void(UiCanvas&)>& drawInterface) {
     if (!window_) return;
-    renderScene(scene, *renderer_, drawInterface);
+    const float darkness = veil();
+    if (darkness <= 0.0f) {
+        renderScene(scene, *renderer_, drawInterface);
+    } else {
+        renderScene(scene, *renderer_, [&](UiCanvas& canvas) {
+            if (drawInterface) drawInterface(canvas);
+            const glm::vec2 size(renderer_->size());
+            canvas.rect(UiRect{0, 0, size.x, size.y}, {0.0f, 0.0f, 0.0f, darkness});
+        });
+    }
     window_->swap();
+    advanceVeil();
 }
 
 void Display::limitFrameRate(float maxFps) {

@@ -44,7 +44,16 @@ public:
     void present(Scene& scene, const std::function<void(UiCanvas&)>& drawInterface);
     /// Seconds since the previous call, from the platform's high-resolution counter (0 on the first call).
     float realDelta();
+    /// Switches at once (the window manager may keep the app waiting while it does).
     void setFullscreen(bool on);
+    /// Switches behind a short fade: the picture dims to black over a few frames, the switch happens on
+    /// the black frame, and the picture comes back at the new size. Some window systems keep the app
+    /// waiting for a tenth of a second or more on a switch; the fade keeps that from showing as a freeze.
+    void requestFullscreen(bool on);
+    /// The fade's darkness on the next frame: 0 clear, 1 black.
+    float veil() const;
+    /// Frames the fade takes each way.
+    static constexpr int kVeilFrames = 6;
     /// Sleeps what is left of a frame at `maxFps`, so a display without vsync does not spin the CPU.
     void limitFrameRate(float maxFps);
 
@@ -53,8 +62,13 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlInput> sdlInput_;
+    void advanceVeil();
+
     std::uint64_t lastCounter_ = 0;
     std::uint64_t frameStart_ = 0;
+    enum class Veil : std::uint8_t { None, Dimming, Lifting } veilPhase_ = Veil::None;
+    int veilFrame_ = 0;
+    bool pendingFullscreen_ = false;
 };
 
 }  // namespace gb

@@ -127,13 +127,20 @@ void readControls(const ContentReader& root, KeyHintSet& hints) {
     hints.controls = std::move(rows);
 }
 
-/// A dark rounded chip with the key's name on it, its bottom edge on `place`'s point.
+float chipHeight(const KeyHintSet& hints) {
+    return hints.fontSize + 16.0f;
+}
+
+float chipWidth(const std::string& key, const KeyHintSet& hints) {
+    return std::max(chipHeight(hints), 0.62f * hints.fontSize * static_cast<float>(key.size()) + 28.0f);
+}
+
+/// A dark rounded chip with the key's name on it, sized to the name, at `where`.
 GameObject& keyChip(GameObject& parent, const std::string& name, const ui::Place& where,
                     const std::string& key, const KeyHintSet& hints) {
-    const float height = hints.fontSize + 16.0f;
-    const float width = std::max(height, 0.62f * hints.fontSize * static_cast<float>(key.size()) + 28.0f);
+    const float height = chipHeight(hints);
     ui::Place place = where;
-    place.size = {width, height};
+    place.size = {chipWidth(key, hints), height};
     auto& chip = ui::Build::image(parent, name, place, hints.chipColour, height * 0.3f);
     // A chip on a control must not take the control's touches, nor one on the free screen the camera's.
     chip.blocksTouches = false;
@@ -203,17 +210,24 @@ std::vector<GameObject*> attachKeyHints(GameObject& fightScreen, const KeyHintSe
         chips.push_back(&keyChip(*control, "KeyHint", besideEdge(hint.side, hint.gap.value_or(hints.gap)),
                                  hint.key, hints));
     }
-    GameObject& back =
-        keyChip(fightScreen, "BackKeyHint",
-                ui::Place::at(anchor::kBottomLeft, hints.backPosition, {}, anchor::kBottomLeft),
-                hints.backKey, hints);
-    const float height = hints.fontSize + 16.0f;
+    // The back key has no control to sit on: its chip and what it does, side by side in one group.
+    const float height = chipHeight(hints);
+    const float keyWidth = chipWidth(hints.backKey, hints);
+    const float actionWidth = 0.7f * hints.fontSize * static_cast<float>(hints.backAction.size()) + 8.0f;
+    constexpr float kSpace = 14.0f;
+    auto& back =
+        ui::Build::group(fightScreen, "BackKeyHint",
+                         ui::Place::at(anchor::kBottomLeft, hints.backPosition,
+                                       {keyWidth + kSpace + actionWidth, height}, anchor::kBottomLeft));
+    keyChip(back.gameObject(), "Chip", ui::Place::at(anchor::kLeft, {0, 0}, {}, anchor::kLeft), hints.backKey,
+            hints);
     auto& action =
-        ui::Build::text(back, "Action", ui::Place::at(anchor::kRight, {14, 0}, {360, height}, anchor::kLeft),
+        ui::Build::text(back.gameObject(), "Action",
+                        ui::Place::at(anchor::kRight, {0, 0}, {actionWidth, height}, anchor::kRight),
                         hints.backAction, hints.fontSize, true, hints.textColour);
     action.align = TextAlign::Left;
     action.outlineWidth = 3;
-    chips.push_back(&back);
+    chips.push_back(&back.gameObject());
     return chips;
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(QualityChangeTest, FlippingTheQualityBuildsNothingAndOnlySwitchesTheShadowPass) {
@@ -27,8 +29,9 @@ TEST(QualityChangeTest, FlippingTheQualityBuildsNothingAndOnlySwitchesTheShadowP
         settings.setShadows(!settings.shadows());
         game.frames(1);
         EXPECT_EQ(gl->settings().shadows, settings.shadows()) << "applied on the next frame";
-        if (!settings.shadows())
+        if (!settings.shadows()) {
             EXPECT_LT(gl->stats().drawCalls, drawsWithShadows) << "the shadow pass is left out";
+        }
     }
     settings.setMasterVolume(0.3f);  // a change that is no quality change touches no renderer state
     game.frames(1);
@@ -38,6 +41,40 @@ TEST(QualityChangeTest, FlippingTheQualityBuildsNothingAndOnlySwitchesTheShadowP
     EXPECT_EQ(after.shadowMaps, before.shadowMaps);
     EXPECT_EQ(after.frameTargets, before.frameTargets);
     EXPECT_EQ(game.app->display().window()->sdl(), window);
+}
+
+TEST(QualityChangeTest, AFullScreenSwitchHappensOnABlackFrameBehindAShortFade) {
+    gb::test::TempDir dir;
+    gb::test::OnScreenGame game(dir, 640, 360, "arena1");
+    if (!game.init()) GTEST_SKIP() << "no window with real GL here";
+    game.frames(2);
+    gb::Display& display = game.app->display();
+    auto* gl = dynamic_cast<gb::GlRenderer*>(&display.renderer());
+    ASSERT_NE(gl, nullptr);
+    const bool before = display.window()->fullscreen();
+    const int programs = gl->buildCounts().programs;
+
+    display.requestFullscreen(!before);
+    std::vector<float> veils;
+    int switchedAfter = -1;
+    for (int frame = 0; frame < 2 * gb::Display::kVeilFrames + 4; ++frame) {
+        veils.push_back(display.veil());
+        game.frames(1);
+        if (switchedAfter < 0 && display.window()->fullscreen() != before) switchedAfter = frame;
+    }
+    ASSERT_GE(switchedAfter, 0) << "the switch never happened";
+    EXPECT_EQ(veils[static_cast<std::size_t>(switchedAfter)], 1.0f)
+        << "the frame shown during the switch is black";
+    for (int frame = 1; frame <= switchedAfter; ++frame)
+        EXPECT_GE(veils[static_cast<std::size_t>(frame)], veils[static_cast<std::size_t>(frame) - 1])
+            << "dims steadily";
+    EXPECT_EQ(veils.front(), 0.0f);
+    EXPECT_EQ(display.veil(), 0.0f) << "and the picture is back";
+    EXPECT_EQ(gl->buildCounts().programs, programs) << "a new window size builds no programs";
+
+    display.requestFullscreen(display.window()->fullscreen());
+    game.frames(1);
+    EXPECT_EQ(display.veil(), 0.0f) << "asking for what is already so fades nothing";
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(KeyHintsTest, TheFightsControlsCarryTheirKeys) {
     EXPECT_EQ(f.keyOn(f.chip("Joystick")), "W A S D");
     GameObject* back = f.h.engine.currentScene()->find("BackKeyHint");
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(f.keyOn(back), "Esc");
+    EXPECT_EQ(f.keyOn(back->findChild("Chip")), "Esc");
     EXPECT_TRUE(f.chipsShown()) << "a desktop with no input yet is a keyboard and mouse";
     f.h.seconds(3.5);  // past the opening, the fight screen up
     EXPECT_TRUE(f.chip("PunchButton")->activeInHierarchy());
