@@ -224,6 +224,10 @@ std::vector<ArenaProp> expand(const ContentReader& r, const ArenaProp& one, cons
     const ContentReader ring = r.child("around");
     ring.onlyFields({"count", "radius", "start", "step"});
     const int count = ring.integer("count", 1, 200);
+    if (row.size() * static_cast<std::size_t>(count) > kMaxProps) {
+        ring.fault("count", fmt::format("with the repeat makes more than {} pieces", kMaxProps));
+        return {};
+    }
     const float radius = ring.number("radius", 0, 500);
     const float start = ring.numberOr("start", 0.0f, -360, 360);
     const float step = ring.numberOr("step", 360.0f / static_cast<float>(std::max(count, 1)), -360, 360);
@@ -297,14 +301,15 @@ glm::vec3 ArenaProp::halfExtents() const {
 
 bool ArenaProp::reachesInto(const PlayArea& area) const {
     // The footprint is the piece's turned base when it only turns about y, else its bounding box; its
-    // points are tried every half metre, finer than any play area is narrow.
+    // points are tried every quarter metre.
     const bool upright = rotation.x == 0.0f && rotation.z == 0.0f;
     const glm::vec2 half =
         upright ? glm::vec2(size.x, size.z) * 0.5f : glm::vec2(halfExtents().x, halfExtents().z);
     const float heading = upright ? rotation.y * 3.14159265f / 180.0f : 0.0f;
     const glm::vec2 ax{std::cos(heading), -std::sin(heading)}, az{std::sin(heading), std::cos(heading)};
-    const int nx = std::clamp(static_cast<int>(std::ceil(half.x * 4.0f)), 1, 400);
-    const int nz = std::clamp(static_cast<int>(std::ceil(half.y * 4.0f)), 1, 400);
+    // A huge piece is tried more coarsely; its points still lie closer than a play area is narrow.
+    const int nx = std::clamp(static_cast<int>(std::ceil(half.x * 4.0f)), 1, 64);
+    const int nz = std::clamp(static_cast<int>(std::ceil(half.y * 4.0f)), 1, 64);
     for (int i = 0; i <= nx; ++i)
         for (int j = 0; j <= nz; ++j) {
             const float u = half.x * (2.0f * static_cast<float>(i) / static_cast<float>(nx) - 1.0f);
@@ -341,12 +346,15 @@ ArenaSet ArenaSet::read(const ContentReader& file, std::vector<std::string>& fau
         materialOf(floor, "ground", materials, set.floor.ground);
         set.floor.groundReach = floor.numberOr("groundReach", set.floor.groundReach, 20, 1000);
         const ContentReader props = file.child("props");
+        bool full = false;
         if (areaOk && props.expectList())
-            for (std::size_t i = 0; i < props.size(); ++i)
-                for (ArenaProp& p : readProp(props.at(i), materials, set.playArea, set.floor.groundReach))
-                    if (set.props.size() < kMaxProps) set.props.push_back(std::move(p));
-        if (set.props.size() >= kMaxProps)
-            file.fault("props", fmt::format("more than {} pieces; the rest are left out", kMaxProps));
+            for (std::size_t i = 0; i < props.size() && !full; ++i)
+                for (ArenaProp& p : readProp(props.at(i), materials, set.playArea, set.floor.groundReach)) {
+                    full = set.props.size() == kMaxProps;
+                    if (full) break;
+                    set.props.push_back(std::move(p));
+                }
+        if (full) file.fault("props", fmt::format("more than {} pieces; the rest are left out", kMaxProps));
         if (!areaOk) file.fault("playArea", "the play area is unusable, so the built-in set is used");
         if (!areaOk) set = builtIn();
     }

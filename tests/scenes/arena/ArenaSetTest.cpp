@@ -128,6 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"/props/1/size", "[4, 2, 4]", "props[1].position", BadField::PropDropped}),
     gb::test::PrintedName());
 
+// A typo in a count cannot make a set of a hundred thousand pieces: the copies are bounded.
+TEST(ArenaSet, TooManyCopiesOfAPropAreRefused) {
+    nlohmann::json file = nlohmann::json::parse(kGoodSet);
+    file["props"][0]["repeat"] = {{"count", 20}, {"offset", {0, 2, 0}}};
+    file["props"][0]["around"]["count"] = 200;
+    std::vector<std::string> faults;
+    const ArenaSet set = readSet(file, faults);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("'props[0].around.count'"), std::string::npos) << faults[0];
+    EXPECT_EQ(set.props.size(), kGoodProps - 4);
+}
+
 TEST(ArenaSet, AMissingOrBrokenFileIsOneMessageAndTheBuiltInSet) {
     std::vector<std::string> faults;
     const ArenaSet missing = ArenaSet::read(ContentReader::load("/nonexistent/arena9.json"), faults);
