@@ -14,8 +14,10 @@
 #include "game/levels/VictoryTracker.h"
 
 #include "engine/audio/AudioFactory.h"
+#include "engine/audio/MixerAudio.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/ContentFile.h"
+#include "engine/graphics/CameraComponent.h"
 #include "engine/ui/CanvasPainter.h"
 #include "game/flow/SceneIndex.h"
 #include "scenes/GameScenes.h"
@@ -113,10 +115,15 @@ bool GameApp::init(int& exitCode) {
     engine_->setRenderer(&display_->renderer());
     AudioOptions audioOptions;
     audioOptions.headless = headless_;
+    audioOptions.offline = !options_.soundOut.empty();
     audio_ = createAudio(audioOptions, log);
-    // Headless runs need the clips' lengths, not their sound.
+    if (audioOptions.offline && !startRecording()) {
+        exitCode = exitcode::kFailure;
+        return false;
+    }
+    // Headless runs need the clips' lengths, not their sound (unless the sound is recorded).
     SoundBank::load(contentDir() / "sounds", audio_->sampleRate(), log,
-                    audio_->audible() ? SoundBank::Render::Sound : SoundBank::Render::LengthOnly)
+                    audio_->needsSamples() ? SoundBank::Render::Sound : SoundBank::Render::LengthOnly)
         .installInto(*audio_);
     engine_->setAudio(audio_.get());
     applySettings();
@@ -216,7 +223,12 @@ bool GameApp::runFrame() {
     ui_.update(*engine_, viewport);
     engine_->frame(dt);
     if (headless_) manualDevice_.advanceSeconds(dt);
-    if (audio_) audio_->update(dt);
+    if (audio_) {
+        if (Scene* scene = engine_->currentScene()) hearFromCamera(*scene, *audio_);
+        audio_->update(dt);
+    }
+    // What this frame started is heard from this frame's time on, for exactly as long as the frame lasted.
+    if (recording_) recording_->advance(dt);
     applySettings();
     if (Scene* scene = engine_->currentScene()) {
         display_->present(*scene, [&](UiCanvas& canvas) {
@@ -328,6 +340,42 @@ bool GameApp::writeScreenshot() {
     return true;
 }
 
+bool GameApp::startRecording() {
+    auto* mixer = dynamic_cast<MixerAudio*>(audio_.get());
+    if (!mixer) {
+        std::cerr << "gearbrawl: cannot record the sound: the game's mixer did not start\n";
+        return false;
+    }
+    recording_ = std::make_unique<MixRecorder>(*mixer, options_.soundOut);
+    if (!recording_->open()) {
+        std::cerr << "gearbrawl: cannot write the sound to " << options_.soundOut << ": "
+                  << recording_->error() << "\n";
+        recording_.reset();
+        return false;
+    }
+    engine_->log().infof("audio: the mix is recorded to {} ({} Hz, 16-bit stereo); no sound device is opened",
+                         options_.soundOut, mixer->sampleRate());
+    return true;
+}
+
+bool GameApp::finishRecording() {
+    if (!recording_) return true;
+    const bool written = recording_->finish();
+    if (!written) {
+        std::cerr << "gearbrawl: the sound was not written to " << options_.soundOut << ": "
+                  << recording_->error() << "\n";
+    } else {
+        const AudioStats& stats = audio_->stats();
+        engine_->log().infof(
+            "Sound written to {} ({:.2f} s; {} sounds started, {} merged into one starting with "
+            "them, {} cut for a newer copy; at most {} channels and {} copies of one clip at once)",
+            options_.soundOut, static_cast<double>(recording_->frames()) / audio_->sampleRate(),
+            stats.started, stats.merged, stats.replaced, stats.mostVoices, stats.mostCopies);
+    }
+    recording_.reset();
+    return written;
+}
+
 int GameApp::settleSaving(int code) {
     if (!store_) return code;
     store_->flush();
@@ -353,6 +401,7 @@ int GameApp::run() {
     while (runFrame()) {
     }
     if (!options_.screenshot.empty() && !writeScreenshot()) code = exitcode::kFailure;
+    if (!finishRecording() && code == exitcode::kOk) code = exitcode::kFailure;
     if (route_ && route_->exitCode()) {
         std::cerr << "gearbrawl: " << route_->reason() << "\n";
         code = route_->exitCode();

@@ -3,6 +3,7 @@
 #include "app/GarageRoute.h"
 #include "app/Options.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AnalyticsService.h"
@@ -65,6 +66,10 @@ private:
     int settleSaving(int code);
     bool openDisplay(int& exitCode);
     bool writeScreenshot();
+    /// Opens the --sound-out recording on the mixer; false (the reason on stderr) when it cannot be made.
+    bool startRecording();
+    /// Completes the recording; false (the reason on stderr) when the file could not be written.
+    bool finishRecording();
     void applySettings();
     /// Fits the --loadout robot and buys the --upgrades levels in the store before the first scene.
     void applyAutoplayLoadout();
@@ -79,6 +84,8 @@ private:
     std::unique_ptr<ProgressStore> store_;
     std::unique_ptr<Display> display_;
     std::unique_ptr<AudioSystem> audio_;
+    /// With --sound-out: the mix rendered frame by frame into the file (it uses audio_, so it goes first).
+    std::unique_ptr<MixRecorder> recording_;
     bool paused_ = false;
     UserSettings settings_;
     ui::System ui_;

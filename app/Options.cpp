@@ -115,6 +115,10 @@ ParseResult parseOptions(int argc, char** argv) {
         ->check(CLI::IsMember({"intro", "garage", "arena1", "arena2", "arena3", "arena4", "arena5"}));
     cli.add_option("--screenshot", o.screenshot, "Render with real GL and write the last frame to FILE (PNG)")
         ->check(checkNotEmpty);
+    cli.add_option(
+           "--sound-out", o.soundOut,
+           "Write the game's sound to FILE (WAVE, 16-bit stereo, 44.1 kHz), mixed as a player hears it")
+        ->check(checkNotEmpty);
     std::string size;
     cli.add_option("--size", size, "Window size WIDTHxHEIGHT (default 1280x720)")
         ->check([](const std::string& v) -> std::string {

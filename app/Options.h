@@ -18,6 +18,8 @@ struct Options {
     std::string logLevel = "info";
     std::string scene;
     std::string screenshot;
+    /// Where the fight's sound goes as a WAVE file (16-bit stereo, 44.1 kHz), mixed as the player hears it.
+    std::string soundOut;
     std::string demo;
     bool json = false;
     /// A bot plays the player's robot through injected input; `level` is the level it plays.

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioFactory.h"
 
-#include "engine/audio/SdlMixerAudio.h"
+#include "engine/audio/MixerAudio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Log.h"
 
@@ -8,16 +8,32 @@
 
 namespace gb {
 
-std::unique_ptr<AudioSystem> createAudio(const AudioOptions& options, Log& log) {
-    if (options.headless) return std::make_unique<SilentAudio>(log, options.channels);
+namespace {
 
-    SdlMixerSettings settings;
+void tellWhatIsHeard(const MixerAudio& audio, Log& log) {
+    if (audio.audible()) {
+        log.infof("audio: {} Hz through SDL driver '{}'", audio.sampleRate(), audio.driver());
+    } else {
+        log.infof("audio: SDL driver '{}' has no device; there will be no sound", audio.driver());
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<AudioSystem> createAudio(const AudioOptions& options, Log& log) {
+    if (options.offline) return MixerAudio::offline(log, options.channels);
+    if (options.headless) {
+        log.info("audio: headless, no sound");
+        return std::make_unique<SilentAudio>(log, options.channels);
+    }
+
+    DeviceSettings settings;
     settings.channels = options.channels;
     settings.device = options.device;
     settings.bufferFrames = options.bufferFrames;
     std::string error;
-    if (auto audio = SdlMixerAudio::open(settings, log, error)) {
-        log.infof("audio: {} Hz through SDL driver '{}'", audio->sampleRate(), audio->driver());
+    if (auto audio = MixerAudio::open(settings, log, error)) {
+        tellWhatIsHeard(*audio, log);
         return audio;
     }
 
@@ -26,7 +42,7 @@ std::unique_ptr<AudioSystem> createAudio(const AudioOptions& options, Log& log) 
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     settings.device.clear();
     std::string dummyError;
-    if (auto audio = SdlMixerAudio::open(settings, log, dummyError)) {
+    if (auto audio = MixerAudio::open(settings, log, dummyError)) {
         audio->resetDriverHintOnClose();
         if (audio->audible()) {
             // Another holder of SDL's audio kept the real driver alive, and its default device opened.

@@ -454,7 +454,20 @@ int AudioSystem::startVoice(AudioSourceId owner, const Source& source, const Voi
                                     request.fadeInMs});
     if (paused_) devicePause(channel, true);
     stats_.started += 1;
+    countVoices(request.clip);
     return channel;
+}
+
+void AudioSystem::countVoices(int clip) {
+    int copies = 0;
+    int voices = 0;
+    for (const Channel& ch : channels_) {
+        if (!ch.busy || ch.releasing) continue;
+        ++voices;
+        copies += ch.clip == clip ? 1 : 0;
+    }
+    stats_.mostCopies = std::max(stats_.mostCopies, copies);
+    stats_.mostVoices = std::max(stats_.mostVoices, voices);
 }
 
 int AudioSystem::recentCopy(int clip) const {

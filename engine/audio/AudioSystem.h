@@ -57,11 +57,13 @@ struct OneShotSettings {
 
 /// Counters of what the mixer did, for tests and the debug overlay.
 struct AudioStats {
-    int started = 0;   ///< Sounds that got a channel.
-    int stolen = 0;    ///< Sounds cut short to free a channel for a more important one.
-    int dropped = 0;   ///< Sounds that found no channel, or were asked for while paused.
-    int merged = 0;    ///< One-shots folded into a copy of the same clip that had just started.
-    int replaced = 0;  ///< Copies of a clip cut short because a newer copy would have made one too many.
+    int started = 0;     ///< Sounds that got a channel.
+    int stolen = 0;      ///< Sounds cut short to free a channel for a more important one.
+    int dropped = 0;     ///< Sounds that found no channel, or were asked for while paused.
+    int merged = 0;      ///< One-shots folded into a copy of the same clip that had just started.
+    int replaced = 0;    ///< Copies of a clip cut short because a newer copy would have made one too many.
+    int mostCopies = 0;  ///< The most copies of one clip sounding at once.
+    int mostVoices = 0;  ///< The most channels sounding at once.
 };
 
 /// What a channel is mixed at: the volume (everything multiplied but placement) and the placement's gains
@@ -116,7 +118,10 @@ public:
     virtual int sampleRate() const { return 44100; }
     /// True when sound reaches a real device (false for the silent backend and the dummy driver).
     virtual bool audible() const = 0;
-    /// Short name of the backend for the log ("sdl-mixer", "silent").
+    /// True when clips must be rendered with their real samples (a device or a recording hears them); the
+    /// silent backend only needs their lengths.
+    virtual bool needsSamples() const { return audible(); }
+    /// Short name of the backend for the log ("mixer", "offline-mixer", "silent").
     virtual std::string_view backendName() const = 0;
 
     /// Registers a clip, replacing (and stopping) any clip of the same name.
@@ -170,6 +175,10 @@ public:
     /// The ears: where they are and the direction of their right, in world space (the camera each frame).
     /// Until it is first set, every sound is heard in the middle.
     void setListener(glm::vec3 position, glm::vec3 right);
+    /// True once setListener was called.
+    bool hasListener() const { return hasListener_; }
+    glm::vec3 listenerPosition() const { return listener_; }
+    glm::vec3 listenerRight() const { return listenerRight_; }
     /// The gains a sound at `position` gets from the current listener.
     VoiceMix placement(const std::optional<glm::vec3>& position) const;
 
@@ -273,6 +282,7 @@ private:
     };
     int startVoice(AudioSourceId owner, const Source& source, const VoiceRequest& request);
     int recentCopy(int clip) const;
+    void countVoices(int clip);
     void makeRoomForCopy(int clip);
     float rateFor(int clip, int variant, float pitch) const;
     std::optional<glm::vec3> placeOf(const Channel& channel) const;

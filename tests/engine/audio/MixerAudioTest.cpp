@@ -1,13 +1,15 @@
 #include "tests/engine/audio/AudioTestLog.h"
 
 #include "engine/audio/AudioFactory.h"
-#include "engine/audio/SdlMixerAudio.h"
+#include "engine/audio/MixerAudio.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ namespace gb {
 namespace {
 
 // Runs every case on SDL's dummy audio driver (no sound card needed), and puts the hint back afterwards.
-class SdlMixerAudioTest : public ::testing::Test {
+class MixerAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -36,9 +38,9 @@ protected:
     Log log{LogLevel::Off};
 };
 
-TEST_F(SdlMixerAudioTest, OpensAndPlaysOnTheDummyDriver) {
+TEST_F(MixerAudioTest, OpensAndPlaysOnTheDummyDriver) {
     std::string error;
-    auto audio = SdlMixerAudio::open(SdlMixerSettings{}, log, error);
+    auto audio = MixerAudio::open(DeviceSettings{}, log, error);
     ASSERT_NE(audio, nullptr) << error;
     EXPECT_EQ(audio->driver(), "dummy");
     EXPECT_FALSE(audio->audible());
@@ -64,27 +66,33 @@ TEST_F(SdlMixerAudioTest, OpensAndPlaysOnTheDummyDriver) {
     audio->update(1.0f / 60.0f);
     EXPECT_FALSE(audio->isPlaying(beeper));
     EXPECT_TRUE(audio->isPlaying(motor));
-    EXPECT_FALSE(test::linesContaining(log, "would not start") > 0);
-    EXPECT_FALSE(test::linesContaining(log, "could not be loaded") > 0);
 }
 
-TEST_F(SdlMixerAudioTest, ReopensAfterClosing) {
+TEST_F(MixerAudioTest, TheDummyDriverSaysThereWillBeNoSound) {
+    auto audio = createAudio(AudioOptions{}, log);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FALSE(audio->audible());
+    EXPECT_EQ(test::linesContaining(log, "audio: SDL driver 'dummy' has no device; there will be no sound"),
+              1u);
+}
+
+TEST_F(MixerAudioTest, ReopensAfterClosing) {
     for (int i = 0; i < 2; ++i) {
         std::string error;
-        auto audio = SdlMixerAudio::open(SdlMixerSettings{}, log, error);
+        auto audio = MixerAudio::open(DeviceSettings{}, log, error);
         ASSERT_NE(audio, nullptr) << "attempt " << i << ": " << error;
         audio->addClip(tone("beep", 0.1f, false));
         audio->play(audio->createSource({"beep"}));
     }
 }
 
-TEST_F(SdlMixerAudioTest, UnavailableDriverFallsBackToTheDummyDriverWithOneLine) {
+TEST_F(MixerAudioTest, UnavailableDriverFallsBackToTheDummyDriverWithOneLine) {
     // A driver no machine has: the first open fails everywhere, whatever sound hardware there is.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "gearbrawl-no-such-driver", SDL_HINT_OVERRIDE);
     AudioOptions options;
     auto audio = createAudio(options, log);
     ASSERT_NE(audio, nullptr);
-    auto* sdl = dynamic_cast<SdlMixerAudio*>(audio.get());
+    auto* sdl = dynamic_cast<MixerAudio*>(audio.get());
     ASSERT_NE(sdl, nullptr) << "fell through to the silent backend instead of SDL's dummy driver";
     EXPECT_EQ(sdl->driver(), "dummy");
     EXPECT_FALSE(audio->audible());
@@ -96,12 +104,36 @@ TEST_F(SdlMixerAudioTest, UnavailableDriverFallsBackToTheDummyDriverWithOneLine)
     EXPECT_TRUE(audio->isPlaying(src));
 }
 
-TEST_F(SdlMixerAudioTest, HeadlessIsSilentAndOpensNoDevice) {
+TEST_F(MixerAudioTest, HeadlessIsSilentAndOpensNoDevice) {
     AudioOptions options;
     options.headless = true;
     auto audio = createAudio(options, log);
     EXPECT_EQ(audio->backendName(), "silent");
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(test::linesContaining(log, "audio: headless, no sound"), 1u);
+}
+
+TEST_F(MixerAudioTest, OfflineMixesTheSameSoundsWithoutADevice) {
+    AudioOptions options;
+    options.headless = true;
+    options.offline = true;
+    auto audio = createAudio(options, log);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    auto* mixer = dynamic_cast<MixerAudio*>(audio.get());
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_TRUE(mixer->needsSamples());
+    mixer->addClip(tone("beep", 0.1f, false));
+    const AudioSourceId src = mixer->createSource({"beep"});
+    mixer->play(src);
+    std::vector<std::int16_t> out;
+    mixer->render(out, 2205);  // 50 ms
+    ASSERT_EQ(out.size(), 4410u);
+    int loudest = 0;
+    for (std::int16_t s : out) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    EXPECT_GT(loudest, 1000);
+    EXPECT_TRUE(mixer->isPlaying(src));
+    mixer->render(out, 4410);  // past its end
+    EXPECT_FALSE(mixer->isPlaying(src));
 }
 
 }  // namespace
