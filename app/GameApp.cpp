@@ -272,6 +272,7 @@ void GameApp::prepareAutoplay() {
 }
 
 void GameApp::printAutoplayResult() {
+    if (!options_.printResult) return;
     if (route_) {
         nlohmann::json r = route_->fight();
         r["level"] = options_.level;

@@ -112,4 +112,21 @@ void applyUpgrades(ProgressStore& store, int upgrades) {
     }
 }
 
+Loadout fittedLoadout(const ProgressStore& store) {
+    Loadout out;
+    constexpr int kBattery = 6;
+    for (int c = 0; c < Loadout::kCategories; ++c) {
+        const CategoryKeys& k = kCategoryKeys[static_cast<std::size_t>(c)];
+        int& model = out.models[static_cast<std::size_t>(c)];
+        if (c == kShield) {
+            model = store.getInt(k.owned) == game::ShopItem::kActive ? 0 : -1;
+            continue;
+        }
+        const bool defaultsToFirst = c <= 3 || c == kBattery;
+        model = store.hasKey(k.active) ? store.getInt(k.active) : (defaultsToFirst ? 0 : -1);
+        if (model < -1 || model >= k.models) model = defaultsToFirst ? 0 : -1;
+    }
+    return out;
+}
+
 }  // namespace gb::app

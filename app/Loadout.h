@@ -27,5 +27,8 @@ std::optional<Loadout> parseLoadout(const std::string& text, std::string& why);
 void applyLoadout(ProgressStore& store, const Loadout& loadout);
 /// Sets every upgrade row of the fitted parts to `upgrades` bought (0 … 4), as the garage stores them.
 void applyUpgrades(ProgressStore& store, int upgrades);
+/// The robot the store has fitted, as the garage shows it: the four body parts and the battery are their
+/// first model until another is fitted; the weapons and the shield are -1 until one is.
+Loadout fittedLoadout(const ProgressStore& store);
 
 }  // namespace gb::app

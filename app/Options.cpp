@@ -70,6 +70,20 @@ std::optional<std::pair<int, int>> windowSize(std::string_view v) {
     return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
 }
 
+/// "A-B" with 1 <= A <= B <= 111.
+std::optional<std::pair<int, int>> levelRange(std::string_view v) {
+    const std::size_t dash = v.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto a = wholeNumber(v.substr(0, dash));
+    const auto b = wholeNumber(v.substr(dash + 1));
+    if (!a || !b || *a < 1 || *b > 111 || *a > *b) return std::nullopt;
+    return std::pair{static_cast<int>(*a), static_cast<int>(*b)};
+}
+
+std::string checkLevelRange(const std::string& v) {
+    return levelRange(v) ? std::string() : "must be A-B with 1 <= A <= B <= 111";
+}
+
 std::string checkNotEmpty(const std::string& v) {
     return v.empty() ? "must not be empty" : std::string();
 }
@@ -86,6 +100,8 @@ std::string combinationFault(const Options& o, bool levelGiven, bool upgradesGiv
     if (o.viaGarage && !o.autoplay) return "--via-garage needs --autoplay";
     if ((!o.loadout.empty() || upgradesGiven) && !o.autoplay)
         return "--loadout and --upgrades need --autoplay";
+    if (o.balance && (o.autoplay || !o.demo.empty() || !o.scene.empty()))
+        return "--balance plays its own fights: no --autoplay, --demo or --scene with it";
     // A demo is its own scene with no fight in it: the bot would wait out its whole 600 s for nothing.
     if (!o.demo.empty() && o.autoplay) return "--demo and --autoplay do not go together";
     return {};
@@ -151,6 +167,16 @@ ParseResult parseOptions(int argc, char** argv) {
                             ->check(CLI::Range(0, 4));
     cli.add_flag("--dev", o.dev, "Developer mode: space in the garage erases all progress");
     cli.add_flag("--json", o.json, "Print the result as one JSON object on the last line");
+    std::string levels;
+    cli.add_flag("--balance", o.balance,
+                 "Play the campaign from a fresh store with the bot and a fixed shopping policy; write "
+                 "balance.csv and balance.png (headless)");
+    auto* levelsOpt = cli.add_option("--levels", levels, "With --balance: the levels to report, A-B")
+                          ->check(checkLevelRange);
+    auto* seedsOpt = cli.add_option("--seeds", o.balanceSeeds, "With --balance: campaigns to play (1 ... 50)")
+                         ->check(CLI::Range(1, 50));
+    auto* outOpt = cli.add_option("--out", o.balanceOut, "With --balance: the folder the report goes to")
+                       ->check(checkNotEmpty);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -165,6 +191,12 @@ ParseResult parseOptions(int argc, char** argv) {
         std::cerr << "gearbrawl: " << why << "\n" << cli.help();
         return {std::nullopt, 2};
     }
+    if (!o.balance && (levelsOpt->count() || seedsOpt->count() || outOpt->count())) {
+        std::cerr << "gearbrawl: --levels, --seeds and --out need --balance\n" << cli.help();
+        return {std::nullopt, 2};
+    }
+    if (const auto range = levelRange(levels)) std::tie(o.balanceFirst, o.balanceLast) = *range;
+    if (o.balance) o.headless = true;
     if (upgradesOpt->count()) o.upgrades = upgrades;
     if (const auto wh = windowSize(size)) std::tie(o.width, o.height) = *wh;
     if (framesOpt->count()) o.frames = static_cast<long>(wholeNumber(frames).value_or(1));

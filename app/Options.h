@@ -34,6 +34,14 @@ struct Options {
     bool dev = false;
     /// Window size in pixels for windows and screenshots.
     int width = 1280, height = 720;
+    /// Plays the campaign with the balance tool instead of a game: levels first … last, each seed a fresh
+    /// store, the report written into balanceOut.
+    bool balance = false;
+    int balanceFirst = 1, balanceLast = 111;
+    int balanceSeeds = 3;
+    std::string balanceOut = ".";
+    /// Whether an autoplay run prints its result line (the balance tool reads the store instead).
+    bool printResult = true;
 };
 
 /// Outcome of reading the command line: run, or exit at once with a code (help: 0, bad flag: 2).

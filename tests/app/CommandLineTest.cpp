@@ -50,7 +50,14 @@ TEST(CommandLineTest, HelpExitsZeroAndBadInputExitsTwoWithAReason) {
                          "--loadout 0,0,0,0,7,-1,0,-1",
                          "--autoplay --loadout 0,0,0",
                          "--autoplay --upgrades 5",
-                         "--upgrades 2"};
+                         "--upgrades 2",
+                         "--levels 1-9",
+                         "--balance --levels 9-3",
+                         "--balance --levels 0-5",
+                         "--balance --levels 1-112",
+                         "--balance --seeds 0",
+                         "--balance --out ''",
+                         "--balance --autoplay --level 2"};
     // Numbers past what the stop tests can reach, and texts that only look like values. Each has a stop of
     // its own too, so one taken by mistake ends instead of running on.
     const char* hostile[] = {"--headless --frames 3 --seconds nan",
