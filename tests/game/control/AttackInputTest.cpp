@@ -6,6 +6,7 @@
 #include "engine/ui/Element.h"
 #include "game/control/RobotDrive.h"
 #include "game/flow/ProgramWideValues.h"
+#include "tests/game/weapons/PlasmaArena.h"
 #include "tests/game/weapons/ShieldFight.h"
 #include "tests/support/ParamNames.h"
 
@@ -155,6 +156,24 @@ TEST(FightTapShieldTest, AShiftTapInsideOneFrameRaisesTheShield) {
     f.frame();
     f.frame();
     EXPECT_EQ(f.raises(), 1);
+}
+
+TEST(FightTapPlasmaTest, AnFTapInsideOneFrameAimsThePlasmaAndAnotherPutsItAway) {
+    gb::test::PlasmaArena a(1);
+    a.skipEntry();
+    ASSERT_TRUE(a.runUntil([&] { return a.aiming() && a.aiming()->isCharged(); }, 60)) << "never charged";
+    a.run(1.0);  // the charged button's own entrance
+    gb::Input& input = a.app->input();
+    input.keyEvent(gb::Key::F, true);
+    input.keyEvent(gb::Key::F, false);
+    a.frame();
+    a.frame();
+    EXPECT_TRUE(a.aimingFlag()) << "the tap opened the aim";
+    input.keyEvent(gb::Key::F, true);
+    input.keyEvent(gb::Key::F, false);
+    a.frame();
+    a.frame();
+    EXPECT_FALSE(a.aimingFlag()) << "and the next one closed it";
 }
 
 class FightBackTapTest : public ::testing::TestWithParam<Tap> {};
