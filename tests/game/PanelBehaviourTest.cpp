@@ -2,6 +2,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Build.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/StoreKeys.h"
 #include "game/levels/ArenaUnlockPanel.h"
@@ -207,6 +208,30 @@ TEST(BoxTest, TheNotEnoughBoxHoldsTheGarageUntilItIsClosed) {
     g.tap(g.find("SettingsButton"));
     EXPECT_TRUE(g.find("SettingsPanel")->activeSelf());
     EXPECT_EQ(g.tapThrough(g.find("HEADSCatalog", "Back")), g.find("SettingsPanel"));
+}
+
+TEST(BoxTest, UnderTheFightsEndPanelTheRobotTakesNoKeys) {
+    PanelGame g(k720);
+    g.store->setInt(keys::kArenaLevelNumber, 1);
+    g.engine.loadScene(game::scene::arena(1));
+    g.steps(2);
+    g.press(Key::Enter);
+    g.steps(30);
+    auto* punch = g.find("PunchButton")->getComponent<ui::Button>();
+    auto* stick = g.find("Joystick")->getComponent<ui::Joystick>();
+    g.input.keyEvent(Key::Space, true);
+    g.input.keyEvent(Key::D, true);
+    g.step();
+    ASSERT_TRUE(punch->held()) << "the fight takes keys before the panel";
+    ASSERT_GT(stick->value().x, 0.0f);
+    g.find("LossPanel")->setActive(true);
+    g.step();
+    EXPECT_FALSE(punch->held()) << "a punch held on under the end panel";
+    EXPECT_EQ(stick->value(), glm::vec2(0.0f)) << "the robot walks on under the end panel";
+    g.input.keyEvent(Key::Space, false);
+    g.input.keyEvent(Key::D, false);
+    g.step();
+    g.tap(g.find("LossPanel", "LossPanelCard/RestartButton"));
 }
 
 // --- The arena gate -------------------------------------------------------------------------------------
