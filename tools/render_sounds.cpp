@@ -56,7 +56,7 @@ bool writeSpectrogram(const std::filesystem::path& file, const std::vector<std::
             const float db =
                 20.0f * std::log10(std::abs(buf[static_cast<std::size_t>(bin)]) / (frame / 4.0f) + 1e-9f);
             const float v = std::clamp((db + 70.0f) / 70.0f, 0.0f, 1.0f);
-            unsigned char* p = &rgb[static_cast<std::size_t>(((height - 1 - y) * width + x) * 3)];
+            unsigned char* p = &rgb[static_cast<std::size_t>((height - 1 - y) * width + x) * 3];
             p[0] = static_cast<unsigned char>(255 * std::min(1.0f, v * 1.8f));
             p[1] = static_cast<unsigned char>(255 * std::clamp(v * 1.8f - 0.6f, 0.0f, 1.0f));
             p[2] = static_cast<unsigned char>(255 * std::clamp(0.4f - v, 0.0f, 0.4f) +

@@ -181,22 +181,83 @@ Control controlAt(const SoundLayer& layer, float t, float pitch) {
     return c;
 }
 
+// One block of a noise layer: white, or random values drawn at the layer's rate and followed linearly.
+void noiseBlock(Noise& noise, bool white, const float* steps, int n, float& phase, float& held, float& next,
+                float* buf) {
+    if (white) {
+        for (int k = 0; k < n; ++k) buf[k] = noise.next();
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        phase += steps[k];
+        if (phase >= 1.0f) {
+            phase -= 1.0f;
+            held = next;
+            next = noise.next();
+        }
+        buf[k] = held + (next - held) * phase;
+    }
+}
+
+// One block of a tone: the phases first (with frequency modulation folded in, its index moving from
+// `fmIndex` by `fmIndexStep` a sample), then the wave's shape.
+void toneBlock(const SoundLayer& layer, float fmIndex, float fmIndexStep, const float* steps, int n,
+               float& phase, float& modPhase, float* buf) {
+    const SineTable& sine = sineTable();
+    float phases[kControlStep];
+    if (layer.fm) {
+        const float ratio = layer.fm->ratio;
+        for (int k = 0; k < n; ++k) {
+            float p = phase +
+                      (fmIndex + fmIndexStep * static_cast<float>(k)) * sine.unit(modPhase) * (1.0f / kTwoPi);
+            phases[k] = p - std::floor(p);
+            modPhase += steps[k] * ratio;
+            if (modPhase >= 1.0f) modPhase -= std::floor(modPhase);
+            phase += steps[k];
+            if (phase >= 1.0f) phase -= 1.0f;
+        }
+    } else {
+        for (int k = 0; k < n; ++k) {
+            phases[k] = phase;
+            phase += steps[k];
+            if (phase >= 1.0f) phase -= 1.0f;
+        }
+    }
+    const float duty = layer.duty;
+    // A pulse spends `duty` of its cycle up: its mean, 2·duty − 1, is taken off so that a narrow pulse
+    // carries no offset (headroom lost, and a thump when it starts or stops).
+    const float squareOffset = 2.0f * duty - 1.0f;
+    switch (layer.wave) {
+        case Wave::Sine:
+            for (int k = 0; k < n; ++k) buf[k] = sine.unit(phases[k]);
+            break;
+        case Wave::Square:
+            for (int k = 0; k < n; ++k) {
+                const float p = phases[k];
+                float q = p - duty + 1.0f;
+                q -= std::floor(q);
+                buf[k] =
+                    (p < duty ? 1.0f : -1.0f) + polyBlep(p, steps[k]) - polyBlep(q, steps[k]) - squareOffset;
+            }
+            break;
+        case Wave::Saw:
+            for (int k = 0; k < n; ++k) buf[k] = 2.0f * phases[k] - 1.0f - polyBlep(phases[k], steps[k]);
+            break;
+        default:
+            for (int k = 0; k < n; ++k) buf[k] = 1.0f - 4.0f * std::fabs(phases[k] - 0.5f);
+            break;
+    }
+}
+
 }  // namespace
 
 void SoundSynth::renderLayer(const SoundLayer& layer, std::uint32_t seed, int layerIndex, float pitch,
                              std::vector<float>& mix) const {
-    const SineTable& sine = sineTable();
     const float sr = static_cast<float>(sampleRate_);
     const float dt = 1.0f / sr;
     const SoftClip clip(layer.drive);
     const Wave wave = layer.wave;
-    const float duty = layer.duty;
-    const bool hasFm = layer.fm.has_value();
-    const float fmRatio = hasFm ? layer.fm->ratio : 0.0f;
     const bool whiteNoise = wave == Wave::Noise && layer.freq.from <= 0.0f && layer.freq.to <= 0.0f;
-    // A pulse spends `duty` of its cycle up: its mean, 2·duty − 1, is taken off so that a narrow pulse
-    // carries no offset (headroom lost, and a thump when it starts or stops).
-    const float squareOffset = 2.0f * duty - 1.0f;
 
     for (int r = 0; r < layer.repeat.count; ++r) {
         const float noteStart = layer.start + static_cast<float>(r) * layer.repeat.interval;
@@ -231,61 +292,9 @@ void SoundSynth::renderLayer(const SoundLayer& layer, std::uint32_t seed, int la
             for (int k = 0; k < n; ++k) steps[k] = std::min(f0 + df * static_cast<float>(k), 0.5f);
 
             if (wave == Wave::Noise) {
-                if (whiteNoise) {
-                    for (int k = 0; k < n; ++k) buf[k] = noise.next();
-                } else {
-                    for (int k = 0; k < n; ++k) {
-                        phase += steps[k];
-                        if (phase >= 1.0f) {
-                            phase -= 1.0f;
-                            held = next;
-                            next = noise.next();
-                        }
-                        buf[k] = held + (next - held) * phase;
-                    }
-                }
+                noiseBlock(noise, whiteNoise, steps, n, phase, held, next, buf);
             } else {
-                // Phases first (with frequency modulation folded in), then the shape.
-                float phases[kControlStep];
-                if (hasFm) {
-                    const float i0 = a.fmIndex, di = (b.fmIndex - a.fmIndex) * inv;
-                    for (int k = 0; k < n; ++k) {
-                        float p =
-                            phase + (i0 + di * static_cast<float>(k)) * sine.unit(modPhase) * (1.0f / kTwoPi);
-                        phases[k] = p - std::floor(p);
-                        modPhase += steps[k] * fmRatio;
-                        if (modPhase >= 1.0f) modPhase -= std::floor(modPhase);
-                        phase += steps[k];
-                        if (phase >= 1.0f) phase -= 1.0f;
-                    }
-                } else {
-                    for (int k = 0; k < n; ++k) {
-                        phases[k] = phase;
-                        phase += steps[k];
-                        if (phase >= 1.0f) phase -= 1.0f;
-                    }
-                }
-                switch (wave) {
-                    case Wave::Sine:
-                        for (int k = 0; k < n; ++k) buf[k] = sine.unit(phases[k]);
-                        break;
-                    case Wave::Square:
-                        for (int k = 0; k < n; ++k) {
-                            const float p = phases[k];
-                            float q = p - duty + 1.0f;
-                            q -= std::floor(q);
-                            buf[k] = (p < duty ? 1.0f : -1.0f) + polyBlep(p, steps[k]) -
-                                     polyBlep(q, steps[k]) - squareOffset;
-                        }
-                        break;
-                    case Wave::Saw:
-                        for (int k = 0; k < n; ++k)
-                            buf[k] = 2.0f * phases[k] - 1.0f - polyBlep(phases[k], steps[k]);
-                        break;
-                    default:
-                        for (int k = 0; k < n; ++k) buf[k] = 1.0f - 4.0f * std::fabs(phases[k] - 0.5f);
-                        break;
-                }
+                toneBlock(layer, a.fmIndex, (b.fmIndex - a.fmIndex) * inv, steps, n, phase, modPhase, buf);
             }
             if (layer.lowpass) {
                 low.setCutoff(layer.lowpass->cutoff.at(t0) * notePitch, sr);
