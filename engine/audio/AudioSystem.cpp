@@ -209,6 +209,7 @@ void AudioSystem::playOnce(AudioSourceId id, std::string_view clipName, const On
             deviceSetMix(copy, wanted);
         }
         stats_.merged += 1;
+        deviceMerged(copy, VoiceStart{clip, request.variant, false, request.rate, wanted, 0});
         return;
     }
     makeRoomForCopy(clip);

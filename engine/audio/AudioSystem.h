@@ -221,6 +221,9 @@ protected:
     virtual void deviceStop(int channel, int fadeOutMs) = 0;
     /// Sets a channel's volume and placement.
     virtual void deviceSetMix(int channel, const VoiceMix& mix) = 0;
+    /// A one-shot asked for was folded into the copy of its clip on `channel` that had just started, instead
+    /// of starting; `asked` is what it would have started with.
+    virtual void deviceMerged(int channel, const VoiceStart& asked) { (void)channel, (void)asked; }
     /// Sets a channel's playback speed relative to its variant's own.
     virtual void deviceSetRate(int channel, float rate) { (void)channel, (void)rate; }
     /// Holds (true) or releases (false) one channel, or all with channel −1.

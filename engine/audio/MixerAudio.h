@@ -34,7 +34,8 @@ public:
 
     int sampleRate() const override { return mixer_.sampleRate(); }
     bool audible() const override;
-    bool needsSamples() const override { return true; }
+    /// A recording hears every sample; a device that plays nowhere (the dummy driver) needs only the lengths.
+    bool needsSamples() const override { return deviceId_ == 0 || audible(); }
     std::string_view backendName() const override { return deviceId_ != 0 ? "mixer" : "offline-mixer"; }
     /// Name of the SDL audio driver in use ("pulseaudio", "alsa", "dummy" …), empty without a device.
     const std::string& driver() const { return driver_; }

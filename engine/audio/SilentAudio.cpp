@@ -39,6 +39,13 @@ void SilentAudio::deviceStart(int channel, const VoiceStart& start) {
                                 v.brightness, start.rate, start.mix.left, start.mix.right});
 }
 
+void SilentAudio::deviceMerged(int channel, const VoiceStart& asked) {
+    const AudioClip& clip = clipAt(asked.clip);
+    const ClipVariant& v = clip.variants[static_cast<std::size_t>(asked.variant)];
+    plays_.push_back(PlayRecord{clip.name, channel, asked.mix.volume, v.pitch, false, v.take, v.brightness,
+                                asked.rate, asked.mix.left, asked.mix.right, true});
+}
+
 void SilentAudio::deviceStop(int channel, int fadeOutMs) {
     Voice& voice = voices_[static_cast<std::size_t>(channel)];
     if (fadeOutMs > 0 && voice.active) {

@@ -20,6 +20,8 @@ struct PlayRecord {
     float rate = 1.0f;                    ///< Resampling of the variant: the pitch heard is pitch × rate.
     float left = VoiceMix::kCentreGain;   ///< Placement's gain of the left output at the start.
     float right = VoiceMix::kCentreGain;  ///< … and of the right.
+    /// Asked for while a copy of the clip had just started, and heard as that copy rather than started.
+    bool merged = false;
 };
 
 /// A backend that plays nothing but keeps time as if it did: each channel runs for the length of its clip,
@@ -34,9 +36,10 @@ public:
     bool audible() const override { return false; }
     std::string_view backendName() const override { return "silent"; }
 
-    /// Every sound started so far, oldest first.
+    /// Every sound asked for so far, oldest first: each one started, and each one folded into a copy of its
+    /// clip that had just started (merged), so a test sees every sound the game asked for.
     const std::vector<PlayRecord>& plays() const { return plays_; }
-    /// How many times a clip was started.
+    /// How many times a clip was asked for (started or merged).
     int playCount(std::string_view clip) const;
     /// The latest start of a clip, or nullptr when it never started.
     const PlayRecord* lastPlay(std::string_view clip) const;
@@ -49,6 +52,7 @@ protected:
     void deviceStop(int channel, int fadeOutMs) override;
     void deviceSetMix(int channel, const VoiceMix& mix) override;
     void deviceSetRate(int channel, float rate) override;
+    void deviceMerged(int channel, const VoiceStart& asked) override;
     void devicePause(int channel, bool paused) override;
     bool deviceBusy(int channel) const override;
     void deviceAdvance(float seconds) override;

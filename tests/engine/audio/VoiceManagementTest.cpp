@@ -52,6 +52,11 @@ TEST_F(VoiceManagement, StartsInOneFrameAreOneVoiceAtTheLargerVolume) {
     EXPECT_EQ(copiesOf("hit"), 1);
     EXPECT_FLOAT_EQ(loudestOf("hit"), 0.9f);
     EXPECT_EQ(audio.stats().merged, 3);
+    // Every ask is on the record, the folded ones marked, so the game's tests still see each sound it asked
+    // for.
+    EXPECT_EQ(audio.playCount("hit"), 4);
+    EXPECT_FALSE(audio.plays()[0].merged);
+    EXPECT_TRUE(audio.plays()[3].merged);
     // Another clip in the same moment is its own sound.
     audio.playOnce(source, "step");
     EXPECT_EQ(copiesOf("step"), 1);
