@@ -225,6 +225,8 @@ TEST_F(ShippedSounds, LengthOnlyBankMatchesTheRenderedOneInShape) {
         ASSERT_EQ(shape.variants.size(), real->variants.size());
         for (std::size_t v = 0; v < shape.variants.size(); ++v) {
             EXPECT_FLOAT_EQ(shape.variants[v].pitch, real->variants[v].pitch);
+            EXPECT_EQ(shape.variants[v].take, real->variants[v].take);
+            EXPECT_FLOAT_EQ(shape.variants[v].brightness, real->variants[v].brightness);
             EXPECT_EQ(shape.variants[v].samples.size(), real->variants[v].samples.size());
         }
     }
