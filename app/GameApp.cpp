@@ -113,19 +113,10 @@ bool GameApp::init(int& exitCode) {
     settings_.load(dataDir_ / "settings.json", log);
     engine_->setSettings(&settings_);
     engine_->setRenderer(&display_->renderer());
-    AudioOptions audioOptions;
-    audioOptions.headless = headless_;
-    audioOptions.offline = !options_.soundOut.empty();
-    audio_ = createAudio(audioOptions, log);
-    if (audioOptions.offline && !startRecording()) {
+    if (!startAudio()) {
         exitCode = exitcode::kFailure;
         return false;
     }
-    // Headless runs need the clips' lengths, not their sound (unless the sound is recorded).
-    SoundBank::load(contentDir() / "sounds", audio_->sampleRate(), log,
-                    audio_->needsSamples() ? SoundBank::Render::Sound : SoundBank::Render::LengthOnly)
-        .installInto(*audio_);
-    engine_->setAudio(audio_.get());
     applySettings();
 
     const scenes::SceneContent content = scenes::loadSceneContent(contentDir() / "scenes.json", log);
@@ -338,6 +329,21 @@ bool GameApp::writeScreenshot() {
         return false;
     }
     engine_->log().infof("Screenshot written to {}", options_.screenshot);
+    return true;
+}
+
+bool GameApp::startAudio() {
+    Log& log = engine_->log();
+    AudioOptions audioOptions;
+    audioOptions.headless = headless_;
+    audioOptions.offline = !options_.soundOut.empty();
+    audio_ = createAudio(audioOptions, log);
+    if (audioOptions.offline && !startRecording()) return false;
+    // Headless runs need the clips' lengths, not their sound (unless the sound is recorded).
+    SoundBank::load(contentDir() / "sounds", audio_->sampleRate(), log,
+                    audio_->needsSamples() ? SoundBank::Render::Sound : SoundBank::Render::LengthOnly)
+        .installInto(*audio_);
+    engine_->setAudio(audio_.get());
     return true;
 }
 

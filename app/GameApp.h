@@ -66,6 +66,9 @@ private:
     int settleSaving(int code);
     bool openDisplay(int& exitCode);
     bool writeScreenshot();
+    /// Makes the sound (a device, the silent backend, or the mixer of a --sound-out recording) with its
+    /// clips; false (the reason on stderr) when the recording cannot be made.
+    bool startAudio();
     /// Opens the --sound-out recording on the mixer; false (the reason on stderr) when it cannot be made.
     bool startRecording();
     /// Completes the recording; false (the reason on stderr) when the file could not be written.

@@ -13,6 +13,9 @@ namespace {
 void tellWhatIsHeard(const MixerAudio& audio, Log& log) {
     if (audio.audible()) {
         log.infof("audio: {} Hz through SDL driver '{}'", audio.sampleRate(), audio.driver());
+    } else if (audio.driver() == "disk") {
+        log.infof(
+            "audio: SDL driver 'disk' writes the sound to a file (SDL_DISKAUDIOFILE), not to a speaker");
     } else {
         log.infof("audio: SDL driver '{}' has no device; there will be no sound", audio.driver());
     }

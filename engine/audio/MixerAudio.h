@@ -34,8 +34,9 @@ public:
 
     int sampleRate() const override { return mixer_.sampleRate(); }
     bool audible() const override;
-    /// A recording hears every sample; a device that plays nowhere (the dummy driver) needs only the lengths.
-    bool needsSamples() const override { return deviceId_ == 0 || audible(); }
+    /// A recording and every device hear every sample (SDL's disk driver writes them to a file); only the
+    /// dummy driver, which plays nowhere, needs no more than the clips' lengths.
+    bool needsSamples() const override { return deviceId_ == 0 || driver_ != "dummy"; }
     std::string_view backendName() const override { return deviceId_ != 0 ? "mixer" : "offline-mixer"; }
     /// Name of the SDL audio driver in use ("pulseaudio", "alsa", "dummy" …), empty without a device.
     const std::string& driver() const { return driver_; }
