@@ -186,6 +186,10 @@ void System::update(Engine& engine, glm::vec2 viewport) {
         it = pointers_.erase(it);
     }
 
+    routeKeys(input);
+}
+
+void System::routeKeys(const Input& input) {
     // Keys and gamepad, for every control on screen; `reachable` says no element covers its centre. Outside
     // the modal box that holds the input a control sees no keys at all (a held shortcut lets go).
     for (int si = 0; si < static_cast<int>(layouts_.size()); ++si) {

@@ -80,6 +80,8 @@ private:
     };
 
     void layOut(Engine& engine, glm::vec2 viewportPixels, std::vector<ScreenNodes>& out) const;
+    /// Keys and gamepad to every control on screen (none to those outside the modal box).
+    void routeKeys(const Input& input);
     static ModalScope findModal(const std::vector<ScreenNodes>& layouts);
     static bool inScope(const std::vector<ScreenNodes>& layouts, ModalScope scope, int screen, int node);
     static Hit hit(const std::vector<ScreenNodes>& layouts, glm::vec2 pixel, ModalScope scope);
