@@ -136,5 +136,28 @@ TEST_F(MixerAudioTest, OfflineMixesTheSameSoundsWithoutADevice) {
     EXPECT_FALSE(mixer->isPlaying(src));
 }
 
+TEST_F(MixerAudioTest, PauseHoldsTheMixAndResumeGoesOnWhereItWas) {
+    auto audio = MixerAudio::offline(log);
+    audio->addClip(tone("beep", 0.1f, false));
+    const AudioSourceId src = audio->createSource({"beep"});
+    audio->play(src);
+    std::vector<std::int16_t> out;
+    audio->render(out, 2205);  // half of the beep
+    audio->pauseAll();
+    out.clear();
+    audio->render(out, 44100);
+    audio->update(1.0f);
+    EXPECT_TRUE(std::all_of(out.begin() + 200, out.end(), [](std::int16_t s) { return s == 0; }))
+        << "silence while paused (after the limiter's look-ahead has drained)";
+    EXPECT_TRUE(audio->isPlaying(src));
+    audio->resumeAll();
+    out.clear();
+    audio->render(out, 2205);
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](std::int16_t s) { return std::abs(s) > 1000; }));
+    audio->render(out, 200);
+    audio->update(0.01f);
+    EXPECT_FALSE(audio->isPlaying(src)) << "the second half, and no more";
+}
+
 }  // namespace
 }  // namespace gb
