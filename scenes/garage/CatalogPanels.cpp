@@ -1,5 +1,7 @@
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Screen.h"
+#include "game/combat/DamageTables.h"
 #include "game/garage/ArmsCatalog.h"
 #include "game/garage/ArmsShopItem.h"
 #include "game/garage/BatteryCatalog.h"
@@ -19,9 +21,16 @@
 #include "game/garage/ShieldShopItem.h"
 #include "game/garage/ShoulderWeaponCatalog.h"
 #include "game/garage/ShoulderWeaponShopItem.h"
+#include "game/robot/RobotBuild.h"
+#include "game/robot/StatTables.h"
 #include "scenes/Decor.h"
 #include "scenes/garage/GarageBuilder.h"
 #include "scenes/garage/GarageWidgets.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
 
 namespace gb::scenes::garage {
 
@@ -54,6 +63,68 @@ game::ShopItem& makeItem(GameObject& card, int category) {
         default:
             return card.addComponent<game::ShieldShopItem>();
     }
+}
+
+/// One line of a card: an icon and a figure with its unit.
+struct CardStat {
+    UiIcon icon;
+    glm::vec4 colour;
+    std::string text;
+};
+
+std::string oneDecimal(double value) {
+    return fmt::format("{:.1f}", value);
+}
+
+/// The damage of a medium hit (weight 1) by the tag family's number `n` (1 …).
+template <std::size_t N>
+std::string damage(const std::array<float, N>& family, int n) {
+    const float d = n >= 1 && n <= static_cast<int>(N) ? family[static_cast<std::size_t>(n - 1)] : 0.0f;
+    return std::to_string(roundToInt(d)) + " dmg";
+}
+
+/// What a card tells of its model, at its first level: health, damage, speed, magazine, charge time, as the
+/// part has them.
+std::vector<CardStat> cardStats(Engine& engine, const game::StatTables& t, const GarageLayout& layout,
+                                int category, int model) {
+    const auto& hits = game::DamageTables::shared(engine);
+    std::vector<CardStat> out;
+    const StatLook health = statLook(game::StatKind::Health, layout);
+    if (category <= 3)
+        if (auto hp = game::StatTables::cell(t.health[category], model, 1))
+            out.push_back({health.icon, health.colour, std::to_string(*hp) + " HP"});
+    const glm::vec4 strike = palette::kButtonWarm;
+    if (category == 2) out.push_back({UiIcon::Circle, strike, damage(hits.playerHands, model + 1)});
+    if (category == 3)
+        if (auto push = game::StatTables::cell(t.runSpeed, model, 1)) {
+            // The drive's push against the pelvis's drag while running: the top speed on the flat.
+            constexpr double kRunningDrag = 5.0;
+            const double top = *push * game::RobotBuild::shared(engine).pushPerUnit / kRunningDrag;
+            out.push_back({UiIcon::Play, palette::kCrystal, oneDecimal(top) + " m/s"});
+        }
+    if (category == 4 && model < game::StatTables::kFirstGun)
+        out.push_back({UiIcon::Circle, strike, damage(hits.clubs, model + 1)});
+    if (category == 4 && model >= game::StatTables::kFirstGun) {
+        const int gun = model - game::StatTables::kFirstGun;
+        out.push_back({UiIcon::Circle, strike, damage(hits.weaponBullets, gun + 1)});
+        if (auto rounds = game::StatTables::cell(t.magazine, gun, 1))
+            out.push_back({UiIcon::Circle, palette::kCoin, std::to_string(*rounds) + " rounds"});
+    }
+    if (category == 5) {
+        out.push_back({UiIcon::Circle, strike, damage(hits.shoulderWeaponBullets, model + 1)});
+        if (auto rate = game::StatTables::cell(t.plasmaRecharge, model, 1); rate && *rate > 0.0f)
+            out.push_back({UiIcon::Crystal, palette::kCrystal, oneDecimal(1.0 / *rate) + " s charge"});
+    }
+    if (category == 6)
+        if (auto capacity = game::StatTables::cell(t.batteryCapacity, model, 1))
+            out.push_back({UiIcon::Battery, layout.batteryYellow, std::to_string(*capacity) + " charge"});
+    if (category == 7) {
+        if (auto up = game::StatTables::cell(t.shieldTime, 1))
+            out.push_back({UiIcon::Check, palette::kCrystal, oneDecimal(*up) + " s up"});
+        if (auto rate = game::StatTables::cell(t.shieldRecharge, 1); rate && *rate > 0.0f)
+            out.push_back({UiIcon::Battery, layout.green, oneDecimal(1.0 / *rate) + " s charge"});
+    }
+    return out;
 }
 
 }  // namespace
@@ -98,11 +169,11 @@ void GarageBuilder::buildGearCatalogs() {
     auto& battery = catalogObject<game::BatteryCatalog>(6);
     for (int m = 0; m < 5; ++m) {
         battery.batteries.push_back(&batteryModel(m, 1.0f));
-        battery.batteriesTransparent.push_back(&batteryModel(m, 0.35f));
+        battery.batteriesTransparent.push_back(&batteryModel(m, 0.7f));
     }
     auto& shield = catalogObject<game::ShieldCatalog>(7);
     shield.shield = &shieldModel(1.0f);
-    shield.shieldTransparent = &shieldModel(0.35f);
+    shield.shieldTransparent = &shieldModel(0.7f);
 }
 
 void GarageBuilder::bindCategoryButtons() {
@@ -130,8 +201,9 @@ void GarageBuilder::bindCategoryButtons() {
         for (const auto& [name, categories] : framed)
             if (view.name == name) {
                 for (int c : categories) view.frames.push_back(catalogs_[c]);
-                // The gear is shown on the robot that wears it, head and all.
-                if (categories.front() >= 4) view.alsoFrame.push_back(&pivot("head"));
+                // Gear worn on the body is shown on the robot that wears it, head and all; a hand weapon
+                // close up, beside the hand.
+                if (categories.front() > 4) view.alsoFrame.push_back(&pivot("head"));
             }
 }
 
@@ -229,7 +301,7 @@ GameObject& GarageBuilder::buildCard(GameObject& row, int category, int model, g
     return card.gameObject();
 }
 
-void GarageBuilder::buildCardFace(GameObject& card, int category, int model, const game::ModelOffer& offer) {
+void GarageBuilder::buildCardFace(GameObject& card, int category, int model, const game::ModelOffer&) {
     const auto [primary, secondary] = modelPaints(category, model);
     auto& nameText = label(card, "Name", Place::at(anchor::kTop, {0, -12}, {176, 60}, {0.5f, 1}),
                            modelName(category, model), layout_.card.fontSize, true);
@@ -246,22 +318,22 @@ void GarageBuilder::buildCardFace(GameObject& card, int category, int model, con
     if (!kind.empty())
         label(card, "Kind", Place::at(anchor::kTop, {46, -74}, {92, 34}, {0.5f, 1}), kind, 22, true,
               palette::kTextDim);
-    // The first stat.
-    if (offer.upgrades.empty()) return;
-    const auto& first = offer.upgrades.front();
-    const StatLook look = statLook(first.stat, layout_);
-    const auto values = game::Economy::shownValues(stats_, category, model, first.stat);
-    auto& stat = Build::group(card, "Stat", Place::at(anchor::kTop, {0, -116}, {170, 44}, {0.5f, 1}));
-    Build::icon(stat.gameObject(), "Icon", Place::at(anchor::kLeft, {4, 0}, {38, 38}, {0, 0.5f}), look.icon,
-                look.colour);
-    label(stat.gameObject(), "Value", Place::at(anchor::kLeft, {48, 0}, {120, 44}, {0, 0.5f}),
-          std::to_string(values ? values->front() : 0) + " " + look.unit, 30, true, palette::kText,
-          TextAlign::Left);
+    // What the part does, each figure with its unit.
+    const std::vector<CardStat> lines = cardStats(engine_, stats_, layout_, category, model);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto& stat = Build::group(card, "Stat" + std::to_string(i),
+                                  Place::at(anchor::kTop, {0, -106.0f - 38.0f * i}, {176, 38}, {0.5f, 1}));
+        Build::icon(stat.gameObject(), "Icon", Place::at(anchor::kLeft, {2, 0}, {32, 32}, {0, 0.5f}),
+                    lines[i].icon, lines[i].colour);
+        label(stat.gameObject(), "Value", Place::at(anchor::kLeft, {40, 0}, {136, 38}, {0, 0.5f}),
+              lines[i].text, 26, true, palette::kText, TextAlign::Left);
+    }
 }
 
 void GarageBuilder::buildCardButtons(GameObject& card, game::ShopItem& item, const game::ModelOffer& offer) {
-    auto& lock = Build::icon(card, "Lock", Place::at(anchor::kCentre, {0, -14}, {64, 64}), UiIcon::Lock,
-                             palette::kTextDim);
+    // Not owned: the lock stands where an owned card says OWNED or EQUIPPED, clear of the stats.
+    auto& lock = Build::icon(card, "Lock", Place::at(anchor::kBottom, {0, 116}, {40, 40}, {0.5f, 0}),
+                             UiIcon::Lock, palette::kTextDim);
     item.lockImage = &lock.gameObject();
 
     const Place bottom = layout_.cardButton.place();

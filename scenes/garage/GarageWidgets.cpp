@@ -21,13 +21,15 @@ StatLook statLook(game::StatKind kind, const GarageLayout& layout) {
         case StatKind::Magazine:
             return {"Magazine", UiIcon::Circle, palette::kCoin, "rounds"};
         case StatKind::Recharge:
-            return {"Plasma recharge", UiIcon::Crystal, palette::kCrystal, "rate"};
+            // The rows count the charge gained per second in thousandths of a full charge.
+            return {"Plasma recharge", UiIcon::Crystal, palette::kCrystal, "\u2030/s"};
         case StatKind::Battery:
             return {"Battery charge", UiIcon::Battery, layout.batteryYellow, "charge"};
         case StatKind::ShieldTime:
             return {"Shield time", UiIcon::Check, palette::kCrystal, "s"};
         case StatKind::ShieldRecharge:
-            return {"Shield recharge", UiIcon::Battery, layout.green, "rate"};
+            // In hundredths of a full charge per second.
+            return {"Shield recharge", UiIcon::Battery, layout.green, "%/s"};
     }
     return {"Stat", UiIcon::Circle, palette::kText, ""};
 }

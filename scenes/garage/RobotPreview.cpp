@@ -8,6 +8,10 @@
 namespace gb::scenes::garage {
 namespace {
 
+/// How solid a preview of a part not yet fitted is: see-through enough to tell it from a fitted part, solid
+/// enough to be seen against the robot.
+constexpr float kTrialAlpha = 0.7f;
+
 // The robot's pieces in their rest pose: each pivot relative to its parent (the same frames the fight's
 // assembly hangs the models on).
 struct Pivot {
@@ -85,7 +89,7 @@ void GarageBuilder::previews(game::RobotList list, int entries, std::vector<Game
         GameObject& s = models_.buildModel(scene_, body, list, e, game::RobotPaint::player());
         GameObject& t = models_.buildModel(scene_, body, list, e, game::RobotPaint::player());
         t.setName(t.name() + "Transparent");
-        showModelAlpha(t, 0.35f);
+        showModelAlpha(t, kTrialAlpha);
         s.setActive(false);
         t.setActive(false);
         solid.push_back(&s);

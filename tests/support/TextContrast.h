@@ -67,13 +67,13 @@ struct TextReading {
 /// probe and bare differ the letters reach the screen; the more they differ, the more of the letter shows
 /// there, so a text seen through a see-through box is measured as dimly as it is seen. The letters' cores
 /// are compared, in the normal picture, with the bare one.
+/// `slack` pixels round the box count too, for letters that reach just past it.
 inline TextReading readText(const Frame& normal, const Frame& probe, const Frame& bare, const UiRect& rect,
-                            glm::dvec3 probeColour) {
-    // A pixel of slack for letters that reach just past their box.
-    const int x0 = std::max(0, static_cast<int>(std::floor(rect.x)) - 2);
-    const int y0 = std::max(0, static_cast<int>(std::floor(rect.y)) - 2);
-    const int x1 = std::min(normal.width, static_cast<int>(std::ceil(rect.right())) + 2);
-    const int y1 = std::min(normal.height, static_cast<int>(std::ceil(rect.bottom())) + 2);
+                            glm::dvec3 probeColour, int slack = 2) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(rect.x)) - slack);
+    const int y0 = std::max(0, static_cast<int>(std::floor(rect.y)) - slack);
+    const int x1 = std::min(normal.width, static_cast<int>(std::ceil(rect.right())) + slack);
+    const int y1 = std::min(normal.height, static_cast<int>(std::ceil(rect.bottom())) + slack);
     struct Pixel {
         int x, y;
         double share;
@@ -134,8 +134,9 @@ inline std::string objectPath(const GameObject& object) {
 }
 
 /// Every text of the game's scene as the game shows it now, each read from the pixels (see readText). The
-/// frame is drawn three more times without advancing the game (letters as they are, in a probe colour,
-/// clear), then once more as it was, so a picture written afterwards is the game's own.
+/// frame is drawn again without advancing the game: the letters in a probe colour, then clear (for the texts
+/// of an open box and those behind it apart), then once more as it was, so a picture written afterwards is
+/// the game's own.
 inline std::vector<ShownText> readShownTexts(app::GameApp& app) {
     Scene* scene = app.engine().currentScene();
     if (!scene) return {};
@@ -148,37 +149,50 @@ inline std::vector<ShownText> readShownTexts(app::GameApp& app) {
         });
         renderer.readPixels(into.rgba, into.width, into.height);
     };
+    // With a box open, the texts in it and those behind it are probed apart, so the letters of one are
+    // never taken for the other's where the two overlap.
+    GameObject* modal = app.ui().topModal();
     struct Kept {
         ui::Text* text;
         glm::vec4 colour, tint;
+        int group;
     };
     std::vector<Kept> texts;
     for (GameObject* object : scene->objects()) {
         if (!object->activeInHierarchy()) continue;
         for (ui::Text* t : object->getComponents<ui::Text>())
             if (t->enabled() && t->text.find_first_not_of(" \n") != std::string::npos)
-                texts.push_back({t, t->color, t->tint});
+                texts.push_back({t, t->color, t->tint, modal && !isInside(*object, modal) ? 1 : 0});
     }
     const glm::dvec3 probeColour{1.0, 0.0, 1.0};
-    Frame normal, probe, bare;
+    Frame normal;
+    Frame probe[2], bare[2];
     draw(normal);
-    for (const Kept& k : texts) {
-        k.text->color = glm::vec4(probeColour, 1.0);
-        k.text->tint = glm::vec4(1.0f);
-    }
-    draw(probe);
-    for (const Kept& k : texts) k.text->color.a = 0.0f;
-    draw(bare);
-    for (const Kept& k : texts) {
-        k.text->color = k.colour;
-        k.text->tint = k.tint;
+    for (int g = 0; g < (modal ? 2 : 1); ++g) {
+        for (const Kept& k : texts)
+            if (k.group == g) {
+                k.text->color = glm::vec4(probeColour, 1.0);
+                k.text->tint = glm::vec4(1.0f);
+            }
+        draw(probe[g]);
+        for (const Kept& k : texts)
+            if (k.group == g) k.text->color.a = 0.0f;
+        draw(bare[g]);
+        for (const Kept& k : texts) {
+            k.text->color = k.colour;
+            k.text->tint = k.tint;
+        }
     }
     Frame again;
     draw(again);
 
     // The cards of the modal box shown now: whatever it holds smaller than the screen, as drawn.
-    GameObject* modal = app.ui().topModal();
-    std::vector<std::pair<std::string, UiRect>> cards;
+    struct Card {
+        std::string name;
+        UiRect inner;
+    };
+    std::vector<Card> cards;
+    const float pixelsPerUnit = std::min(viewport.x / 1920.0f, viewport.y / 1080.0f);
     if (modal)
         for (GameObject* object : scene->objects()) {
             if (!object->activeInHierarchy() || !isInside(*object, modal)) continue;
@@ -186,8 +200,12 @@ inline std::vector<ShownText> readShownTexts(app::GameApp& app) {
             const auto* e = object->getComponent<ui::Element>();
             if (!image || !e || !image->enabled() || image->color.a * image->tint.a < 0.5f) continue;
             const UiRect r = e->pixelRect();
+            // Inside its rim only: the rim is drawn see-through on purpose, a line, not a window.
+            // A rounded corner leaves out about three tenths of its radius along the diagonal.
+            const float rim = (image->borderWidth + 0.3f * image->radius) * pixelsPerUnit + 2.0f;
             if (r.width * r.height < 0.9f * viewport.x * viewport.y)
-                cards.emplace_back(objectPath(*object), r);
+                cards.push_back(
+                    {objectPath(*object), {r.x + rim, r.y + rim, r.width - 2 * rim, r.height - 2 * rim}});
         }
     std::vector<ShownText> shown;
     if (normal.width <= 0 || normal.rgba.empty()) return shown;
@@ -197,15 +215,17 @@ inline std::vector<ShownText> readShownTexts(app::GameApp& app) {
         if (!e && object.parent()) e = object.parent()->getComponent<ui::Element>();
         if (!e) continue;
         const UiRect rect = e->pixelRect();
-        const TextReading reading = readText(normal, probe, bare, rect, probeColour);
+        const Frame& p = probe[k.group];
+        const Frame& b = bare[k.group];
+        const TextReading reading = readText(normal, p, b, rect, probeColour);
         if (!reading.seen) continue;
-        ShownText s{objectPath(object), k.text->text, rect, reading, modal && !isInside(object, modal), {}};
+        ShownText s{objectPath(object), k.text->text, rect, reading, k.group == 1, {}};
         if (s.behindModal)
-            for (const auto& [name, card] : cards) {
-                const UiRect under = overlap(rect, card);
+            for (const Card& card : cards) {
+                const UiRect under = overlap(rect, card.inner);
                 if (under.width >= 1.0f && under.height >= 1.0f &&
-                    readText(normal, probe, bare, under, probeColour).seen)
-                    s.showsThrough.push_back(name);
+                    readText(normal, p, b, under, probeColour, 0).seen)
+                    s.showsThrough.push_back(card.name);
             }
         shown.push_back(std::move(s));
     }
