@@ -53,7 +53,7 @@ public:
     glm::vec4 warningColour{0.96f, 0.26f, 0.22f, 1.0f};
     /// On the manager's own object.
     SoundSource* sound = nullptr;
-    std::string warningClip = "warning";
+    std::string warningClip = "wave_alert";
     std::string tickClip = "tick";
     std::string gongClip = "gong";
 

@@ -38,7 +38,7 @@ public:
     ui::Animator* refusalAnimation = nullptr;
     std::string refusalClip = "NotEnoughStars";
     /// The refusal sound (played on the garage's shared audio source).
-    std::string refusalSound = "warning";
+    std::string refusalSound = "refuse";
 
     void onFirstUpdate() override;
     void countStars();

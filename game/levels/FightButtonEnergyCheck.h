@@ -21,7 +21,7 @@ public:
     /// The refusal clip of `noEnergyAnimation`.
     std::string noEnergyClip = "NoEnergy";
     /// The refusal sound (played on the garage's shared audio source).
-    std::string audioClip = "warning";
+    std::string audioClip = "refuse";
     bool canStart = false;
 
     void onFightButtonClick();

@@ -242,11 +242,11 @@ TEST(ArenaGateTest, UnlockWithTooFewStarsSaysWhyShakesAndSounds) {
     g.steps(60);
     GameObject* gate = g.find("Gate2");
     ASSERT_EQ(g.text("Gate2", "Refusal"), "");
-    const int warningsBefore = g.audio.playCount("warning");
+    const int refusalsBefore = g.audio.playCount("refuse");
     g.tap(gate->findChild("Unlock"));
     EXPECT_EQ(g.text("Gate2", "Refusal"), "Needs 15 ★\nyou have 13");
     EXPECT_TRUE(gate->getComponent<ui::Animator>()->isPlaying("NotEnoughStars"));
-    EXPECT_EQ(g.audio.playCount("warning"), warningsBefore + 1);
+    EXPECT_EQ(g.audio.playCount("refuse"), refusalsBefore + 1);
     EXPECT_EQ(g.store->getInt(keys::numbered(keys::kUnlockArena, 2)), 0);
     EXPECT_TRUE(gate->activeSelf()) << "the gate stays shut";
     g.steps(90);

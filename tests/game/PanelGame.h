@@ -23,7 +23,8 @@ struct PanelGame : GameHarness {
     UserSettings settings;
 
     explicit PanelGame(glm::vec2 size) : viewport(size) {
-        for (const char* clip : {"warning", "button", "star", "coin"}) audio.addClip(silentClip(clip, 0.05f));
+        for (const char* clip : {"warning", "refuse", "button", "star", "coin"})
+            audio.addClip(silentClip(clip, 0.05f));
         engine.setAudio(&audio);
         engine.setSettings(&settings);
         registerScenes(testContent());

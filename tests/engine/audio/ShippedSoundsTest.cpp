@@ -18,10 +18,10 @@ struct Expected {
     float maxSeconds;
 };
 constexpr Expected kSounds[] = {
-    {"hit_light", 0.5f}, {"hit_heavy", 1.0f}, {"explosion", 3.0f}, {"motor_hum", 2.0f},
-    {"footstep", 0.4f},  {"plasma", 1.0f},    {"shot", 0.8f},      {"coin", 1.0f},
-    {"button", 0.2f},    {"star", 1.5f},      {"gong", 5.0f},      {"warning", 2.0f},
-    {"chest", 2.0f},     {"victory", 3.0f},   {"defeat", 3.0f},    {"combo_lost", 0.5f}};
+    {"hit_light", 0.5f},  {"hit_heavy", 1.0f}, {"explosion", 3.0f}, {"motor_hum", 2.0f}, {"footstep", 0.4f},
+    {"plasma", 1.0f},     {"shot", 0.8f},      {"coin", 1.0f},      {"button", 0.2f},    {"star", 1.5f},
+    {"gong", 5.0f},       {"warning", 2.0f},   {"chest", 2.0f},     {"victory", 3.0f},   {"defeat", 3.0f},
+    {"combo_lost", 0.5f}, {"refuse", 0.5f},    {"wave_alert", 1.0f}};
 
 // Loudness of a rendering as the mix hears it: the clip's loudness × its playback volume.
 float inMixLoudness(const AudioClip& clip, const ClipVariant& v) {
@@ -160,7 +160,8 @@ TEST_F(ShippedSounds, TonalCuesSitUnderTheHits) {
             quietestHit,
             inMixLoudness(*clip, clip->variants[static_cast<std::size_t>(clip->pickVariant(1.0f, 0, 1.0f))]));
     }
-    for (const char* name : {"star", "gong", "chest", "warning", "victory", "defeat", "motor_hum"}) {
+    for (const char* name :
+         {"star", "gong", "chest", "warning", "victory", "defeat", "motor_hum", "refuse", "wave_alert"}) {
         const AudioClip* clip = bank_->find(name);
         ASSERT_NE(clip, nullptr) << name;
         for (const ClipVariant& v : clip->variants)
@@ -205,7 +206,7 @@ TEST_F(ShippedSounds, HitsAreTheLoudestInTheMix) {
         return a.loudestDb + 20.0f * std::log10(clip->volume);
     };
     for (const char* quiet : {"motor_hum", "footstep", "button", "coin", "star", "chest", "warning",
-                              "victory", "defeat", "combo_lost"}) {
+                              "victory", "defeat", "combo_lost", "refuse", "wave_alert"}) {
         EXPECT_GT(inMix("hit_heavy"), inMix(quiet) + 3.0f) << quiet;
         EXPECT_GT(inMix("hit_light"), inMix(quiet)) << quiet;
     }

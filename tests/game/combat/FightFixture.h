@@ -28,7 +28,7 @@ struct FightFixture {
         engine.setAudio(&audio);
         engine.setDevice(&device);
         for (const char* clip : {"hit_light", "hit_heavy", "explosion", "coin", "star", "gong", "warning",
-                                 "plasma", "victory", "defeat"})
+                                 "wave_alert", "refuse", "plasma", "victory", "defeat"})
             audio.addClip(silentClip(clip, 0.05f));
     }
 

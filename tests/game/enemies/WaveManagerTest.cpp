@@ -219,9 +219,9 @@ TEST_P(TimerWarning, SoundsOncePerWaveAFewSecondsBeforeIt) {
     const double start = physicsTime();
     std::vector<double> warnings;
     while (releases.size() < 3 && physicsTime() - start < 100) {
-        const int before = f.plays("warning");
+        const int before = f.plays("wave_alert");
         f.frame(c.frameSeconds);
-        if (f.plays("warning") == before) continue;
+        if (f.plays("wave_alert") == before) continue;
         warnings.push_back(physicsTime());
         EXPECT_TRUE(manager->timerAnimation->isPlaying("TimerWarning"));
     }
