@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "game/combat/DamageTables.h"
 #include "game/enemies/EnemyTables.h"
+#include "game/flow/LevelTable.h"
 #include "game/levels/ArenaLevelData.h"
 #include "game/weapons/EnemyGun.h"
 #include "tests/support/ShippedContent.h"
@@ -74,8 +75,11 @@ TEST(LevelData, TheShippedArenasLoadWithoutAnError) {
     for (int arena = 2; arena <= 5; ++arena) {
         const ArenaLevelData data =
             gb::game::loadArenaLevels(gb::game::arenaLevelFile(arena), arena, shippedEnemies(), log);
-        EXPECT_TRUE(data.errors.empty()) << "arena " << arena;
-        EXPECT_TRUE(data.levels.empty()) << "arena " << arena;
+        EXPECT_TRUE(data.errors.empty()) << "arena " << arena << ": " << data.errors.front();
+        const int first = gb::game::levels::firstLevelOf(arena);
+        const int last =
+            arena < 5 ? gb::game::levels::firstLevelOf(arena + 1) - 1 : gb::game::levels::kLevelCount;
+        EXPECT_EQ(data.levels.size(), static_cast<std::size_t>(last - first + 1)) << "arena " << arena;
     }
 }
 
