@@ -310,13 +310,13 @@ void GarageBuilder::buildCardFace(GameObject& card, int category, int model, con
     std::string kind;
     if (category == 4) kind = model < 7 ? "CLUB" : "GUN";
     if (category == 5) kind = "PLASMA";
-    const float chips = kind.empty() ? 0.0f : -42.0f;
+    const float chips = kind.empty() ? 0.0f : -46.0f;
     Build::image(card, "Paint", Place::at(anchor::kTop, {chips - 22, -80}, {40, 22}, {0.5f, 1}),
                  rgba(primary), 8);
     Build::image(card, "Trim", Place::at(anchor::kTop, {chips + 22, -80}, {40, 22}, {0.5f, 1}),
                  rgba(secondary), 8);
     if (!kind.empty())
-        label(card, "Kind", Place::at(anchor::kTop, {46, -74}, {92, 34}, {0.5f, 1}), kind, 22, true,
+        label(card, "Kind", Place::at(anchor::kTop, {48, -74}, {88, 34}, {0.5f, 1}), kind, 20, true,
               palette::kTextDim);
     // What the part does, each figure with its unit.
     const std::vector<CardStat> lines = cardStats(engine_, stats_, layout_, category, model);
