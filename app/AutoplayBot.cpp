@@ -12,6 +12,7 @@
 #include "game/levels/VictoryTracker.h"
 #include "game/robot/RobotBody.h"
 #include "game/tutorials/ArenaEntry.h"
+#include "game/tutorials/BossEntrance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,11 +155,14 @@ void AutoplayBot::drive() {
         }
         return;
     }
-    // Like a person, it watches the arena's opening through and starts when the controls appear.
+    // Like a person, it watches the arena's opening (or the boss's entrance) through and starts when the
+    // controls appear.
     if (!entryOver_) {
         // Looked for until it is gone; a fight never gets a second opening.
         auto* entry = findInScene<game::ArenaEntry>(scene());
         if (entry && !entry->finished()) return;
+        auto* entrance = findInScene<game::BossEntrance>(scene());
+        if (entrance && !entrance->finished()) return;
         entryOver_ = true;
     }
     const bool looked = time().time() >= nextLook_;

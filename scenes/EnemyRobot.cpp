@@ -11,6 +11,7 @@
 #include "game/combat/CollisionTags.h"
 #include "game/combat/EnemyHealth.h"
 #include "game/combat/EnemyHitPart.h"
+#include "game/enemies/BossWalk.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyDress.h"
 #include "game/robot/LegsFriction.h"
@@ -155,6 +156,10 @@ game::EnemySpawnHooks buildEnemyTemplate(Scene& scene, GameObject& arenaRoot, ga
     addEnemyFeedback(scene, hp, head, parts);
     addDress(root, *body);
     addEnemy(root, *body, hp, player, build);
+    // After Enemy, so a boss walking out of its door is not stood still by its own intro.
+    auto& walk = root.addComponent<game::BossWalk>();
+    walk.enemy = root.getComponent<game::Enemy>();
+    walk.dress = root.getComponent<game::EnemyDress>();
     addEnemyGun(scene, root, *body);
     addEnemyTargetMark(scene, root, *body);
     addEnemyProps(scene, root, *body);

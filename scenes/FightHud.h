@@ -10,6 +10,7 @@ class Scene;
 }  // namespace gb
 
 namespace gb::game {
+class BossHealthBar;
 class ComboMeter;
 class EnemyHitPart;
 class EnemyHealth;
@@ -36,6 +37,8 @@ struct FightHud {
     GameObject* lossContinueSlot = nullptr;
     GameObject* noEnergyContinueSlot = nullptr;
     GameObject* aimPunchFlash = nullptr;
+    /// The boss's wide bar under the kill counter, hidden while there is no boss.
+    game::BossHealthBar* bossBar = nullptr;
 };
 
 /// Builds the fight screen into an arena scene: health and charge bars with their low warnings, the kill

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
 #include "engine/graphics/CameraComponent.h"
+#include "engine/store/ProgressStore.h"
 #include "engine/ui/Build.h"
 #include "game/enemies/WreckLook.h"
 #include "game/flow/DelayedSceneExit.h"
@@ -10,8 +11,11 @@
 #include "game/flow/LevelLayoutSelector.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
+#include "game/flow/StoreKeys.h"
+#include "game/levels/LevelLibrary.h"
 #include "game/tutorials/ArenaEntry.h"
 #include "scenes/ArenaWeapons.h"
+#include "scenes/BossStage.h"
 #include "scenes/CameraDolly.h"
 #include "scenes/Decor.h"
 #include "scenes/EnemyRobot.h"
@@ -141,6 +145,7 @@ void buildArena(Scene& scene, const ArenaSetup& arena) {
     // However the last scene ended, a fight starts in normal time and not aiming.
     scene.engine().time().resetScale();
     scene.engine().values().get<game::ShoulderWeaponFlags>() = {};
+    scene.engine().values().get<game::BossEntranceFlags>() = {};
     auto& root = scene.createObject("Arena");
     const ArenaSet& set = ArenaSet::shared(scene.engine(), arena.arena);
     buildArenaScenery(scene, root, set);
@@ -167,7 +172,14 @@ void buildArena(Scene& scene, const ArenaSetup& arena) {
     attachPlayerPlasma(scene, player, hud);
     attachPlayerShield(scene, player, hud);
     addArenaProps(scene, root, player, hud);
-    addArenaEntry(scene, hud);
+    // A boss level opens with the boss's own entrance instead of the arena entry.
+    Engine& engine = scene.engine();
+    const int level = engine.hasStore() ? engine.store().getInt(keys::kArenaLevelNumber) : 0;
+    const game::LevelLayoutData* layout = game::LevelLibrary::arena(engine, arena.arena).find(level);
+    if (layout && levelBoss(*layout) && layout->bossPoint)
+        addBossEntrance(scene, hud, *layout, set.playArea.playerSpawn);
+    else
+        addArenaEntry(scene, hud);
 }
 
 void addArenaEntry(Scene& scene, const FightHud& hud) {

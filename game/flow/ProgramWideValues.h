@@ -116,6 +116,12 @@ struct EnemyFightFlags {
     bool isFightBegin = false;
 };
 
+/// A boss's entrance: while it walks out the boss strides forward; `running` for the whole entrance.
+struct BossEntranceFlags {
+    bool running = false;
+    bool isWalking = false;
+};
+
 /// The gun's empty magazine and the hands/gun switch.
 struct WeaponFlags {
     bool isNoBullets = false;

@@ -27,6 +27,8 @@ constexpr std::string_view kLevelFields[] = {
 constexpr std::string_view kEnemyFields[] = {"isRandom",
                                              "isBoss",
                                              "isFromWave",
+                                             "entrance",
+                                             "bossName",
                                              "armament",
                                              "model",
                                              "bodyNum",
@@ -93,6 +95,25 @@ int readHands(const ContentReader& e, int fallback) {
     return e.integer("handsNum", 1, kEnemyHandsModels);
 }
 
+/// A boss's entrance and name; other robots have neither.
+void readBossFields(const ContentReader& e, EnemySpawnData& d) {
+    for (const char* bossOnly : {"entrance", "bossName"})
+        if (!d.isBoss && e.has(bossOnly)) e.fault(bossOnly, "only a boss (\"isBoss\": true) has this");
+    if (!d.isBoss) return;
+    const std::size_t before = e.faultCount();
+    d.entrance = e.stringOr("entrance", "");
+    if (e.faultCount() == before && !d.entrance.empty() && d.entrance != "door" && d.entrance != "gate") {
+        e.fault("entrance", fmt::format("must be \"door\" or \"gate\", not \"{}\"", d.entrance));
+        d.entrance.clear();
+    }
+    const std::size_t beforeName = e.faultCount();
+    d.bossName = e.stringOr("bossName", "");
+    if (e.faultCount() == beforeName && d.bossName.size() > 24) {
+        e.fault("bossName", fmt::format("at most 24 characters fit the boss bar, not {}", d.bossName.size()));
+        d.bossName.clear();
+    }
+}
+
 EnemySpawnData readEnemy(const ContentReader& e, const EnemyTables& tables) {
     e.onlyFields(kEnemyFields);
     EnemySpawnData d;
@@ -101,6 +122,7 @@ EnemySpawnData readEnemy(const ContentReader& e, const EnemyTables& tables) {
     d.isFromWave = e.booleanOr("isFromWave", false);
     const std::optional<EnemyArmament> armament = readArmament(e);
     d.armament = armament.value_or(EnemyArmament::Hand);
+    readBossFields(e, d);
 
     if (d.isRandom) {
         for (const char* fixedOnly : {"model", "bodyNum", "headNum", "pelvisNum", "handsNum", "weaponsNum"})
@@ -180,6 +202,12 @@ LevelLayoutData readLevel(const ContentReader& l, int level, const EnemyTables& 
     }
     readLevelWaves(l, tables, d.waves);
     readLevelProps(l, d.props);
+    // A boss in the middle of an arena comes through a door; the arena's last boss through its gate.
+    const int arena = levels::arenaOfLevel(level);
+    const bool lastOfArena =
+        arena == 5 ? level == levels::kLevelCount : level == levels::firstLevelOf(arena + 1) - 1;
+    for (EnemySpawnData& robot : d.enemies)
+        if (robot.isBoss && robot.entrance.empty()) robot.entrance = lastOfArena ? "gate" : "door";
     bool ordinary = false;
     for (std::size_t i = 0; i < d.enemies.size(); ++i) {
         if (d.enemies[i].isBoss && !d.bossPoint)

@@ -28,6 +28,11 @@ struct EnemySpawnData {
     bool isRandom = false;
     bool isBoss = false;
     bool isFromWave = false;
+    /// A boss's entrance before the fight, "door" or "gate" ("door" for a boss in the middle of an arena,
+    /// "gate" on the arena's last level unless the level says otherwise); empty for other robots.
+    std::string entrance;
+    /// A boss's name on its health bar; empty for the boss look's default name.
+    std::string bossName;
     EnemyArmament armament = EnemyArmament::Hand;
     // A fixed loadout.
     int bodyNum = 1, headNum = 1, pelvisNum = 1, handsNum = 1, weaponsNum = 0;

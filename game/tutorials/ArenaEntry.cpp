@@ -2,12 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
-#include "engine/input/Input.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Element.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/StoreKeys.h"
+#include "game/tutorials/SkipInput.h"
 
 #include <glm/geometric.hpp>
 
@@ -20,23 +20,6 @@ namespace {
 float smoothStep(float t) {
     t = math::clamp01(t);
     return t * t * (3 - 2 * t);
-}
-
-/// A tap, a click or any key but the back keys, which keep their own meaning.
-bool skipPressed(const Input& input) {
-    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
-        const auto key = static_cast<Key>(k);
-        if (key != Key::Escape && input.getKeyDown(key)) return true;
-    }
-    for (int b = 0; b < static_cast<int>(MouseButton::Count); ++b)
-        if (input.getMouseButtonDown(static_cast<MouseButton>(b))) return true;
-    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
-        const auto button = static_cast<PadButton>(b);
-        if (button != PadButton::B && button != PadButton::Back && input.getPadDown(button)) return true;
-    }
-    for (const Touch& touch : input.touches())
-        if (touch.phase == Touch::Phase::Began) return true;
-    return false;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "engine/core/SceneLookup.h"
 #include "game/tutorials/ArenaEntry.h"
+#include "game/tutorials/BossEntrance.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,8 @@ TEST(FightHudOnScreen, TheFightScreenReadsInEachStateAtBothSizes) {
         // The arena's opening hides the fight screen; the player skips it.
         if (auto* entry = gb::findInScene<gb::game::ArenaEntry>(*app.engine().currentScene()))
             entry->finishAnimation();
+        if (auto* entrance = gb::findInScene<gb::game::BossEntrance>(*app.engine().currentScene()))
+            entrance->finishAnimation();
         app.runFrame();
         shot.setup(app);
         app.runFrame();
