@@ -134,8 +134,9 @@ def L(level, robots, waves=None, every=None, traps=(), pickups=(), boss=None, sp
                 pickups=list(pickups), boss=boss, spread=spread, far=far)
 
 
-def B(model, armament, weapon, hp, coins, hands):
-    return dict(model=model, armament=armament, weapon=weapon, hp=hp, coins=coins, hands=hands)
+def B(model, armament, weapon, hp, coins, hands, name):
+    """A boss: its look, weapon, health, coins, hands model and the name on its health bar."""
+    return dict(model=model, armament=armament, weapon=weapon, hp=hp, coins=coins, hands=hands, name=name)
 
 
 LEVELS = {
@@ -148,7 +149,7 @@ LEVELS = {
         L(14, "hhg", pickups=["bullets"]),
         L(15, "hcg"),
         L(16, "xcgg"),
-        L(17, "cg", boss=B(9, "club", 2, 350, 220, 5), pickups=["health"]),
+        L(17, "cg", boss=B(9, "club", 2, 350, 220, 5, "Dune Crusher"), pickups=["health"]),
         L(18, "xyg"),
         L(19, "xyzg"),
         L(20, "hhgz", pickups=["health"]),
@@ -156,7 +157,7 @@ LEVELS = {
         L(22, "ccgg"),
         L(23, "xyzzg", pickups=["health"]),
         L(24, "cczzg"),
-        L(25, "cgz", boss=B(9, "gun", 11, 550, 380, 5), pickups=["health", "bullets"]),
+        L(25, "cgz", boss=B(9, "gun", 11, 550, 380, 5, "Rust Marshal"), pickups=["health", "bullets"]),
     ],
     # Arena 3, neon night: waves.
     3: [
@@ -172,7 +173,7 @@ LEVELS = {
         L(35, "hccg", waves=["xyz", "hc"], every=16),
         L(36, "xyz", waves=["hcg", "hc", "hh"], every=15),
         L(37, "xyyz", waves=["hcg", "xy"], every=15, pickups=["health"]),
-        L(38, "cc", waves=["xy", "yz"], every=18, boss=B(13, "club", 4, 800, 420, 7),
+        L(38, "cc", waves=["xy", "yz"], every=18, boss=B(13, "club", 4, 800, 420, 7, "Neon Bruiser"),
           pickups=["health", "energy"]),
         L(39, "xyz", waves=["xyz", "hhc"], every=15),
         L(40, "xxyz", waves=["hc", "cg", "hz"], every=15),
@@ -185,7 +186,7 @@ LEVELS = {
         L(47, "hccgg", waves=["xyz", "xyzz"], every=13, pickups=["health"]),
         L(48, "xxyzz", waves=["hcg", "hcg", "xyz"], every=12),
         L(49, "xyyzz", waves=["hhcg", "xyzz", "hcg"], every=12, pickups=["health"]),
-        L(50, "ccg", waves=["xyz", "xyz", "hcc"], every=15, boss=B(13, "gun", 12, 1100, 600, 7),
+        L(50, "ccg", waves=["xyz", "xyz", "hcc"], every=15, boss=B(13, "gun", 12, 1100, 600, 7, "Night Sniper"),
           pickups=["health", "energy"]),
     ],
     # Arena 4, the toxic plant: traps and pickups.
@@ -202,7 +203,7 @@ LEVELS = {
         L(60, "hccg", traps=["saw", "saw", "snare"], pickups=["health", "coins"]),
         L(61, "xyz", waves=["xy"], every=25, traps=["rotator", "snare"], pickups=["health", "energy"]),
         L(62, "xxyz", traps=["hammer", "saw", "rotator"], pickups=["health", "health", "bullets"]),
-        L(63, "cc", traps=["rotator", "rotator"], boss=B(17, "club", 6, 1400, 700, 9),
+        L(63, "cc", traps=["rotator", "rotator"], boss=B(17, "club", 6, 1400, 700, 9, "Sludge Grinder"),
           pickups=["health", "health", "energy"]),
         L(64, "xyz", traps=["snare", "saw", "hammer"], pickups=["health", "coins"]),
         L(65, "xyyz", waves=["hc"], every=25, traps=["rotator", "saw"], pickups=["health", "energy"]),
@@ -218,7 +219,7 @@ LEVELS = {
         L(73, "xyyzz", traps=["hammer", "saw", "rotator", "snare"], pickups=["health", "energy", "coins"]),
         L(74, "hccgg", waves=["xyz"], every=20, traps=["saw", "rotator", "hammer", "snare"],
           pickups=["health", "health", "energy"]),
-        L(75, "ccz", traps=["hammer", "saw", "rotator", "snare"], boss=B(17, "gun", 13, 1800, 900, 9),
+        L(75, "ccz", traps=["hammer", "saw", "rotator", "snare"], boss=B(17, "gun", 13, 1800, 900, 9, "Toxic Warden"),
           pickups=["health", "health", "energy", "bullets"]),
     ],
     # Arena 5, the volcano forge: everything together.
@@ -240,7 +241,7 @@ LEVELS = {
         L(90, "xyyzz", waves=["xyzz", "xy"], every=17, traps=["rotator"], pickups=["health", "energy"]),
         L(91, "xxyzz", waves=["xyz", "xyz", "xy"], every=16, pickups=["health"]),
         L(92, "xyyzzz", waves=["hcc", "xyz"], every=16, traps=["snare"], pickups=["health", "energy"]),
-        L(93, "ccg", waves=["xyz", "xyz"], every=18, traps=["rotator"], boss=B(21, "club", 7, 2200, 1000, 11),
+        L(93, "ccg", waves=["xyz", "xyz"], every=18, traps=["rotator"], boss=B(21, "club", 7, 2200, 1000, 11, "Magma Fist"),
           pickups=["health", "health", "energy"]),
         L(94, "xyz", waves=["xyz", "xyz"], every=17, traps=["hammer"], pickups=["health"]),
         L(95, "xyyz", waves=["xyzz", "xy"], every=17, traps=["saw"], pickups=["health", "energy"]),
@@ -264,7 +265,7 @@ LEVELS = {
         L(110, "hccggz", waves=["xyzz", "xyzz", "xyz"], every=13, traps=["hammer", "saw"],
           pickups=["health", "health", "energy"]),
         L(111, "ccgz", waves=["xyz", "xyzz", "hccg"], every=16, traps=["rotator", "hammer"],
-          boss=B(24, "club", 7, 3000, 1500, 13), pickups=["health", "health", "energy", "bullets"]),
+          boss=B(24, "club", 7, 3000, 1500, 13, "Forge King"), pickups=["health", "health", "energy", "bullets"]),
     ],
 }
 
@@ -377,7 +378,7 @@ def robot(letter, curves, t, coins_each):
 
 def boss_robot(b):
     r = {"isBoss": True, "model": b["model"], "handsNum": b["hands"], "armament": b["armament"],
-         "weaponsNum": b["weapon"], "hp": b["hp"], "coinsWin": b["coins"]}
+         "weaponsNum": b["weapon"], "hp": b["hp"], "coinsWin": b["coins"], "bossName": b["name"]}
     return r
 
 
