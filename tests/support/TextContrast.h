@@ -133,6 +133,32 @@ inline std::string objectPath(const GameObject& object) {
     return path;
 }
 
+/// A card of an open box: its name and the part of it that hides what lies behind.
+struct BoxCard {
+    std::string name;
+    UiRect inner;
+};
+
+/// The cards of the modal box `modal`: whatever it holds smaller than the screen, as drawn, each inside its
+/// rim only (the rim is drawn see-through on purpose, a line, not a window; a rounded corner leaves out
+/// about three tenths of its radius along the diagonal).
+inline std::vector<BoxCard> boxCards(const Scene& scene, const GameObject& modal, glm::vec2 viewport) {
+    std::vector<BoxCard> cards;
+    const float pixelsPerUnit = std::min(viewport.x / 1920.0f, viewport.y / 1080.0f);
+    for (GameObject* object : scene.objects()) {
+        if (!object->activeInHierarchy() || !isInside(*object, &modal)) continue;
+        const auto* image = object->getComponent<ui::Image>();
+        const auto* e = object->getComponent<ui::Element>();
+        if (!image || !e || !image->enabled() || image->color.a * image->tint.a < 0.5f) continue;
+        const UiRect r = e->pixelRect();
+        const float rim = (image->borderWidth + 0.3f * image->radius) * pixelsPerUnit + 2.0f;
+        if (r.width * r.height < 0.9f * viewport.x * viewport.y)
+            cards.push_back(
+                {objectPath(*object), {r.x + rim, r.y + rim, r.width - 2 * rim, r.height - 2 * rim}});
+    }
+    return cards;
+}
+
 /// Every text of the game's scene as the game shows it now, each read from the pixels (see readText). The
 /// frame is drawn again without advancing the game: the letters in a probe colour, then clear (for the texts
 /// of an open box and those behind it apart), then once more as it was, so a picture written afterwards is
@@ -186,27 +212,7 @@ inline std::vector<ShownText> readShownTexts(app::GameApp& app) {
     Frame again;
     draw(again);
 
-    // The cards of the modal box shown now: whatever it holds smaller than the screen, as drawn.
-    struct Card {
-        std::string name;
-        UiRect inner;
-    };
-    std::vector<Card> cards;
-    const float pixelsPerUnit = std::min(viewport.x / 1920.0f, viewport.y / 1080.0f);
-    if (modal)
-        for (GameObject* object : scene->objects()) {
-            if (!object->activeInHierarchy() || !isInside(*object, modal)) continue;
-            const auto* image = object->getComponent<ui::Image>();
-            const auto* e = object->getComponent<ui::Element>();
-            if (!image || !e || !image->enabled() || image->color.a * image->tint.a < 0.5f) continue;
-            const UiRect r = e->pixelRect();
-            // Inside its rim only: the rim is drawn see-through on purpose, a line, not a window.
-            // A rounded corner leaves out about three tenths of its radius along the diagonal.
-            const float rim = (image->borderWidth + 0.3f * image->radius) * pixelsPerUnit + 2.0f;
-            if (r.width * r.height < 0.9f * viewport.x * viewport.y)
-                cards.push_back(
-                    {objectPath(*object), {r.x + rim, r.y + rim, r.width - 2 * rim, r.height - 2 * rim}});
-        }
+    const std::vector<BoxCard> cards = modal ? boxCards(*scene, *modal, viewport) : std::vector<BoxCard>{};
     std::vector<ShownText> shown;
     if (normal.width <= 0 || normal.rgba.empty()) return shown;
     for (const Kept& k : texts) {
@@ -221,7 +227,7 @@ inline std::vector<ShownText> readShownTexts(app::GameApp& app) {
         if (!reading.seen) continue;
         ShownText s{objectPath(object), k.text->text, rect, reading, k.group == 1, {}};
         if (s.behindModal)
-            for (const Card& card : cards) {
+            for (const BoxCard& card : cards) {
                 const UiRect under = overlap(rect, card.inner);
                 if (under.width >= 1.0f && under.height >= 1.0f &&
                     readText(normal, p, b, under, probeColour, 0).seen)
