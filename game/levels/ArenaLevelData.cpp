@@ -114,6 +114,26 @@ void readBossFields(const ContentReader& e, EnemySpawnData& d) {
     }
 }
 
+/// A random robot takes its health, coins and legs from the row of the model it draws, and a club's reach
+/// or a gun's reach and tempo from its weapon: a number given for one of those would be dropped without a
+/// word, so the level would not be the one its file shows.
+void faultNumbersTheDrawReplaces(const ContentReader& e, std::optional<EnemyArmament> armament) {
+    for (const char* fromRow :
+         {"hp", "coinsWin", "runMaxSpeedAnimator", "legsMaxSpeedAcceleration", "maxDragValue"})
+        if (e.has(fromRow))
+            e.fault(
+                fromRow,
+                "a random robot takes this from the row of the model it draws (robots/enemies.json); leave "
+                "it out or make the robot fixed");
+    if (!armament || *armament == EnemyArmament::Hand) return;
+    const bool gun = *armament == EnemyArmament::Gun;
+    const std::string_view weapon = gun ? "gun" : "club";
+    const std::string reason =
+        fmt::format("a random {} robot takes this from the {} it draws; leave it out", weapon, weapon);
+    if (e.has("distanceToPunch")) e.fault("distanceToPunch", reason);
+    if (gun && e.has("punchMaxSpeedAnimator")) e.fault("punchMaxSpeedAnimator", reason);
+}
+
 EnemySpawnData readEnemy(const ContentReader& e, const EnemyTables& tables) {
     e.onlyFields(kEnemyFields);
     EnemySpawnData d;
@@ -127,6 +147,7 @@ EnemySpawnData readEnemy(const ContentReader& e, const EnemyTables& tables) {
     if (d.isRandom) {
         for (const char* fixedOnly : {"model", "bodyNum", "headNum", "pelvisNum", "handsNum", "weaponsNum"})
             if (e.has(fixedOnly)) e.fault(fixedOnly, "a random robot draws its models; leave this out");
+        faultNumbersTheDrawReplaces(e, armament);
         // The draws are r in 1 … max − 1, c in 1 … max − 1, g in 8 … max − 1 (an equal bound gives the low
         // end).
         d.maxBodyPartCount = e.integer("maxBodyPartCount", 1, kLastEnemyModel + 1);

@@ -156,6 +156,11 @@ TEST(LevelData, BadValuesAreRejectedWithTheLevelAndField) {
         {"/enemies/1/maxWeaponCount", 7, "enemies[1].maxWeaponCount"},
         {"/enemies/1/handsNum", 3, "enemies[1].handsNum"},
         {"/enemies/1/isBoss", true, "enemies[1].isBoss"},
+        // A random robot's draw would replace these without a word.
+        {"/enemies/1/hp", 500, "enemies[1].hp"},
+        {"/enemies/1/coinsWin", 300, "enemies[1].coinsWin"},
+        {"/enemies/1/maxDragValue", 20, "enemies[1].maxDragValue"},
+        {"/enemies/1/distanceToPunch", 3, "enemies[1].distanceToPunch"},
         {"/spawnPoints/1", json::array({20, 3}), "spawnPoints[1]"},
         {"/spawnPoints", json::array(), "spawnPoints"},
         {"/maxEnemyCountOnLVL", -1, "maxEnemyCountOnLVL"},
