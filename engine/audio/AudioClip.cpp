@@ -15,6 +15,7 @@ float pitchDistance(float asked, float pitch) {
 // The take values present, in increasing order.
 std::vector<int> takesOf(const std::vector<ClipVariant>& variants) {
     std::vector<int> takes;
+    takes.reserve(variants.size());
     for (const ClipVariant& v : variants) takes.push_back(v.take);
     std::sort(takes.begin(), takes.end());
     takes.erase(std::unique(takes.begin(), takes.end()), takes.end());

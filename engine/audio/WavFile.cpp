@@ -138,7 +138,8 @@ bool WavWriter::append(const std::int16_t* samples, std::size_t count) {
     buffer_.resize(static_cast<std::size_t>(bytes));
     for (std::size_t i = 0; i < count; ++i)
         le16(buffer_.data() + 2 * i, static_cast<std::uint16_t>(samples[i]));
-    if (!writeAll(buffer_.data(), buffer_.size(), static_cast<long long>(kHeaderBytes + dataBytes_)))
+    if (!writeAll(buffer_.data(), buffer_.size(),
+                  static_cast<long long>(kHeaderBytes) + static_cast<long long>(dataBytes_)))
         return false;
     dataBytes_ += bytes;
     return true;
