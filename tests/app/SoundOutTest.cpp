@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "app/Options.h"
 #include "engine/graphics/CameraComponent.h"
 #include "tests/support/AutoplayOptions.h"
 #include "tests/support/ParamNames.h"
@@ -97,6 +98,18 @@ TEST(SoundOutFile, AFileThatCannotBeWrittenFailsTheRun) {
     o.soundOut = (dir.path() / "no-such-folder" / "fight.wav").string();
     EXPECT_EQ(runWithSoundOut(o), 1);
     EXPECT_FALSE(std::filesystem::exists(o.soundOut));
+}
+
+TEST(SoundOutFile, TheFlagTakesAFileAndRefusesAnEmptyName) {
+    std::string program = "gearbrawl", flag = "--sound-out", file = "fight.wav", empty;
+    char* named[] = {program.data(), flag.data(), file.data()};
+    const gb::app::ParseResult ok = gb::app::parseOptions(3, named);
+    ASSERT_TRUE(ok.options);
+    EXPECT_EQ(ok.options->soundOut, "fight.wav");
+    char* blank[] = {program.data(), flag.data(), empty.data()};
+    const gb::app::ParseResult refused = gb::app::parseOptions(3, blank);
+    EXPECT_FALSE(refused.options);
+    EXPECT_EQ(refused.exitCode, 2);
 }
 
 // The arena's camera is the listener: a sound on the right of the picture is heard on the right.
