@@ -417,4 +417,15 @@ bool ContentReader::numbers(std::string_view field, std::span<float> out) const 
     return true;
 }
 
+bool ContentReader::colour(std::string_view field, glm::vec4& out) const {
+    float c[4] = {};
+    if (!numbers(field, c)) return false;
+    if (std::any_of(std::begin(c), std::end(c), [](float v) { return v < 0 || v > 1; })) {
+        fault(field, "each channel must be from 0 to 1");
+        return false;
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+}
+
 }  // namespace gb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -108,6 +109,9 @@ public:
     std::string stringOr(std::string_view field, std::string fallback) const;
     /// A list of exactly out.size() finite numbers; false (and `out` left alone) when it is not.
     bool numbers(std::string_view field, std::span<float> out) const;
+    /// An sRGB colour with straight alpha, [r, g, b, a] each from 0 to 1; false (and `out` left alone)
+    /// when it is not.
+    bool colour(std::string_view field, glm::vec4& out) const;
 
 private:
     struct File;

@@ -46,13 +46,7 @@ void readBox(const ContentReader& root, std::string_view name, WaveDisplayBox& b
 }
 
 void readColour(const ContentReader& colours, std::string_view name, glm::vec4& out) {
-    std::array<float, 4> c{};
-    if (!colours.has(name) || !colours.numbers(name, c)) return;
-    if (std::any_of(c.begin(), c.end(), [](float v) { return v < 0 || v > 1; })) {
-        colours.fault(name, "each channel must be from 0 to 1");
-        return;
-    }
-    out = {c[0], c[1], c[2], c[3]};
+    if (colours.has(name)) colours.colour(name, out);
 }
 
 /// The warning beat: a swell once a second, in step with the ticks.

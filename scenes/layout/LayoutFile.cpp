@@ -97,13 +97,7 @@ void readBox(const ContentReader& boxes, const LayoutBoxEntry& entry) {
 
 /// sRGB with straight alpha: [r, g, b, a], each from 0 to 1.
 void readColour(const ContentReader& colours, const LayoutColourEntry& entry) {
-    std::array<float, 4> c{};
-    if (!colours.numbers(entry.name, c)) return;
-    if (std::any_of(c.begin(), c.end(), [](float v) { return v < 0 || v > 1; })) {
-        colours.fault(entry.name, "each channel must be from 0 to 1");
-        return;
-    }
-    *entry.colour = {c[0], c[1], c[2], c[3]};
+    colours.colour(entry.name, *entry.colour);
 }
 
 /// Faults every entry of `section` that the screen has no entry of that name for.
