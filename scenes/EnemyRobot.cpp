@@ -18,6 +18,7 @@
 #include "game/robot/RobotBody.h"
 #include "game/robot/RobotBuild.h"
 #include "game/robot/RobotFactory.h"
+#include "game/tutorials/BossEntrance.h"
 #include "game/weapons/EnemyGun.h"
 
 namespace gb::scenes {
@@ -87,6 +88,9 @@ void addDress(GameObject& root, game::RobotBody& body) {
         dress.clubTags.push_back(tags::numbered(tags::kEnemyClubPrefix, i));
     for (GameObject* hand : {dress.rightHand, dress.leftHand})
         if (hand) hand->setTag(dress.handsTags.front());
+    const game::BossEntranceContent& boss = game::bossEntrances(root.scene().engine());
+    dress.bossPaint = {boss.lookAccent, boss.lookGlow, boss.lookTint, 0.0f};
+    dress.bossScale = boss.lookScale;
 }
 
 void addEnemy(GameObject& root, game::RobotBody& body, game::EnemyHealth& hp, game::RobotBody& player,

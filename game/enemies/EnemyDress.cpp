@@ -31,11 +31,13 @@ void EnemyDress::show(const char* listName, int enemyModel) {
     }
     GameObject* frame = body->frame(info.body);
     if (!frame) return;
-    RobotPaint paint = isBoss ? RobotPaint::boss() : RobotPaint::enemy();
-    if (enemyModel >= 12) paint.tint = glm::vec3(0.72f, 0.7f, 0.78f);
+    RobotPaint paint = isBoss ? bossPaint : RobotPaint::enemy();
+    if (enemyModel >= 12) paint.tint *= glm::vec3(0.72f, 0.7f, 0.78f);
     auto& library = RobotModelLibrary::shared(engine());
     const int entry = shopModelFor(enemyModel, info.entries);
-    shown_.push_back(&library.buildModel(scene(), *frame, *list, entry, paint));
+    GameObject& model = library.buildModel(scene(), *frame, *list, entry, paint);
+    if (isBoss) model.transform().setLocalScale(glm::vec3(bossScale));
+    shown_.push_back(&model);
 }
 
 void EnemyDress::showHeadModels() {
@@ -59,7 +61,7 @@ void EnemyDress::showHandAndWeaponModels() {
         if (body)
             if (GameObject* frame = body->frame("handR")) {
                 const auto list = robotListByName("_weapons");
-                RobotPaint paint = isBoss ? RobotPaint::boss() : RobotPaint::enemy();
+                const RobotPaint paint = isBoss ? bossPaint : RobotPaint::enemy();
                 if (list)
                     shown_.push_back(&RobotModelLibrary::shared(engine()).buildModel(scene(), *frame, *list,
                                                                                      w - 1, paint));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/robot/RobotPaint.h"
 
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     int bodyNum = 1, headNum = 1, pelvisNum = 1, handsNum = 1, weaponsNum = 0;
     /// A boss glows hot red and stands out; others glow warm orange.
     bool isBoss = false;
+    /// A boss's paint, and how much bulkier its armour pieces are drawn (its build stays the same).
+    RobotPaint bossPaint = RobotPaint::boss();
+    float bossScale = 1.0f;
 
     void onCreated() override;
     void hideAllModels();

@@ -106,6 +106,27 @@ BossEntranceContent builtIn() {
     return c;
 }
 
+glm::vec3 readColour(const ContentReader& look, const char* field, glm::vec3 fallback) {
+    if (!look.has(field)) return fallback;
+    float c[3] = {};
+    if (!look.numbers(field, c) || c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] > 1 || c[1] > 1 || c[2] > 1) {
+        look.fault(field, "must be [r, g, b], each 0 … 1");
+        return fallback;
+    }
+    return {c[0], c[1], c[2]};
+}
+
+void readLook(const ContentReader& root, BossEntranceContent& out) {
+    if (!root.has("look")) return;
+    const ContentReader look = root.child("look");
+    if (!look.expectObject()) return;
+    look.onlyFields({"scale", "accent", "glow", "tint"});
+    out.lookScale = look.numberOr("scale", out.lookScale, 1.0f, 1.6f);
+    out.lookGlow = look.numberOr("glow", out.lookGlow, 0.0f, 8.0f);
+    out.lookAccent = readColour(look, "accent", out.lookAccent);
+    out.lookTint = readColour(look, "tint", out.lookTint);
+}
+
 struct SharedBossEntrances {
     std::shared_ptr<const BossEntranceContent> content;
 };
@@ -115,7 +136,8 @@ struct SharedBossEntrances {
 BossEntranceContent readBossEntrances(const ContentReader& root) {
     BossEntranceContent out = builtIn();
     if (root.expectObject()) {
-        root.onlyFields({"about", "defaultName", "entrances"});
+        root.onlyFields({"about", "defaultName", "entrances", "look"});
+        readLook(root, out);
         const std::size_t before = root.faultCount();
         const std::string name = root.stringOr("defaultName", out.defaultName);
         if (root.faultCount() == before && !name.empty() && name.size() <= 24)

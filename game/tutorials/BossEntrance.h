@@ -50,11 +50,17 @@ struct BossEntranceScript {
     float cameraSwingDegrees = 25.0f;
 };
 
-/// The two entrances and the name a boss goes by when its level names none.
+/// The two entrances, the name a boss goes by when its level names none, and a boss's look.
 struct BossEntranceContent {
     BossEntranceScript door;
     BossEntranceScript gate;
     std::string defaultName = "BOSS";
+    /// How a boss looks: its armour pieces this much bulkier, its glow this colour and strength, its paint
+    /// tinted so.
+    float lookScale = 1.25f;
+    glm::vec3 lookAccent{1.0f, 0.18f, 0.08f};
+    float lookGlow = 3.2f;
+    glm::vec3 lookTint{1.0f};
     std::vector<std::string> faults;
 };
 

@@ -18,6 +18,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,32 @@ TEST_F(BossArena, TheBossBarShowsTheBossHealthAndEmptiesWithIt) {
     h.frame();
     EXPECT_FLOAT_EQ(b->shown(), 0.0f);
     EXPECT_EQ(b->healthText->text, "0/" + std::to_string(static_cast<int>(hp->maxHp)));
+}
+
+int bulkierPieces(const gb::GameObject& object, float scale) {
+    int n = std::abs(object.transform().localScale().x - scale) < 1e-4f ? 1 : 0;
+    for (const gb::GameObject* child : object.children()) n += bulkierPieces(*child, scale);
+    return n;
+}
+
+// The boss stands out from its robots: its armour is drawn bulkier and it glows harder in its own colour.
+TEST_F(BossArena, TheBossIsDrawnBulkierAndGlowsHarderThanItsRobots) {
+    open(9);
+    const gb::game::BossEntranceContent& look = gb::game::bossEntrances(h.engine);
+    ASSERT_GT(look.lookScale, 1.0f);
+    int bosses = 0;
+    for (Enemy* robot : enemies()) {
+        const auto* dress = robot->gameObject().getComponent<gb::game::EnemyDress>();
+        const int bulky = bulkierPieces(robot->gameObject(), look.lookScale);
+        if (dress->isBoss) {
+            ++bosses;
+            EXPECT_GE(bulky, 10) << "every armour piece of the boss";
+            EXPECT_GT(dress->bossPaint.accentStrength, gb::game::RobotPaint::enemy().accentStrength);
+        } else {
+            EXPECT_EQ(bulky, 0) << "its robots keep their size";
+        }
+    }
+    EXPECT_EQ(bosses, 1);
 }
 
 // An ordinary level keeps the arena entry and shows no boss bar.
