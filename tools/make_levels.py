@@ -61,16 +61,17 @@ class Curve:
 ARENAS = {
     2: {
         "teaches": "enemy guns: a single gunner far off first, then gunners mixed with clubs",
-        "hp": Curve(40, 110),
+        "hp": Curve(40, 95),
         "punchTempo": Curve(0.9, 1.2),
         "reach": Curve(4.5, 5.0),
         "models": Curve(2, 4.9),
         "hands": Curve(2, 4.9),
         "randomParts": Curve(3, 6.9),
-        "clubs": Curve(3, 4.9),
+        "clubs": Curve(2, 3.9),
         "guns": Curve(10, 11.9),
         "fixedGun": Curve(9, 10.9),
         "coins": Curve(70, 260),
+        "fixedClub": Curve(1, 1.9),
         "wrecks": 4,
     },
     3: {
@@ -85,6 +86,7 @@ ARENAS = {
         "guns": Curve(10, 11.9),
         "fixedGun": Curve(10, 11.9),
         "coins": Curve(240, 640),
+        "fixedClub": Curve(1.5, 3.4),
         "wrecks": 4,
     },
     4: {
@@ -99,6 +101,7 @@ ARENAS = {
         "guns": Curve(10, 12.9),
         "fixedGun": Curve(10, 12.9),
         "coins": Curve(560, 1050),
+        "fixedClub": Curve(3, 5.4),
         "wrecks": 4,
     },
     5: {
@@ -113,6 +116,7 @@ ARENAS = {
         "guns": Curve(11, 14.9),
         "fixedGun": Curve(11, 13.9),
         "coins": Curve(900, 2000),
+        "fixedClub": Curve(4, 7.4),
         "wrecks": 3,
     },
 }
@@ -154,9 +158,9 @@ LEVELS = {
         L(19, "xyzg"),
         L(20, "hhgz", pickups=["health"]),
         L(21, "xyzz"),
-        L(22, "ccgg"),
+        L(22, "hcgg"),
         L(23, "xyzzg", pickups=["health"]),
-        L(24, "cczzg"),
+        L(24, "hczzg"),
         L(25, "cgz", boss=B(9, "gun", 11, 550, 380, 5, "Rust Marshal"), pickups=["health", "bullets"]),
     ],
     # Arena 3, neon night: waves.
@@ -363,7 +367,7 @@ def robot(letter, curves, t, coins_each):
         r["handsNum"] = avoid(curves["hands"].at(t), HARD_HANDS)
         if letter == "c":
             r["armament"] = "club"
-            r["weaponsNum"] = min(7, max(1, int(curves["clubs"].at(t)) - 1))
+            r["weaponsNum"] = int(curves["fixedClub"].at(t))
         elif letter == "g":
             r["armament"] = "gun"
             r["weaponsNum"] = int(curves["fixedGun"].at(t))
@@ -371,8 +375,11 @@ def robot(letter, curves, t, coins_each):
         r["coinsWin"] = coins_each
         if letter == "h":
             r["distanceToPunch"] = round(curves["reach"].at(t), 1)
-        if letter != "g":
+        # A club swings no faster than a fist of the arena's start: its blows already weigh far more.
+        if letter == "h":
             r["punchMaxSpeedAnimator"] = round(curves["punchTempo"].at(t), 2)
+        elif letter == "c":
+            r["punchMaxSpeedAnimator"] = round(min(1.0, curves["punchTempo"].at(0)), 2)
     return r
 
 
