@@ -14,18 +14,18 @@ namespace gb::scenes {
 
 namespace {
 
-/// The boss's bar: a wide dark plate under the kill counter with the boss's name, a hot red bar and its
-/// health in figures.
+/// The boss's bar: a wide dark plate at the bottom of the screen with the boss's name, a hot red bar and its
+/// health in figures. The top is taken by the counters and, on levels with waves, by the wave countdown.
 game::BossHealthBar& buildBossBar(Scene& scene, GameObject& general) {
     using ui::Build;
     using ui::Place;
     namespace anchor = ui::anchor;
     auto& bar = scene.createObject("BossBarController").addComponent<game::BossHealthBar>();
-    auto& plate = Build::panel(general, "BossBar", Place::at(anchor::kTop, {0, -228}, {1100, 118}, {0.5f, 1}),
+    auto& plate = Build::panel(general, "BossBar", Place::at(anchor::kBottom, {0, 36}, {900, 118}, {0.5f, 0}),
                                {0.07f, 0.05f, 0.06f, 0.82f}, 22);
     bar.panel = &plate.gameObject();
     auto& name =
-        Build::text(plate.gameObject(), "BossName", Place::at(anchor::kTopLeft, {36, -8}, {760, 52}, {0, 1}),
+        Build::text(plate.gameObject(), "BossName", Place::at(anchor::kTopLeft, {36, -8}, {560, 52}, {0, 1}),
                     "BOSS", 40, true, {1.0f, 0.45f, 0.3f, 1});
     name.align = TextAlign::Left;
     name.outlineWidth = 3;
@@ -35,7 +35,7 @@ game::BossHealthBar& buildBossBar(Scene& scene, GameObject& general) {
                                 ui::palette::kText);
     figures.align = TextAlign::Right;
     bar.healthText = &figures;
-    const Place track = Place::at(anchor::kBottom, {0, 16}, {1030, 34}, {0.5f, 0});
+    const Place track = Place::at(anchor::kBottom, {0, 16}, {830, 34}, {0.5f, 0});
     Build::image(plate.gameObject(), "BossHealthTrack", track, {0.2f, 0.08f, 0.08f, 1}, 12);
     auto& fill = Build::image(plate.gameObject(), "BossHealthFill", track, {1.0f, 0.2f, 0.1f, 1}, 12);
     fill.fillMode = FillMode::Horizontal;

@@ -84,11 +84,17 @@ GameObject& warningLine(GameObject& parent, const std::string& name, glm::vec2 a
         *textObject = &words.gameObject();
         return iconImg.gameObject();
     }
-    // Health shows icon and text as one object.
-    words.gameObject().setParent(&iconImg.gameObject(), true);
+    // Health shows icon and text as one object: a line that holds both, so the words lie inside what holds
+    // them.
+    auto& line = Build::group(parent, name, Place::at(anchor::kTopLeft, at, {328, 58}, {0, 1}));
+    iconImg.gameObject().setParent(&line.gameObject(), true);
+    ui::Build::element(iconImg.gameObject()).place(anchor::kLeft, {0, 0}, {58, 58}, {0, 0.5f});
+    iconImg.gameObject().setActive(true);
+    words.gameObject().setParent(&line.gameObject(), true);
     ui::Build::element(words.gameObject()).place(anchor::kLeft, {68, 0}, {260, 58}, {0, 0.5f});
     words.gameObject().setActive(true);
-    return iconImg.gameObject();
+    line.gameObject().setActive(false);
+    return line.gameObject();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/Element.h"
 #include "engine/ui/System.h"
 #include "engine/ui/Text.h"
+#include "game/flow/LevelTable.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SaveNotice.h"
 #include "game/flow/SceneIndex.h"
@@ -171,6 +172,20 @@ TEST_P(PanelLayoutTest, TheFightScreenAndItsPanelsKeepTheirButtonsApartAndTheirW
     g().steps(60);
     check("the fight screen");
     checkEveryHiddenPanel("the fight");
+    expectNoFaults();
+}
+
+// A boss level with waves shows the boss's bar and the wave countdown together, and neither may hide the
+// other's words.
+TEST_P(PanelLayoutTest, ABossLevelWithWavesShowsTheBossBarAndTheCountdownApart) {
+    g().store->setInt(keys::kArenaLevelNumber, 38);
+    g().engine.loadScene(game::scene::arena(game::levels::arenaOfLevel(38)));
+    g().steps(2);
+    g().press(Key::Enter);
+    g().steps(90);
+    GameObject* bar = g().find("BossBar");
+    ASSERT_TRUE(bar && bar->activeInHierarchy()) << "level 38 has a boss";
+    check("a boss level with waves");
     expectNoFaults();
 }
 

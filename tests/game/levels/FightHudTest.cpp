@@ -75,8 +75,8 @@ TEST_F(FightHudTest, TheRobotsHealthReachesTheBarsAndWarnsWithIconAndWords) {
     EXPECT_FLOAT_EQ(hud.ui->playerStatus.healthBar->fillAmount, 0.3f);
     GameObject* warning = hud.ui->playerStatus.lowHealthWarning;
     EXPECT_TRUE(warning->activeSelf());
-    ASSERT_NE(warning->getComponent<gb::ui::Image>(), nullptr);
-    EXPECT_EQ(warning->getComponent<gb::ui::Image>()->icon, gb::UiIcon::Heart);
+    ASSERT_NE(warning->getComponentInChildren<gb::ui::Image>(), nullptr);
+    EXPECT_EQ(warning->getComponentInChildren<gb::ui::Image>()->icon, gb::UiIcon::Heart);
     auto* words = warning->getComponentInChildren<gb::ui::Text>();
     ASSERT_NE(words, nullptr);
     EXPECT_EQ(words->text, "LOW HEALTH");
