@@ -49,7 +49,7 @@ void LegsFriction::dragOn() {
 }
 
 void LegsFriction::dragOff() {
-    if (pelvisBody) pelvisBody->setDrag(5);
+    if (pelvisBody) pelvisBody->setDrag(kRunningDrag);
 }
 
 void LegsFriction::playFootstep() {

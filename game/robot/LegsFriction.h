@@ -26,6 +26,9 @@ public:
     Body* pelvisBody = nullptr;
     /// Pelvis drag while the feet hold the robot.
     float maxDragValue = 10.0f;
+    /// Pelvis drag while a foot swings (running): with the drive's push it sets the top speed on the flat,
+    /// which the legs' catalog cards show.
+    static constexpr float kRunningDrag = 5.0f;
     /// Where the footstep plays; made when the robot is created if none was given.
     AudioSourceId pelvisAudioSource;
     std::string footstepClip = "footstep";

@@ -21,6 +21,7 @@
 #include "game/garage/ShieldShopItem.h"
 #include "game/garage/ShoulderWeaponCatalog.h"
 #include "game/garage/ShoulderWeaponShopItem.h"
+#include "game/robot/LegsFriction.h"
 #include "game/robot/RobotBuild.h"
 #include "game/robot/StatTables.h"
 #include "scenes/Decor.h"
@@ -98,8 +99,8 @@ std::vector<CardStat> cardStats(Engine& engine, const game::StatTables& t, const
     if (category == 3)
         if (auto push = game::StatTables::cell(t.runSpeed, model, 1)) {
             // The drive's push against the pelvis's drag while running: the top speed on the flat.
-            constexpr double kRunningDrag = 5.0;
-            const double top = *push * game::RobotBuild::shared(engine).pushPerUnit / kRunningDrag;
+            const double top =
+                *push * game::RobotBuild::shared(engine).pushPerUnit / game::LegsFriction::kRunningDrag;
             out.push_back({UiIcon::Play, palette::kCrystal, oneDecimal(top) + " m/s"});
         }
     if (category == 4 && model < game::StatTables::kFirstGun)
