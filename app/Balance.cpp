@@ -143,12 +143,23 @@ void EnergyClock::pass(double seconds) {
 std::vector<Purchase> shop(ProgressStore& store, const game::Economy& economy) {
     std::vector<Purchase> bought;
     for (;;) {
+        const std::vector<Purchase> all = offers(store, economy);
+        // What the wallet saves toward: the cheapest next part in coins.
+        int saving = 0;
+        for (const Purchase& p : all)
+            if (p.kind == Purchase::Kind::Part && !p.crystals) {
+                saving = p.price;
+                break;
+            }
         std::optional<Purchase> pick;
-        for (const Purchase& p : offers(store, economy))
-            if (balanceOf(store, p.crystals) >= p.price) {
+        for (const Purchase& p : all) {
+            const int left = balanceOf(store, p.crystals) - p.price;
+            const bool delaysPart = p.kind == Purchase::Kind::Upgrade && left < saving;
+            if (left >= 0 && !delaysPart) {
                 pick = p;
                 break;
             }
+        }
         if (!pick) return bought;
         pay(store, pick->price, pick->crystals);
         if (pick->kind == Purchase::Kind::Part) {

@@ -64,9 +64,10 @@ struct Purchase {
 /// The fixed shopping policy a balance run follows after each fight (documented in the README): of
 /// everything it can afford — the next model of each category (the one after the fitted model, or the
 /// first when none is fitted), the next level of each upgrade row of the fitted parts — it buys the
-/// cheapest and fits it at once, and repeats until nothing is affordable. Ties go to the earlier category
-/// in the order hand weapon, head, body, arms, legs, battery, shoulder weapon, shield, parts before
-/// upgrades. Returns what it bought, in order.
+/// cheapest and fits it at once, and repeats until nothing is affordable; but it saves for parts: an
+/// upgrade is bought only with what lies beyond the price of the cheapest next part in coins. Ties go to
+/// the earlier category in the order hand weapon, head, body, arms, legs, battery, shoulder weapon,
+/// shield, parts before upgrades. Returns what it bought, in order.
 std::vector<Purchase> shop(ProgressStore& store, const game::Economy& economy);
 
 /// Plays the campaigns and writes balance.csv and balance.png into outDir; prints progress to `log` and

@@ -86,6 +86,27 @@ TEST(BalanceShopping, TheFirstPurchaseIsTheCheapestOffer) {
         }
 }
 
+// With enough for the first club but not for the club and an upgrade, the club comes first: upgrades only
+// spend what lies beyond the next part's price.
+TEST(BalanceShopping, SavesForTheNextPartBeforeUpgrades) {
+    Shop s;
+    const std::vector<Purchase> everything = [] {
+        Shop rich;
+        rich.give(100000);
+        return gb::app::shop(*rich.store, shippedEconomy());
+    }();
+    int cheapestPart = 0;
+    for (const Purchase& p : everything)
+        if (p.kind == Purchase::Kind::Part && !p.crystals && (cheapestPart == 0 || p.price < cheapestPart))
+            cheapestPart = p.price;
+    ASSERT_GT(cheapestPart, 0);
+    s.give(cheapestPart + 10);
+    const std::vector<Purchase> bought = gb::app::shop(*s.store, shippedEconomy());
+    ASSERT_FALSE(bought.empty());
+    EXPECT_EQ(bought.front().kind, Purchase::Kind::Part);
+    EXPECT_EQ(bought.front().price, cheapestPart);
+}
+
 struct EnergyCase {
     const char* name;
     int fights;
