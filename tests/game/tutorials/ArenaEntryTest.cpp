@@ -6,6 +6,7 @@
 #include "game/flow/StoreKeys.h"
 #include "game/tutorials/ArenaEntry.h"
 #include "tests/game/GameHarness.h"
+#include "tests/support/SkipPresses.h"
 
 #include <gtest/gtest.h>
 
@@ -61,15 +62,7 @@ TEST_F(ArenaEntryTest, WithNoInputTheEnemiesChaseWithinTheEntryAndASecond) {
     EXPECT_LT(enemyDistance(), before - 0.3f) << "the enemy runs at the player";
 }
 
-struct SkipCase {
-    const char* name;
-    void (*press)(gb::Input&, bool down);
-    bool skips;
-};
-
-void PrintTo(const SkipCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using SkipCase = gb::test::SkipPress;
 
 class ArenaEntrySkip : public ArenaEntryTest, public ::testing::WithParamInterface<SkipCase> {};
 
@@ -85,19 +78,7 @@ TEST_P(ArenaEntrySkip, ATapOrAKeyStartsTheFightAtOnceButTheBackKeyDoesNot) {
     EXPECT_EQ(shown("FightScreen"), c.skips);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, ArenaEntrySkip,
-    ::testing::Values(
-        SkipCase{"Tap",
-                 [](gb::Input& i, bool d) {
-                     i.touchEvent(5, {640, 300}, d, !d);
-                 },
-                 true},
-        SkipCase{"Click", [](gb::Input& i, bool d) { i.mouseButton(gb::MouseButton::Left, d); }, true},
-        SkipCase{"Space", [](gb::Input& i, bool d) { i.keyEvent(gb::Key::Space, d); }, true},
-        SkipCase{"PadA", [](gb::Input& i, bool d) { i.padButton(gb::PadButton::A, d); }, true},
-        SkipCase{"Escape", [](gb::Input& i, bool d) { i.keyEvent(gb::Key::Escape, d); }, false},
-        SkipCase{"PadB", [](gb::Input& i, bool d) { i.padButton(gb::PadButton::B, d); }, false}),
-    [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, ArenaEntrySkip, ::testing::ValuesIn(gb::test::skipPresses()),
+                         gb::test::skipPressName);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/tutorials/ArenaEntry.h"
 #include "game/tutorials/BossEntrance.h"
 #include "tests/game/GameHarness.h"
+#include "tests/support/SkipPresses.h"
 
 #include <gtest/gtest.h>
 
@@ -109,15 +110,7 @@ TEST_F(BossArena, LevelNineOpensWithTheGateEntranceAndTheRobotsWaitForItsEnd) {
     EXPECT_LT(seconds + 0.3, gb::game::Enemy::kIntroSeconds) << "over before the robots' own intros run out";
 }
 
-struct SkipCase {
-    const char* name;
-    void (*press)(gb::Input&, bool down);
-    bool skips;
-};
-
-void PrintTo(const SkipCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using SkipCase = gb::test::SkipPress;
 
 class BossEntranceSkip : public BossArena, public ::testing::WithParamInterface<SkipCase> {};
 
@@ -135,19 +128,8 @@ TEST_P(BossEntranceSkip, ATapOrAKeyEndsItAtOnceButTheBackKeyDoesNot) {
     EXPECT_FALSE(h.engine.values().get<gb::game::BossEntranceFlags>().isWalking && c.skips);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, BossEntranceSkip,
-    ::testing::Values(
-        SkipCase{"Tap",
-                 [](gb::Input& i, bool d) {
-                     i.touchEvent(5, {640, 300}, d, !d);
-                 },
-                 true},
-        SkipCase{"Click", [](gb::Input& i, bool d) { i.mouseButton(gb::MouseButton::Left, d); }, true},
-        SkipCase{"Space", [](gb::Input& i, bool d) { i.keyEvent(gb::Key::Space, d); }, true},
-        SkipCase{"Escape", [](gb::Input& i, bool d) { i.keyEvent(gb::Key::Escape, d); }, false},
-        SkipCase{"PadB", [](gb::Input& i, bool d) { i.padButton(gb::PadButton::B, d); }, false}),
-    [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, BossEntranceSkip, ::testing::ValuesIn(gb::test::skipPresses()),
+                         gb::test::skipPressName);
 
 // The boss's bar comes with the fight screens, names the boss and follows its health down to empty.
 TEST_F(BossArena, TheBossBarShowsTheBossHealthAndEmptiesWithIt) {
