@@ -8,6 +8,7 @@
 #include "engine/ui/System.h"
 #include "engine/ui/Text.h"
 #include "tests/game/GameHarness.h"
+#include "tests/support/TapOnScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +47,7 @@ struct PanelGame : GameHarness {
     }
     /// A finger down and up on the middle of an object; the object must be what the finger lands on.
     void tap(GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        ASSERT_TRUE(object->activeInHierarchy()) << object->name() << " is not on screen";
-        ui.update(engine, viewport);
-        const glm::vec2 at = object->getComponent<ui::Element>()->pixelRect().centre();
-        GameObject* top = ui.hitTest(engine, at, viewport);
-        ASSERT_EQ(top, object) << object->name() << " is covered by " << (top ? top->name() : "nothing");
-        input.touchEvent(7, at, true, false);
-        step();
-        input.touchEvent(7, at, false, true);
-        step();
+        tapOnScreen(engine, ui, input, viewport, object, [this] { step(); });
     }
     /// A tap on the middle of an object whatever covers it; what it lands on is returned.
     GameObject* tapThrough(GameObject* object) {

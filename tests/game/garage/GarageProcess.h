@@ -12,6 +12,7 @@
 #include "game/flow/SceneIndex.h"
 #include "scenes/GameScenes.h"
 #include "tests/game/GameHarness.h"
+#include "tests/support/TapOnScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -62,16 +63,7 @@ struct GarageProcess {
     }
     /// A finger down and up on the middle of an object, as a player taps it.
     void tap(GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        ASSERT_TRUE(object->activeInHierarchy()) << object->name() << " is not on screen";
-        ui.update(engine, kViewport);
-        const glm::vec2 at = object->getComponent<ui::Element>()->pixelRect().centre();
-        GameObject* top = ui.hitTest(engine, at, kViewport);
-        ASSERT_EQ(top, object) << object->name() << " is covered by " << (top ? top->name() : "nothing");
-        input.touchEvent(7, at, true, false);
-        frame();
-        input.touchEvent(7, at, false, true);
-        frame();
+        tapOnScreen(engine, ui, input, kViewport, object, [this] { frame(); });
     }
     std::string text(const std::string& name, const std::string& path) const {
         GameObject* o = find(name, path);
