@@ -1,6 +1,7 @@
 #include "engine/audio/ClipAnalysis.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Log.h"
+#include "tests/engine/audio/RenderingMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +29,7 @@ float inMixLoudness(const AudioClip& clip, const ClipVariant& v) {
     return ClipAnalysis::of(v.samples, clip.sampleRate).loudnessDb + 20.0f * std::log10(clip.volume);
 }
 
-// Correlation of the sample-to-sample differences of two renderings: 1 where their highs are the same noise.
-double highsCorrelation(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
-    double ab = 0, aa = 0, bb = 0;
-    for (std::size_t i = 1; i < std::min(a.size(), b.size()); ++i) {
-        const double x = a[i] - a[i - 1], y = b[i] - b[i - 1];
-        ab += x * y;
-        aa += x * x;
-        bb += y * y;
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
-}
+using test::highsCorrelation;
 
 // The first `seconds` of a rendering, or what follows them.
 std::vector<std::int16_t> slice(const std::vector<std::int16_t>& s, float from, float to, int rate) {

@@ -1,6 +1,7 @@
 #include "engine/audio/ClipAnalysis.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/SoundSynth.h"
+#include "tests/engine/audio/RenderingMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,7 @@ float crossingsPerSecond(const std::vector<std::int16_t>& s, std::size_t from, s
     return static_cast<float>(n) * static_cast<float>(rate) / static_cast<float>(to - from);
 }
 
-// Pearson correlation of the sample-to-sample differences: the high end of two renderings, where their noise
-// lives. Near 1 for the same noise, near 0 for independent noise.
-double highsCorrelation(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
-    double ab = 0, aa = 0, bb = 0;
-    for (std::size_t i = 1; i < std::min(a.size(), b.size()); ++i) {
-        const double x = a[i] - a[i - 1], y = b[i] - b[i - 1];
-        ab += x * y;
-        aa += x * x;
-        bb += y * y;
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
-}
+using test::highsCorrelation;
 
 // Mean square of samples [from, to) in dB.
 double levelDb(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
