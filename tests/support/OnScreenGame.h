@@ -4,6 +4,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Element.h"
+#include "game/flow/ProgramWideValues.h"
+#include "game/flow/SceneIndex.h"
+#include "game/flow/StoreKeys.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +68,17 @@ public:
         frames(1);
     }
     UiRect rect(GameObject* object) { return object->getComponent<ui::Element>()->pixelRect(); }
+    /// Comes back to the garage from a won fight as the arena leaves it: the level, its stars and the fight's
+    /// pay in the store, the garage loaded to show the result.
+    void returnFromWonFight(int level, int stars, int coins, int crystals) {
+        ProgressStore& s = store();
+        s.setInt(keys::kArenaLevelNumber, level);
+        s.setInt(keys::kStarsCount, stars);
+        s.setInt(keys::kFightCoinsCount, coins);
+        s.setInt(keys::kFightCrystalsCount, crystals);
+        app->engine().values().get<game::GarageRunFlags>().fightStarted = true;
+        app->engine().loadScene(game::scene::kGarage);
+    }
     /// Keeps the picture under `name` when pictures are kept.
     void shot(const std::string& name) {
         if (!keeping()) return;

@@ -109,13 +109,7 @@ TEST_F(GarageReadableText, EveryTextOfTheGarageReadsAt720p) {
     expectReadable("level map");
 
     // Back from a won fight on level 8: its result over the map.
-    namespace keys = gb::keys;
-    g.store().setInt(keys::kArenaLevelNumber, 8);
-    g.store().setInt(keys::kStarsCount, 3);
-    g.store().setInt(keys::kFightCoinsCount, 185);
-    g.store().setInt(keys::kFightCrystalsCount, 6);
-    g.app->engine().values().get<gb::game::GarageRunFlags>().fightStarted = true;
-    g.app->engine().loadScene(1);
+    g.returnFromWonFight(8, 3, 185, 6);
     g.frames(60);
     ASSERT_TRUE(g.find("ViktoryPanel")->activeInHierarchy());
     expectReadable("victory result");

@@ -97,13 +97,7 @@ void tour(int width, int height, const std::string& suffix) {
     EXPECT_GE(lr.width, 96.0f * width / 1920.0f) << "a level button smaller than a finger";
 
     // Back from a won fight on level 8: the result panel over the map, its stars popping in.
-    namespace keys = gb::keys;
-    g.store().setInt(keys::kArenaLevelNumber, 8);
-    g.store().setInt(keys::kStarsCount, 3);
-    g.store().setInt(keys::kFightCoinsCount, 185);
-    g.store().setInt(keys::kFightCrystalsCount, 6);
-    g.app->engine().values().get<gb::game::GarageRunFlags>().fightStarted = true;
-    g.app->engine().loadScene(1);
+    g.returnFromWonFight(8, 3, 185, 6);
     g.frames(1);
     g.frames(g.keeping() ? 120 : 10);
     g.shot("garage-result" + suffix + ".png");
