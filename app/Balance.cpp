@@ -17,10 +17,17 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <ostream>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <sys/wait.h>
+#include <unistd.h>
+#define GEARBRAWL_BALANCE_PROCESSES 1
+#endif
 
 namespace gb::app {
 namespace {
@@ -290,6 +297,116 @@ Campaign playCampaign(const BalanceOptions& options, int seed, const std::filesy
     return c;
 }
 
+nlohmann::json toJson(const Campaign& c) {
+    nlohmann::json fights = nlohmann::json::array();
+    for (const FightRecord& f : c.fights)
+        fights.push_back({f.seed, f.level, f.attempt, f.won, f.stars, f.seconds, f.coins, f.crystals,
+                          f.walletCoins, f.walletCrystals, f.loadout});
+    return {{"fights", fights},
+            {"levelsWon", c.levelsWon},
+            {"maxAttempts", c.maxAttempts},
+            {"fightSeconds", c.fightSeconds},
+            {"waitSeconds", c.waitSeconds}};
+}
+
+Campaign campaignFrom(const nlohmann::json& j) {
+    Campaign c;
+    for (const nlohmann::json& f : j.at("fights"))
+        c.fights.push_back({f.at(0).get<int>(), f.at(1).get<int>(), f.at(2).get<int>(), f.at(3).get<bool>(),
+                            f.at(4).get<int>(), f.at(5).get<double>(), f.at(6).get<int>(), f.at(7).get<int>(),
+                            f.at(8).get<int>(), f.at(9).get<int>(), f.at(10).get<std::string>()});
+    c.levelsWon = j.at("levelsWon").get<int>();
+    c.maxAttempts = j.at("maxAttempts").get<int>();
+    c.fightSeconds = j.at("fightSeconds").get<double>();
+    c.waitSeconds = j.at("waitSeconds").get<double>();
+    return c;
+}
+
+Campaign playSeed(const BalanceOptions& options, int seed, const std::filesystem::path& scratch,
+                  const game::Economy& economy, std::ostream& log) {
+    std::error_code ec;
+    const std::filesystem::path dir = scratch / ("seed" + std::to_string(seed));
+    std::filesystem::remove_all(dir, ec);
+    Campaign c = playCampaign(options, seed, dir, economy, log);
+    std::filesystem::remove_all(dir, ec);
+    return c;
+}
+
+#ifdef GEARBRAWL_BALANCE_PROCESSES
+// Campaigns share nothing but the content, so each seed can play in a process of its own; a child hands
+// its campaign back as a JSON file and the parent reads them in seed order, so the report is the same as
+// one played seed after seed. A child that fails leaves no file, and its seed counts as a campaign that
+// won nothing.
+std::vector<Campaign> playInProcesses(const BalanceOptions& options, const std::filesystem::path& scratch,
+                                      const game::Economy& economy, std::ostream& log) {
+    std::error_code ec;
+    std::filesystem::create_directories(scratch, ec);
+    const auto resultFile = [&](int seed) { return scratch / ("seed" + std::to_string(seed) + ".json"); };
+    log.flush();
+    std::fflush(nullptr);
+    int running = 0;
+    for (int seed = 1; seed <= options.seeds; ++seed) {
+        if (running >= options.jobs) {
+            int status = 0;
+            if (::wait(&status) > 0) --running;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const Campaign c = playSeed(options, seed, scratch, economy, log);
+            const std::filesystem::path file = resultFile(seed);
+            const std::filesystem::path partial = file.string() + ".part";
+            bool written = false;
+            {
+                std::ofstream out(partial, std::ios::trunc);
+                out << toJson(c).dump();
+                written = bool(out.flush());
+            }
+            std::filesystem::rename(partial, file, ec);
+            log.flush();
+            std::fflush(nullptr);
+            ::_exit(written && !ec ? 0 : 1);
+        }
+        if (child < 0) {
+            // No process to spare: this seed plays here instead.
+            const Campaign c = playSeed(options, seed, scratch, economy, log);
+            std::ofstream(resultFile(seed), std::ios::trunc) << toJson(c).dump();
+            continue;
+        }
+        ++running;
+    }
+    while (running > 0) {
+        int status = 0;
+        if (::wait(&status) <= 0) break;
+        --running;
+    }
+    std::vector<Campaign> campaigns;
+    for (int seed = 1; seed <= options.seeds; ++seed) {
+        std::ifstream in(resultFile(seed));
+        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        Campaign c;
+        try {
+            if (!j.is_discarded()) c = campaignFrom(j);
+        } catch (const nlohmann::json::exception&) {
+            c = Campaign{};
+        }
+        if (j.is_discarded()) log << fmt::format("balance: seed {}: its campaign left no result\n", seed);
+        campaigns.push_back(std::move(c));
+    }
+    return campaigns;
+}
+#endif
+
+std::vector<Campaign> playCampaigns(const BalanceOptions& options, const std::filesystem::path& scratch,
+                                    const game::Economy& economy, std::ostream& log) {
+#ifdef GEARBRAWL_BALANCE_PROCESSES
+    if (options.jobs > 1 && options.seeds > 1) return playInProcesses(options, scratch, economy, log);
+#endif
+    std::vector<Campaign> campaigns;
+    for (int seed = 1; seed <= options.seeds; ++seed)
+        campaigns.push_back(playSeed(options, seed, scratch, economy, log));
+    return campaigns;
+}
+
 struct LevelRow {
     int attempts = 0;
     int wins = 0;
@@ -366,6 +483,7 @@ int runBalance(const Options& options) {
     b.lastLevel = options.balanceLast;
     b.seeds = options.balanceSeeds;
     b.outDir = options.balanceOut;
+    b.jobs = options.balanceJobs > 0 ? options.balanceJobs : b.seeds;
     if (!options.dataDir.empty()) b.scratchDir = std::filesystem::path(options.dataDir) / "balance-stores";
     b.contentDir = options.contentDir;
     if (!b.contentDir.empty()) setContentDir(b.contentDir);
@@ -385,14 +503,8 @@ int runBalance(const BalanceOptions& options, std::ostream& out, std::ostream& l
     const std::filesystem::path scratch =
         options.scratchDir.empty() ? options.outDir / "balance-stores" : options.scratchDir;
 
-    std::vector<Campaign> campaigns;
-    for (int seed = 1; seed <= options.seeds; ++seed) {
-        const std::filesystem::path dir = scratch / ("seed" + std::to_string(seed));
-        std::filesystem::remove_all(dir, ec);
-        campaigns.push_back(playCampaign(options, seed, dir, *economy, log));
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::remove(scratch, ec);
+    std::vector<Campaign> campaigns = playCampaigns(options, scratch, *economy, log);
+    std::filesystem::remove_all(scratch, ec);
 
     const std::vector<LevelRow> rows = levelRows(options, campaigns);
     const bool csvWritten = writeCsv(options.outDir / "balance.csv", options, rows, options.seeds);

@@ -28,6 +28,9 @@ struct BalanceOptions {
     std::filesystem::path scratchDir;
     /// A level not won after this many fights stops that seed's campaign.
     int attemptLimit = 10;
+    /// Campaigns played at once, each in a process of its own where the platform has them; 1 plays them
+    /// one after another in this process. The report is the same either way.
+    int jobs = 1;
     std::string logLevel = "off";
     /// The game's data files, when not the built-in folder.
     std::string contentDir;

@@ -175,6 +175,11 @@ ParseResult parseOptions(int argc, char** argv) {
                           ->check(checkLevelRange);
     auto* seedsOpt = cli.add_option("--seeds", o.balanceSeeds, "With --balance: campaigns to play (1 ... 50)")
                          ->check(CLI::Range(1, 50));
+    auto* jobsOpt =
+        cli.add_option("--jobs", o.balanceJobs,
+                       "With --balance: campaigns played at once, each in its own process (1 ... 50, "
+                       "default all seeds)")
+            ->check(CLI::Range(1, 50));
     auto* outOpt = cli.add_option("--out", o.balanceOut, "With --balance: the folder the report goes to")
                        ->check(checkNotEmpty);
     try {
@@ -191,8 +196,8 @@ ParseResult parseOptions(int argc, char** argv) {
         std::cerr << "gearbrawl: " << why << "\n" << cli.help();
         return {std::nullopt, 2};
     }
-    if (!o.balance && (levelsOpt->count() || seedsOpt->count() || outOpt->count())) {
-        std::cerr << "gearbrawl: --levels, --seeds and --out need --balance\n" << cli.help();
+    if (!o.balance && (levelsOpt->count() || seedsOpt->count() || outOpt->count() || jobsOpt->count())) {
+        std::cerr << "gearbrawl: --levels, --seeds, --jobs and --out need --balance\n" << cli.help();
         return {std::nullopt, 2};
     }
     if (const auto range = levelRange(levels)) std::tie(o.balanceFirst, o.balanceLast) = *range;

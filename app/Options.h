@@ -39,6 +39,8 @@ struct Options {
     bool balance = false;
     int balanceFirst = 1, balanceLast = 111;
     int balanceSeeds = 3;
+    /// Campaigns played at once (0: all seeds at once).
+    int balanceJobs = 0;
     std::string balanceOut = ".";
     /// Whether an autoplay run prints its result line (the balance tool reads the store instead).
     bool printResult = true;

@@ -176,4 +176,28 @@ TEST(BalanceRun, TheFirstArenaRunFinishesAndWritesItsReport) {
         << "the campaigns' stores stay behind";
 }
 
+// Seeds played in processes of their own give the same report, row for row, as seeds played in turn.
+TEST(BalanceRun, CampaignsInTheirOwnProcessesReportTheSame) {
+    const auto report = [](int jobs, std::string& summary) {
+        gb::test::TempDir dir;
+        gb::app::BalanceOptions o;
+        o.lastLevel = 3;
+        o.seeds = 2;
+        o.jobs = jobs;
+        o.outDir = dir.path();
+        o.attemptLimit = 2;
+        std::ostringstream out, log;
+        EXPECT_EQ(gb::app::runBalance(o, out, log), 0) << log.str();
+        summary = out.str();
+        std::ifstream csv(dir.path() / "balance.csv");
+        return std::string(std::istreambuf_iterator<char>(csv), {});
+    };
+    std::string inTurn, atOnce;
+    const std::string serial = report(1, inTurn);
+    const std::string parallel = report(2, atOnce);
+    EXPECT_EQ(parallel, serial);
+    EXPECT_EQ(atOnce, inTurn);
+    EXPECT_NE(serial.find("\n3,1,"), std::string::npos) << serial;
+}
+
 }  // namespace
