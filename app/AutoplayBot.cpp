@@ -1,5 +1,6 @@
 #include "app/AutoplayBot.h"
 
+#include "engine/core/ContentFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/SceneLookup.h"
@@ -7,15 +8,21 @@
 #include "engine/physics/Body.h"
 #include "engine/ui/Screen.h"
 #include "game/combat/EnemyHealth.h"
+#include "game/combat/PlayerHealth.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/levels/VictoryTracker.h"
+#include "game/robot/ActiveModels.h"
 #include "game/robot/RobotBody.h"
+#include "game/robot/RobotModels.h"
 #include "game/tutorials/ArenaEntry.h"
 #include "game/tutorials/BossEntrance.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace gb::app {
 namespace {
@@ -25,49 +32,168 @@ game::RobotBody* playerBody(Scene& scene) {
     return root ? root->getComponent<game::RobotBody>() : nullptr;
 }
 
+glm::vec3 flat(glm::vec3 v) {
+    v.y = 0;
+    return v;
+}
+
+float headingOf(glm::vec3 v) {
+    return glm::degrees(std::atan2(v.x, v.z));
+}
+
+float healthShare(const game::Enemy& enemy) {
+    return enemy.health && enemy.health->maxHp > 0 ? enemy.health->hp / enemy.health->maxHp : 1.0f;
+}
+
 }  // namespace
+
+void AutoplayBot::onCreated() {
+    std::vector<std::string> faults;
+    tuning = BotTuning::load(contentDir() / "control" / "bot.json", faults);
+    for (const std::string& fault : faults) log().warn(fault);
+    if (!faults.empty()) log().warn("bot.json: the fields above keep their built-in values");
+    gun_.fistsRange = tuning.fistsRange;
+    gun_.gunRange = tuning.gunRange;
+    gun_.walkRange = tuning.walkRange;
+    pickups_.lowShare = tuning.pickupShare;
+    const std::optional<int> handWeapon = game::activeModel(engine(), game::PartCategory::HandWeapon);
+    holdsClub_ = handWeapon && *handWeapon >= 0 && *handWeapon < game::kFirstGunModel;
+}
+
+float AutoplayBot::reach() const {
+    return holdsClub_ ? tuning.clubReach : tuning.fistsReach;
+}
+
+void AutoplayBot::seeEnemies() {
+    seen_.clear();
+    for (GameObject* object : scene().objects()) {
+        if (!object->activeInHierarchy()) continue;
+        auto* enemy = object->getComponent<game::Enemy>();
+        if (!enemy || !enemy->pelvisTransform || (enemy->health && enemy->health->isDestroyed)) continue;
+        seen_.push_back({enemy, flat(enemy->pelvisTransform->transform().position())});
+    }
+}
+
+game::Enemy* AutoplayBot::chooseTarget(glm::vec3 me) {
+    const game::Enemy* previous = target_.get();
+    game::Enemy* best = nullptr;
+    float bestScore = 1e9f;
+    for (const SeenEnemy& e : seen_) {
+        const float d = glm::length(e.at - flat(me));
+        float score = d;
+        // One already in reach is fought where it stands; farther ones in a crowd count as farther still.
+        // A gun shoots the nearest, the one that reaches it first.
+        if (d > reach() && !gun_.loaded()) {
+            for (const SeenEnemy& other : seen_)
+                if (other.enemy != e.enemy && glm::length(other.at - e.at) < tuning.crowdRadius)
+                    score += tuning.crowdPenalty;
+        }
+        if (e.enemy == previous) score -= tuning.keepTargetMetres;
+        if (score < bestScore) {
+            bestScore = score;
+            best = e.enemy;
+        }
+    }
+    if (best && best != previous) flankSide_ = engine().random().range(0, 2) == 0 ? -1.0f : 1.0f;
+    return best;
+}
+
+glm::vec3 AutoplayBot::approach(glm::vec3 me, const game::Enemy& target, float distance, bool backingOff) {
+    me = flat(me);
+    const glm::vec3 to = flat(target.pelvisTransform->transform().position()) - me;
+    // Near a wall a step back would pin it there: the way out bends toward the middle.
+    const float inner = tuning.halfSize - tuning.wallMargin;
+    glm::vec3 toCentre{0};
+    for (int axis : {0, 2})
+        if (std::abs(me[axis]) > inner)
+            toCentre[axis] =
+                -std::copysign((std::abs(me[axis]) - inner) / std::max(tuning.wallMargin, 0.1f), me[axis]);
+    if (backingOff) {
+        glm::vec3 away = toCentre * 2.0f;
+        for (const SeenEnemy& e : seen_) {
+            const glm::vec3 from = me - e.at;
+            const float d = glm::length(from);
+            if (d > 1e-3f && d < tuning.dangerRange * 2.0f) away += from / (d * std::max(d, 0.5f));
+        }
+        return glm::dot(away, away) > 1e-8f ? away : -to;
+    }
+    const float straightFrom = reach() + tuning.straightWithin;
+    const float span = std::max(tuning.flankFullFrom - straightFrom, 0.1f);
+    const float share = std::clamp((distance - straightFrom) / span, 0.0f, 1.0f);
+    if (share <= 0.0f) return to;
+    // Come at its side, the side away from its neighbours and the walls when there are any.
+    glm::vec3 others{0};
+    for (const SeenEnemy& e : seen_)
+        if (e.enemy != &target && glm::length(e.at - me) < distance + tuning.crowdRadius) others += e.at - me;
+    const float angle = tuning.flankDegrees * share;
+    float bestScore = -1e9f;
+    glm::vec3 best = to;
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 way = math::angleAxis(side * angle, math::kUp) * to;
+        const glm::vec3 unit = glm::normalize(way);
+        float score = glm::dot(unit, toCentre) -
+                      (glm::dot(others, others) > 1e-6f ? glm::dot(unit, glm::normalize(others)) : 0.0f);
+        if (side == flankSide_) score += 0.3f;
+        if (score > bestScore) {
+            bestScore = score;
+            best = way;
+            flankSide_ = side;
+        }
+    }
+    return best;
+}
+
+bool AutoplayBot::backingOff(float distance) {
+    const double now = time().time();
+    if (now < backOffUntil_) return true;
+    const auto* hp = findInScene<game::PlayerHealth>(scene());
+    const game::Enemy* target = target_.get();
+    if (!hp || !target || hp->fullHealth() <= 0 || hp->maxEnergy <= 0) return false;
+    // Healthy, far from harm, about to finish its enemy or short of charge, it fights on.
+    const float share = hp->health / hp->fullHealth();
+    const bool hurt = share < tuning.hurtShare && hp->energy > hp->maxEnergy * 0.2f;
+    if (!hurt || distance > tuning.dangerRange || healthShare(*target) < share) {
+        engageSince_ = -1;
+        return false;
+    }
+    if (engageSince_ < 0) engageSince_ = now;
+    if (now - engageSince_ < tuning.engageSeconds) return false;
+    engageSince_ = -1;
+    backOffUntil_ = now + tuning.retreatSeconds;
+    return true;
+}
 
 void AutoplayBot::decide() {
     Scene& s = scene();
     game::RobotBody* player = playerBody(s);
     GameObject* camera = s.find("Main Camera");
-    target_ = nullptr;
-    if (!player || !player->pelvis() || !camera) return;
-    const glm::vec3 me = player->pelvis()->gameObject().transform().position();
-
-    // The nearest robot still standing.
-    game::Enemy* target = nullptr;
-    float best = 1e9f;
-    for (GameObject* object : s.objects()) {
-        if (!object->activeInHierarchy()) continue;
-        auto* enemy = object->getComponent<game::Enemy>();
-        if (!enemy || !enemy->pelvisTransform || (enemy->health && enemy->health->isDestroyed)) continue;
-        const float d = glm::length(enemy->pelvisTransform->transform().position() - me);
-        if (d < best) {
-            best = d;
-            target = enemy;
-        }
+    if (!player || !player->pelvis() || !camera) {
+        target_ = nullptr;
+        return;
     }
+    const glm::vec3 me = player->pelvis()->gameObject().transform().position();
+    seeEnemies();
+    game::Enemy* target = chooseTarget(me);
     target_ = target;
-    targetDistance_ = best;
     if (!target) {
         stick_ = {0, 0};
         attack_ = false;
+        dragX_ = 0;
         return;
     }
-    glm::vec3 to = target->pelvisTransform->transform().position() - me;
-    to.y = 0;
-    // A beginner's aim wanders a little.
-    const float wobble = engine().random().range(-12.0f, 12.0f);
-    to = math::angleAxis(wobble, math::kUp) * to;
-    glm::vec3 forward = camera->transform().forward();
-    forward.y = 0;
-    if (glm::dot(forward, forward) < 1e-6f) forward = math::kForward;
-    forward = glm::normalize(forward);
-    const glm::vec3 right = glm::cross(math::kUp, forward);
-    const glm::vec2 dir{glm::dot(to, right), glm::dot(to, forward)};
-    const float len = glm::length(dir);
-    attack_ = best <= attackReach;
+    const glm::vec3 toTarget = flat(target->pelvisTransform->transform().position() - me);
+    const float distance = glm::length(toTarget);
+    targetDistance_ = distance;
+    // Strike only what the blow can reach: inside the weapon's reach and roughly ahead.
+    const float facingOff = std::abs(math::deltaAngle(
+        headingOf(flat(player->pelvis()->gameObject().transform().forward())), headingOf(toTarget)));
+    const bool inReach = distance <= reach();
+    // A blow takes a moment to land: while the two close in, it strikes for where the enemy will be.
+    glm::vec3 closing = player->pelvis()->velocity();
+    if (target->pelvisBody) closing -= target->pelvisBody->velocity();
+    const float closingSpeed = distance > 1e-3f ? glm::dot(flat(closing), toTarget) / distance : 0.0f;
+    const float strikeDistance = distance - std::max(closingSpeed, 0.0f) * tuning.strikeLeadSeconds;
+    attack_ = strikeDistance <= reach() && facingOff <= tuning.facingDegrees;
     // Stuck in a clinch with no hit landing: back off for a moment and come again.
     const float enemyHp = target->health ? target->health->hp : 0.0f;
     const double now = time().time();
@@ -75,21 +201,35 @@ void AutoplayBot::decide() {
         lastEnemyHp_ = enemyHp;
         lastProgress_ = now;
     }
-    if (now < retreatUntil_) {
-        attack_ = false;
-    } else if (attack_ && now - lastProgress_ > 1.6) {
-        retreatUntil_ = now + 0.6;
+    if (attack_ && now >= retreatUntil_ && now - lastProgress_ > tuning.clinchSeconds) {
+        // With bullets left it steps back far enough for the gun: a fallen robot lies below the fists.
+        retreatUntil_ = now + (gun_.loaded() ? tuning.clinchGunRetreatSeconds : tuning.clinchRetreatSeconds);
         lastProgress_ = now;
     }
-    log().debugf("bot: enemy at {:.2f} m, attack {}, punch flag {}, enemy hp {:.1f}", best, attack_,
-                 engine().values().get<game::DriveFlags>().punch,
-                 target->health ? target->health->hp : -1.0f);
-    // In reach it stops pushing and faces the enemy with a short nudge; out of reach it runs at it.
-    const bool retreating = now < retreatUntil_;
-    stick_ = len > 1e-4f ? dir / len * (retreating ? -1.0f : attack_ ? 0.62f : 1.0f) : glm::vec2(0);
-    // Keep the enemy roughly ahead of the camera: drag toward it when it drifts to the side.
-    const float side = std::atan2(dir.x, dir.y) * 57.29578f;
-    dragX_ = std::abs(side) > 40.0f ? (side > 0 ? 9.0f : -9.0f) : 0.0f;
+    const bool clinchRetreat = now < retreatUntil_;
+    const bool away = backingOff(distance);
+    if (clinchRetreat || away) attack_ = false;
+    glm::vec3 to = clinchRetreat && !away ? -toTarget : approach(me, *target, distance, away);
+    // Its aim wanders a little.
+    const float wobble = engine().random().range(-tuning.aimWobbleDegrees, tuning.aimWobbleDegrees);
+    to = math::angleAxis(wobble, math::kUp) * to;
+    glm::vec3 forward = flat(camera->transform().forward());
+    if (glm::dot(forward, forward) < 1e-6f) forward = math::kForward;
+    forward = glm::normalize(forward);
+    const glm::vec3 right = glm::cross(math::kUp, forward);
+    const glm::vec2 dir{glm::dot(to, right), glm::dot(to, forward)};
+    const float len = glm::length(dir);
+    log().debugf("bot: enemy at {:.2f} m, off {:.0f} deg, attack {}, away {}, enemy hp {:.1f}", distance,
+                 facingOff, attack_, away, enemyHp);
+    // In reach and facing it, it stops pushing and strikes; a short nudge keeps it turned to the enemy.
+    const bool hold = inReach && !clinchRetreat && !away && facingOff <= tuning.facingDegrees;
+    stick_ = len > 1e-4f ? dir / len * (hold ? 0.62f : 1.0f) : glm::vec2(0);
+    // Keep the enemy ahead of the camera, closer to the middle once it is near: the robot faces where the
+    // camera looks while it stands.
+    const float side = std::atan2(glm::dot(toTarget, right), glm::dot(toTarget, forward)) * 57.29578f;
+    const float limit =
+        distance < reach() + tuning.straightWithin ? tuning.nearDragDegrees : tuning.dragDegrees;
+    dragX_ = std::abs(side) > limit ? (side > 0 ? 9.0f : -9.0f) : 0.0f;
 }
 
 void AutoplayBot::useWeapons(bool looked) {
@@ -168,7 +308,7 @@ void AutoplayBot::drive() {
     const bool looked = time().time() >= nextLook_;
     if (looked) {
         decide();
-        nextLook_ = time().time() + reactionSeconds;
+        nextLook_ = time().time() + tuning.reactionSeconds;
     }
     useWeapons(looked);
     // A finger on a free part of the screen, dragged sideways a little each frame while the enemy is off

@@ -39,6 +39,10 @@ void BotGun::find(BotContext& context) {
     if (gun_ && !gun_->hasGun()) gun_ = nullptr;
 }
 
+bool BotGun::loaded() const {
+    return gun_ && gun_->bulletsLeft > 0;
+}
+
 void BotGun::update(BotContext& context) {
     find(context);
     if (!gun_ || !context.screen) return;

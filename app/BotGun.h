@@ -26,6 +26,8 @@ public:
     float walkRange = 18.0f;
 
     void update(BotContext& context);
+    /// Whether a loaded gun is fitted (known from the first update on).
+    bool loaded() const;
 
 private:
     void find(BotContext& context);

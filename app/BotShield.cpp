@@ -28,6 +28,9 @@ constexpr float kReachMargin = 0.4f;
 constexpr float kShotRange = 12.0f;
 /// How closely a shot's flight must point at the robot (cosine of the angle).
 constexpr float kShotAim = 0.92f;
+/// An enemy gun this near, firing and pointing this closely at the robot (cosine) is about to hit it.
+constexpr float kGunRange = 12.0f;
+constexpr float kGunAim = 0.985f;
 
 bool isEnemyShot(std::string_view tag) {
     return tag == game::tags::kShotgunBullet ||
@@ -39,6 +42,21 @@ bool swingingInReach(const game::Enemy& enemy, glm::vec3 me) {
     if (enemy.health && enemy.health->isDestroyed) return false;
     const float distance = glm::length(enemy.pelvisTransform->transform().position() - me);
     return distance <= enemy.distanceToPunch * enemy.reachScale + kReachMargin &&
+           enemy.bodyAnimator->getBool("Punch");
+}
+
+bool gunAimedAtMe(const game::Enemy& enemy, glm::vec3 me) {
+    if (!enemy.weapon || enemy.isWeaponPause || !enemy.introFinished || !enemy.pelvisTransform ||
+        !enemy.bodyAnimator)
+        return false;
+    if (enemy.health && enemy.health->isDestroyed) return false;
+    glm::vec3 to = me - enemy.pelvisTransform->transform().position();
+    glm::vec3 facing = enemy.pelvisTransform->transform().forward();
+    to.y = 0;
+    facing.y = 0;
+    const float distance = glm::length(to);
+    const float length = glm::length(facing);
+    return distance < kGunRange && length > 1e-4f && glm::dot(facing, to) > kGunAim * length * distance &&
            enemy.bodyAnimator->getBool("Punch");
 }
 
@@ -56,7 +74,7 @@ bool BotShield::hitComing(const BotContext& context) {
     for (GameObject* object : context.scene.objects()) {
         if (!object->activeInHierarchy()) continue;
         if (const auto* enemy = object->getComponent<game::Enemy>()) {
-            if (swingingInReach(*enemy, context.me)) return true;
+            if (swingingInReach(*enemy, context.me) || gunAimedAtMe(*enemy, context.me)) return true;
         } else if (isEnemyShot(object->tag())) {
             if (const Body* shot = object->getComponent<Body>(); shot && flyingAtMe(*shot, context.me))
                 return true;

@@ -10,9 +10,9 @@ class Button;
 
 namespace gb::app {
 
-/// Raises the shield when a blow or a shot is about to land: an enemy in its reach swinging, or an enemy
-/// bullet flying at the robot. It taps the on-screen button like a person, when the button shows it is
-/// charged and nothing covers it.
+/// Raises the shield when a blow or a shot is about to land: an enemy in its reach swinging, an enemy gun
+/// firing with its barrel on the robot, or an enemy bullet flying at it. It taps the on-screen button like a
+/// person, when the button shows it is charged and nothing covers it.
 class BotShield {
 public:
     void update(BotContext& context);
