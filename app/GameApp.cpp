@@ -96,6 +96,7 @@ bool GameApp::init(int& exitCode) {
     }
     log.openFile(dataDir_ / "gearbrawl.log");
     if (!openDisplay(exitCode)) return false;
+    loadGlyphCache();
 
     // Headless runs keep their own clock, so simulated minutes pass as the game sees them.
     DeviceServices* device = &systemDevice_;
@@ -226,6 +227,7 @@ bool GameApp::runFrame() {
             ui::CanvasPainter painter(canvas);
             ui_.draw(*engine_, painter, viewport);
         });
+        noteFirstTextFrame();
     }
     if (!fixedStep) display_->limitFrameRate(kMaxFramesPerSecond);
     input_.beginFrame();
@@ -399,6 +401,40 @@ void GameApp::finish() {
     if (finished_ || !engine_) return;
     finished_ = true;
     if (store_) store_->flush();
+    saveGlyphCache();
+}
+
+namespace {
+constexpr const char* kGlyphCacheFile = "glyph-atlas.bin";
+}
+
+void GameApp::loadGlyphCache() {
+    // Only a window draws text; a headless run measures it and never bakes a glyph.
+    if (headless_ || !display_) return;
+    std::string why;
+    if (display_->renderer().fonts().loadAtlasCache(dataDir_ / kGlyphCacheFile, why))
+        engine_->log().debugf("Glyphs read from {} ({} of them)", kGlyphCacheFile,
+                              display_->renderer().fonts().atlas().glyphCount());
+    else
+        engine_->log().debugf("Glyphs are baked as they are drawn: {}", why);
+}
+
+void GameApp::saveGlyphCache() {
+    if (headless_ || !display_) return;
+    std::string why;
+    if (!display_->renderer().fonts().saveAtlasCache(why))
+        engine_->log().warnf("Cannot keep the baked glyphs for the next start: {}", why);
+}
+
+void GameApp::noteFirstTextFrame() {
+    if (textShown_ || headless_ || display_->renderer().stats().uiQuads == 0) return;
+    textShown_ = true;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - created_).count();
+    engine_->log().infof(
+        "First frame with the interface (its text and panels) presented {:.1f} ms after the start ({} glyphs "
+        "in the atlas)",
+        ms, display_->renderer().fonts().atlas().glyphCount());
 }
 
 int GameApp::run() {

@@ -78,6 +78,12 @@ private:
     void applyAutoplayLoadout();
     void prepareAutoplay();
     void printAutoplayResult();
+    /// Takes the glyphs earlier runs baked from the data directory, so the first frame draws text without
+    /// baking it; and gives back the ones this run baked.
+    void loadGlyphCache();
+    void saveGlyphCache();
+    /// Logs, once, how long the start took to the first presented frame with text on it.
+    void noteFirstTextFrame();
 
     Options options_;
     bool headless_ = true;
@@ -103,6 +109,8 @@ private:
     LocalAnalytics analytics_;
     long frames_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
+    std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
+    bool textShown_ = false;
     bool finished_ = false;
 };
 

@@ -3,17 +3,28 @@
 #include "engine/render/Utf8.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace gb {
 
 std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot open font file " + file.string() + " (is the content directory in place?)";
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a font is most of a megabyte, and taking it a character at a time was a
+    // noticeable part of the game's start.
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxFileBytes) {
+        error = "font file " + file.string() + " is not a plain file of at most 64 MB";
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = "cannot read font file " + file.string();
+        return nullptr;
+    }
     return fromBytes(std::move(bytes), file.string(), error);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ios>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,12 @@ public:
     static std::unique_ptr<Font> fromBytes(std::vector<unsigned char> bytes, std::string name,
                                            std::string& error);
 
+    /// The largest font file read; anything bigger is damage, not a font.
+    static constexpr std::streamoff kMaxFileBytes = 64LL << 20;
+
     const std::string& name() const { return name_; }
+    /// The font file as it was read.
+    const std::vector<unsigned char>& bytes() const { return bytes_; }
     /// Distance from the baseline up to the top of the line box.
     float ascent(float size) const { return ascent_ * size; }
     /// Distance from the baseline down to the bottom of the line box (positive).

@@ -3,6 +3,7 @@
 #include "engine/render/Font.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,21 @@ public:
     /// Changes whenever pixels change, so a texture knows to upload again.
     std::uint64_t revision() const { return revision_; }
     std::size_t glyphCount() const { return glyphs_.size(); }
+    /// Whether the glyph is in the atlas already (baked or taken from a cache).
+    bool has(int fontSlot, int glyphIndex) const;
+
+    /// Raises whenever the stored layout of `encode` changes, so older cache files are baked again.
+    static constexpr std::uint32_t kFormatVersion = 1;
+    /// The atlas as the bytes of a cache file: its settings, `fontsFingerprint` (of the fonts it was baked
+    /// from), every glyph's place, the texels and a checksum of all of it.
+    std::vector<std::uint8_t> encode(std::uint64_t fontsFingerprint) const;
+    /// Takes every glyph from bytes `encode` wrote. False with the reason, and the atlas left as it was, when
+    /// they are cut short or damaged, or were written by another format, with other settings or for other
+    /// fonts: such a file is baked again rather than trusted.
+    bool decode(const std::vector<std::uint8_t>& bytes, std::uint64_t fontsFingerprint, std::string& why);
+    /// A 64-bit fingerprint of bytes, cheap enough for a font file at every start.
+    static std::uint64_t fingerprint(const std::uint8_t* data, std::size_t size,
+                                     std::uint64_t seed = 0x9e3779b97f4a7c15ULL);
 
 private:
     bool reserve(int w, int h, int& x, int& y);

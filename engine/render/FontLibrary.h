@@ -30,10 +30,25 @@ public:
     FontAtlas& atlas() { return atlas_; }
     const FontAtlas& atlas() const { return atlas_; }
 
+    /// Fills the atlas from `file`, glyphs an earlier run baked from these same fonts, and keeps `file` for
+    /// saveAtlasCache. False with the reason when there is no such file or it cannot be trusted (cut short,
+    /// damaged, another format, other settings or fonts); the glyphs are then baked as they are first drawn.
+    bool loadAtlasCache(const std::filesystem::path& file, std::string& why);
+    /// Whether glyphs were baked since the atlas was loaded (or ever, with no cache loaded).
+    bool atlasCacheBehind() const { return atlas_.glyphCount() > cachedGlyphs_; }
+    /// Writes the atlas to the file loadAtlasCache named when it is behind (a temporary, then renamed, so a
+    /// run cut off half-way leaves the old file whole). True when the file is up to date; false with the
+    /// reason when it could not be written.
+    bool saveAtlasCache(std::string& why);
+    /// Fingerprint of both fonts' files, which a cache must have been baked from.
+    std::uint64_t fontsFingerprint() const;
+
 private:
     std::unique_ptr<Font> fonts_[2];
     FontAtlas atlas_;
     std::string error_;
+    std::filesystem::path cacheFile_;
+    std::size_t cachedGlyphs_ = 0;
 };
 
 }  // namespace gb
