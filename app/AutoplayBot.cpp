@@ -125,22 +125,28 @@ glm::vec3 AutoplayBot::approach(glm::vec3 me, const game::Enemy& target, float d
     glm::vec3 others{0};
     for (const SeenEnemy& e : seen_)
         if (e.enemy != &target && glm::length(e.at - me) < distance + tuning.crowdRadius) others += e.at - me;
+    // A gun aims where it last saw the robot: running at it, the bot swerves from side to side.
+    const double now = time().time();
+    const bool dodging = target.weapon && tuning.dodgeSeconds > 0;
+    if (dodging && now >= nextSwerve_) {
+        flankSide_ = -flankSide_;
+        nextSwerve_ = now + tuning.dodgeSeconds;
+    }
     const float angle = tuning.flankDegrees * share;
     float bestScore = -1e9f;
-    glm::vec3 best = to;
+    float bestSide = flankSide_;
     for (float side : {-1.0f, 1.0f}) {
-        const glm::vec3 way = math::angleAxis(side * angle, math::kUp) * to;
-        const glm::vec3 unit = glm::normalize(way);
+        const glm::vec3 unit = glm::normalize(math::angleAxis(side * angle, math::kUp) * to);
         float score = glm::dot(unit, toCentre) -
                       (glm::dot(others, others) > 1e-6f ? glm::dot(unit, glm::normalize(others)) : 0.0f);
-        if (side == flankSide_) score += 0.3f;
+        if (side == flankSide_) score += dodging ? 1.0f : 0.3f;
         if (score > bestScore) {
             bestScore = score;
-            best = way;
-            flankSide_ = side;
+            bestSide = side;
         }
     }
-    return best;
+    flankSide_ = bestSide;
+    return math::angleAxis(bestSide * angle, math::kUp) * to;
 }
 
 bool AutoplayBot::backingOff(float distance) {

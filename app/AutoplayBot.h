@@ -81,6 +81,8 @@ private:
     double backOffUntil_ = 0;
     /// +1 to come at the target's left, -1 its right (seen from the bot).
     float flankSide_ = 1;
+    /// When it next swerves to the other side on its way to a gun.
+    double nextSwerve_ = 0;
     bool holdsClub_ = false;
     /// The enemies standing at the last look: a wreck may be cleared before the next one, so only read
     /// during a look.

@@ -19,13 +19,14 @@ void readApproach(const ContentReader& root, BotTuning& t) {
     const ContentReader a = root.child("approach");
     if (!a.present() || !a.expectObject()) return;
     a.onlyFields({"flankDegrees", "flankFullFrom", "straightWithin", "crowdRadius", "crowdPenalty",
-                  "keepTargetMetres"});
+                  "keepTargetMetres", "dodgeSeconds"});
     t.flankDegrees = a.numberOr("flankDegrees", t.flankDegrees, 0.0f, 90.0f);
     t.flankFullFrom = a.numberOr("flankFullFrom", t.flankFullFrom, 0.0f, 40.0f);
     t.straightWithin = a.numberOr("straightWithin", t.straightWithin, 0.0f, 20.0f);
     t.crowdRadius = a.numberOr("crowdRadius", t.crowdRadius, 0.0f, 40.0f);
     t.crowdPenalty = a.numberOr("crowdPenalty", t.crowdPenalty, 0.0f, 40.0f);
     t.keepTargetMetres = a.numberOr("keepTargetMetres", t.keepTargetMetres, 0.0f, 40.0f);
+    t.dodgeSeconds = a.numberOr("dodgeSeconds", t.dodgeSeconds, 0.0f, 60.0f);
 }
 
 void readHurt(const ContentReader& root, BotTuning& t) {

@@ -22,6 +22,7 @@ struct BotTuning {
     float crowdRadius = 3.5f;
     float crowdPenalty = 2.5f;
     float keepTargetMetres = 1.5f;
+    float dodgeSeconds = 1.0f;
     float hurtShare = 0.35f;
     float engageSeconds = 2.4f;
     float retreatSeconds = 1.2f;
