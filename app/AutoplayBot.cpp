@@ -229,7 +229,7 @@ void AutoplayBot::decide() {
                  facingOff, attack_, away, enemyHp);
     // In reach and facing it, it stops pushing and strikes; a short nudge keeps it turned to the enemy.
     const bool hold = inReach && !clinchRetreat && !away && facingOff <= tuning.facingDegrees;
-    stick_ = len > 1e-4f ? dir / len * (hold ? 0.62f : 1.0f) : glm::vec2(0);
+    stick_ = len > 1e-4f ? dir / len * (hold ? tuning.stickInReach : 1.0f) : glm::vec2(0);
     // Keep the enemy ahead of the camera, closer to the middle once it is near: the robot faces where the
     // camera looks while it stands.
     const float side = std::atan2(glm::dot(toTarget, right), glm::dot(toTarget, forward)) * 57.29578f;

@@ -8,11 +8,12 @@ namespace {
 void readReach(const ContentReader& root, BotTuning& t) {
     const ContentReader r = root.child("reach");
     if (!r.present() || !r.expectObject()) return;
-    r.onlyFields({"fists", "club", "facingDegrees", "strikeLeadSeconds"});
+    r.onlyFields({"fists", "club", "facingDegrees", "strikeLeadSeconds", "stickInReach"});
     t.fistsReach = r.numberOr("fists", t.fistsReach, 0.5f, 10.0f);
     t.clubReach = r.numberOr("club", t.clubReach, 0.5f, 10.0f);
     t.facingDegrees = r.numberOr("facingDegrees", t.facingDegrees, 1.0f, 180.0f);
     t.strikeLeadSeconds = r.numberOr("strikeLeadSeconds", t.strikeLeadSeconds, 0.0f, 2.0f);
+    t.stickInReach = r.numberOr("stickInReach", t.stickInReach, 0.0f, 1.0f);
 }
 
 void readApproach(const ContentReader& root, BotTuning& t) {

@@ -16,6 +16,7 @@ struct BotTuning {
     float clubReach = 2.6f;
     float facingDegrees = 50.0f;
     float strikeLeadSeconds = 0.25f;
+    float stickInReach = 0.62f;
     float flankDegrees = 45.0f;
     float flankFullFrom = 7.0f;
     float straightWithin = 1.2f;
