@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <cstdlib>
 #include <fstream>
 
@@ -74,6 +75,36 @@ TEST(GarageStartTest, ADamagedGlyphCacheIsBakedAgainAndWrittenWhole) {
     EXPECT_EQ(start.glyphsAtStart, 0u);
     EXPECT_GT(start.glyphsShown, 20u);
     EXPECT_GT(std::filesystem::file_size(dir.path() / "glyph-atlas.bin"), 100000u) << "written again whole";
+}
+
+bool sdlLoaded() {
+    void* handle = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (handle) ::dlclose(handle);
+    return handle != nullptr;
+}
+
+TEST(GarageStartTest, AHeadlessStartNeverLoadsTheWindowSystem) {
+    if (sdlLoaded()) {
+        const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+        if (unit.successful_test_count() + unit.failed_test_count() + unit.skipped_test_count() > 0)
+            GTEST_SKIP() << "an earlier case in this process opened a window";
+        FAIL() << "SDL was loaded before the game even started: the program links it";
+    }
+    gb::test::TempDir dir;
+    Options o;
+    o.dataDir = dir.path().string();
+    o.logLevel = "warn";
+    o.scene = "garage";
+    o.headless = true;
+    o.frames = 3;
+    GameApp app(o);
+    int code = -1;
+    ASSERT_TRUE(app.init(code));
+    while (app.runFrame()) {
+    }
+    ASSERT_NE(app.engine().currentScene(), nullptr);
+    EXPECT_EQ(app.engine().currentScene()->name(), "garage");
+    EXPECT_FALSE(sdlLoaded());
 }
 
 }  // namespace
