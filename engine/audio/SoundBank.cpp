@@ -77,8 +77,13 @@ const AudioClip* SoundBank::find(const std::string& name) const {
     return it == clips_.end() ? nullptr : &*it;
 }
 
-void SoundBank::installInto(AudioSystem& audio) const {
+void SoundBank::installInto(AudioSystem& audio) const& {
     for (const AudioClip& clip : clips_) audio.addClip(clip);
+}
+
+void SoundBank::installInto(AudioSystem& audio) && {
+    for (AudioClip& clip : clips_) audio.addClip(std::move(clip));
+    clips_.clear();
 }
 
 }  // namespace gb

@@ -35,7 +35,10 @@ public:
     /// Every error met while loading, one line each.
     const std::vector<std::string>& errors() const { return errors_; }
     /// Registers every clip with the audio system.
-    void installInto(AudioSystem& audio) const;
+    void installInto(AudioSystem& audio) const&;
+    /// Hands every clip over to the audio system without copying its samples (a bank made only to be
+    /// installed, as at the start); the bank is left empty.
+    void installInto(AudioSystem& audio) &&;
 
 private:
     std::vector<AudioClip> clips_;

@@ -169,9 +169,16 @@ ContentReader ContentReader::parse(std::string_view text, std::string label) {
         return reader;
     }
     try {
-        SyntaxProbe probe;
-        Json::sax_parse(text.begin(), text.end(), &probe, nlohmann::detail::input_format_t::json, true);
-        if (probe.failed) {
+        Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+        if (root.is_discarded()) {
+            // Only a file that does not parse is read a second time, to tell where it stopped: every file the
+            // game starts with is read once.
+            SyntaxProbe probe;
+            Json::sax_parse(text.begin(), text.end(), &probe, nlohmann::detail::input_format_t::json, true);
+            if (!probe.failed) {
+                reader.fault("", "not valid JSON");
+                return reader;
+            }
             // Where the parser stopped: the last character it read.
             const std::string place = placeOf(text, probe.position == 0 ? 0 : probe.position - 1);
             const std::string near = bounded(probe.token, kMaxShownLength);
@@ -179,11 +186,6 @@ ContentReader ContentReader::parse(std::string_view text, std::string label) {
                 reader.fault("", fmt::format("the number {} at {} is too large", near, place));
             else
                 reader.fault("", fmt::format("not valid JSON at {} (near \"{}\")", place, near));
-            return reader;
-        }
-        Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-        if (root.is_discarded()) {
-            reader.fault("", "not valid JSON");
             return reader;
         }
         reader.file_->root = std::move(root);
