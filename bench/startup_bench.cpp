@@ -1,0 +1,90 @@
+#include "app/GameApp.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Utf8.h"
+#include "tests/support/TestSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// About the glyphs of the garage's first screen, in both weights.
+constexpr const char* kFirstScreen = "GARAGE ENTER Settings 0123456789/ abcdefghijklmnopqrstuvwxyz";
+
+void drawFirstScreen(gb::FontLibrary& fonts) {
+    for (int slot = 0; slot < 2; ++slot) {
+        const gb::Font& font = *fonts.font(slot == 0 ? gb::FontWeight::Regular : gb::FontWeight::Bold);
+        const std::string_view text(kFirstScreen);
+        for (std::size_t pos = 0; pos < text.size();)
+            fonts.atlas().glyph(font, slot, font.glyphIndex(gb::utf8::next(text, pos)));
+    }
+}
+
+// What a start without a cache spends on its first screen's text.
+void BM_GlyphAtlasBake(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        gb::FontLibrary fonts;
+        state.ResumeTiming();
+        drawFirstScreen(fonts);
+        benchmark::DoNotOptimize(fonts.atlas().pixels().data());
+    }
+}
+BENCHMARK(BM_GlyphAtlasBake)->Unit(benchmark::kMillisecond);
+
+// What a start with the cache spends instead: reading, checking and taking the same glyphs.
+void BM_GlyphAtlasLoad(benchmark::State& state) {
+    gb::test::TempDir dir;
+    const auto file = dir.path() / "glyph-atlas.bin";
+    {
+        gb::FontLibrary fonts;
+        std::string why;
+        fonts.loadAtlasCache(file, why);
+        drawFirstScreen(fonts);
+        if (!fonts.saveAtlasCache(why)) state.SkipWithError(why.c_str());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        gb::FontLibrary fonts;
+        state.ResumeTiming();
+        std::string why;
+        if (!fonts.loadAtlasCache(file, why)) state.SkipWithError(why.c_str());
+        benchmark::DoNotOptimize(fonts.atlas().pixels().data());
+    }
+}
+BENCHMARK(BM_GlyphAtlasLoad)->Unit(benchmark::kMillisecond);
+
+// Both interface fonts, read from disk and opened.
+void BM_FontLibraryOpen(benchmark::State& state) {
+    for (auto _ : state) {
+        gb::FontLibrary fonts;
+        benchmark::DoNotOptimize(fonts.font(gb::FontWeight::Bold));
+    }
+}
+BENCHMARK(BM_FontLibraryOpen)->Unit(benchmark::kMillisecond);
+
+// The game from its start to the garage's first frame, headless, on a data directory of earlier runs.
+void BM_HeadlessGarageStart(benchmark::State& state) {
+    gb::test::TempDir dir;
+    gb::app::Options o;
+    o.dataDir = dir.path().string();
+    o.logLevel = "off";
+    o.scene = "garage";
+    o.headless = true;
+    o.frames = 1;
+    for (auto _ : state) {
+        gb::app::GameApp app(o);
+        int code = -1;
+        if (!app.init(code)) {
+            state.SkipWithError("the game did not start");
+            break;
+        }
+        while (app.runFrame()) {
+        }
+    }
+}
+BENCHMARK(BM_HeadlessGarageStart)->Unit(benchmark::kMillisecond);
+
+}  // namespace
