@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -80,7 +81,7 @@ class Component {
 public:
     Component() = default;
     /// Copies keep the field values and the enabled flag; the lifecycle starts afresh in the copy.
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const Component& other) : enabled_(other.enabled_), idleHooks_(other.idleHooks_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -97,9 +98,10 @@ public:
     virtual void onCreated() {}
     virtual void onActivated() {}
     virtual void onFirstUpdate() {}
-    virtual void onPhysicsStep() {}
-    virtual void onFrame() {}
-    virtual void onAfterFrame() {}
+    // A class that keeps these three empty lands here once; the scene then stops calling it for them.
+    virtual void onPhysicsStep() { idleHooks_ |= kIdlePhysicsStep; }
+    virtual void onFrame() { idleHooks_ |= kIdleFrame; }
+    virtual void onAfterFrame() { idleHooks_ |= kIdleAfterFrame; }
     virtual void onDeactivated() {}
     virtual void onRemoved() {}
     virtual void onCollisionEnter(const Collision&) {}
@@ -134,6 +136,11 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    template <class, class>
+    friend class ComponentOf;
+    static constexpr std::uint8_t kIdlePhysicsStep = 1;
+    static constexpr std::uint8_t kIdleFrame = 2;
+    static constexpr std::uint8_t kIdleAfterFrame = 4;
     GameObject* owner_ = nullptr;
     std::uint64_t serial_ = 0;
     bool enabled_ = true;
@@ -141,14 +148,34 @@ private:
     bool started_ = false;
     bool activated_ = false;
     bool destroyed_ = false;
+    std::uint8_t idleHooks_ = 0;
 };
 
 /// Base for concrete components: supplies the copy that template spawning needs.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
+    ComponentOf() { this->idleHooks_ = emptyHooks(); }
+
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+private:
+    // A hook the class does not override is still Component's own, so the scene can leave it out from the
+    // start. A hook it cannot see (declared private) counts as overridden.
+    static constexpr std::uint8_t emptyHooks() {
+        std::uint8_t bits = 0;
+        if constexpr (requires { &Derived::onPhysicsStep; })
+            if (std::is_same_v<decltype(&Derived::onPhysicsStep), void (Component::*)()>)
+                bits |= Component::kIdlePhysicsStep;
+        if constexpr (requires { &Derived::onFrame; })
+            if (std::is_same_v<decltype(&Derived::onFrame), void (Component::*)()>)
+                bits |= Component::kIdleFrame;
+        if constexpr (requires { &Derived::onAfterFrame; })
+            if (std::is_same_v<decltype(&Derived::onAfterFrame), void (Component::*)()>)
+                bits |= Component::kIdleAfterFrame;
+        return bits;
     }
 };
 

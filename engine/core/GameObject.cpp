@@ -6,9 +6,39 @@
 
 namespace gb {
 
+namespace {
+
+struct WorldPose {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+
+// The world pose of an object in one walk up its chain. Asking the parent for its position, rotation and
+// scale one by one walks the chain again for each, and the bodies of a robot sit deep in theirs; the
+// arithmetic is the same, in the same order, so the results are too.
+WorldPose worldPoseOf(const GameObject& object) {
+    const Transform& t = object.transform();
+    const GameObject* parent = object.parent();
+    if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
+    const WorldPose up = worldPoseOf(*parent);
+    return {up.position + up.rotation * (up.scale * t.localPosition()),
+            glm::normalize(up.rotation * t.localRotation()), up.scale * t.localScale()};
+}
+
+glm::vec3 inverseTransformPoint(const WorldPose& pose, glm::vec3 world) {
+    const glm::vec3 scale = pose.scale;
+    const glm::vec3 safe{scale.x == 0 ? 1 : scale.x, scale.y == 0 ? 1 : scale.y, scale.z == 0 ? 1 : scale.z};
+    return (glm::inverse(pose.rotation) * (world - pose.position)) / safe;
+}
+
+}  // namespace
+
 glm::vec3 Transform::position() const {
     const GameObject* parent = owner_->parent();
-    return parent ? parent->transform().transformPoint(localPosition_) : localPosition_;
+    if (!parent) return localPosition_;
+    const WorldPose up = worldPoseOf(*parent);
+    return up.position + up.rotation * (up.scale * localPosition_);
 }
 
 glm::quat Transform::rotation() const {
@@ -22,13 +52,12 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
-    return position() + rotation() * (lossyScale() * local);
+    const WorldPose pose = worldPoseOf(*owner_);
+    return pose.position + pose.rotation * (pose.scale * local);
 }
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
-    const glm::vec3 scale = lossyScale();
-    const glm::vec3 safe{scale.x == 0 ? 1 : scale.x, scale.y == 0 ? 1 : scale.y, scale.z == 0 ? 1 : scale.z};
-    return (glm::inverse(rotation()) * (world - position())) / safe;
+    return gb::inverseTransformPoint(worldPoseOf(*owner_), world);
 }
 
 void Transform::setPosition(glm::vec3 world) {
@@ -42,17 +71,25 @@ void Transform::setRotation(glm::quat world) {
 }
 
 void Transform::setPositionAndRotation(glm::vec3 position, glm::quat rotation) {
-    setPosition(position);
-    setRotation(rotation);
+    const GameObject* parent = owner_->parent();
+    if (!parent) {
+        localPosition_ = position;
+        localRotation_ = glm::normalize(rotation);
+        return;
+    }
+    const WorldPose up = worldPoseOf(*parent);
+    localPosition_ = gb::inverseTransformPoint(up, position);
+    localRotation_ = glm::normalize(glm::inverse(up.rotation) * rotation);
 }
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = glm::mat4_cast(rotation());
-    const glm::vec3 s = lossyScale();
+    const WorldPose pose = worldPoseOf(*owner_);
+    glm::mat4 m = glm::mat4_cast(pose.rotation);
+    const glm::vec3 s = pose.scale;
     m[0] *= s.x;
     m[1] *= s.y;
     m[2] *= s.z;
-    m[3] = glm::vec4(position(), 1.0f);
+    m[3] = glm::vec4(pose.position, 1.0f);
     return m;
 }
 

@@ -36,6 +36,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> object, GameObject* parent)
     ref.handle_ = {index, slots_[index].generation};
     owned_.push_back(std::move(object));
     order_.push_back(&ref);
+    hooksChanged();
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(&ref);
@@ -67,6 +68,7 @@ GameObject& Scene::copyTree(const GameObject& original, GameObject* parent, Clon
         cc->serial_ = nextComponentSerial();
         map.add(c.get(), cc.get());
         ref.components_.push_back(std::move(cc));
+        hooksChanged();
     }
     for (const auto* child : original.children_) copyTree(*child, &ref, map, made);
     return ref;
@@ -105,6 +107,7 @@ void Scene::destroy(GameObject& object, float delaySeconds) {
     if (object.destroyRequested_ || &object.scene() != this) return;
     if (delaySeconds <= 0) {
         object.destroyRequested_ = true;
+        ++lookupVersion_;
         pendingDestroys_.push_back({object.handle(), -1});
     } else {
         pendingDestroys_.push_back({object.handle(), engine_->time().time() + delaySeconds});
@@ -134,6 +137,7 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
 
 void Scene::componentAdded(GameObject& object, Component& component) {
     component.serial_ = nextComponentSerial();
+    hooksChanged();
     if (building_ || unloading_ || !object.activeInHierarchy_) return;
     if (!component.created_) {
         component.created_ = true;
@@ -168,11 +172,13 @@ void Scene::deactivateComponent(Component& c) {
 }
 
 void Scene::objectActivated(GameObject& object) {
+    ++lookupVersion_;
     if (building_ || unloading_) return;
     createAndActivate(object);
 }
 
 void Scene::objectDeactivated(GameObject& object) {
+    ++lookupVersion_;
     if (building_ || unloading_) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -217,24 +223,36 @@ void Scene::runFirstUpdates() {
         pendingFirstUpdates_.end());
 }
 
+void Scene::hooksChanged() {
+    ++lookupVersion_;
+    physicsStepHooks_.stale = true;
+    frameHooks_.stale = true;
+    afterFrameHooks_.stale = true;
+}
+
 template <class F>
-void Scene::forEachLiveComponent(F&& f) {
-    // Objects made during the pass wait for the next one; removals happen only at the end of the frame.
-    const std::size_t count = order_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        GameObject* object = order_[i];
-        if (!object->activeInHierarchy_) continue;
-        auto& components = object->components_;
-        for (std::size_t k = 0; k < components.size(); ++k) {
-            Component* c = components[k].get();
-            if (c->activated_ && c->started_ && !c->destroyed_) f(*c);
-            if (!object->activeInHierarchy_) break;
-        }
+void Scene::forEachLiveComponent(HookList& list, std::uint8_t idleBit, F&& f) {
+    // Walking every component of the scene three times a frame costs more than the few that do something
+    // in these hooks, so each hook keeps its own list, made again when components come or go.
+    if (list.stale) {
+        list.members.clear();
+        for (GameObject* object : order_)
+            for (const auto& c : object->components_)
+                if (!(c->idleHooks_ & idleBit) && !c->destroyed_) list.members.push_back(c.get());
+        list.stale = false;
+    }
+    // Objects made during the pass wait for the next one (their components have not started); removals
+    // happen only at the end of the frame. A component that hides its object silences the rest of it.
+    for (Component* c : list.members) {
+        if (!c->owner_->activeInHierarchy_ || !c->activated_ || !c->started_ || c->destroyed_) continue;
+        f(*c);
+        if (c->idleHooks_ & idleBit) list.stale = true;
     }
 }
 
 void Scene::runPhysicsStep() {
-    forEachLiveComponent([](Component& c) { c.onPhysicsStep(); });
+    forEachLiveComponent(physicsStepHooks_, Component::kIdlePhysicsStep,
+                         [](Component& c) { c.onPhysicsStep(); });
 }
 
 void Scene::afterPhysicsStep() {
@@ -242,11 +260,12 @@ void Scene::afterPhysicsStep() {
 }
 
 void Scene::runFrame() {
-    forEachLiveComponent([](Component& c) { c.onFrame(); });
+    forEachLiveComponent(frameHooks_, Component::kIdleFrame, [](Component& c) { c.onFrame(); });
 }
 
 void Scene::runAfterFrame() {
-    forEachLiveComponent([](Component& c) { c.onAfterFrame(); });
+    forEachLiveComponent(afterFrameHooks_, Component::kIdleAfterFrame,
+                         [](Component& c) { c.onAfterFrame(); });
 }
 
 // --- contacts ---
@@ -303,6 +322,7 @@ void Scene::endOfFrame() {
 
 void Scene::destroyNow(GameObject& object) {
     object.destroyRequested_ = true;
+    ++lookupVersion_;
     // Children go first, so a parent's onRemoved still finds a consistent tree above it.
     for (auto* child : std::vector<GameObject*>(object.children_)) destroyNow(*child);
     const bool wasActive = object.activeInHierarchy_;
@@ -332,6 +352,7 @@ void Scene::destroyNow(GameObject& object) {
     ++slot.generation;
     freeSlots_.push_back(object.handle_.index);
     order_.erase(std::remove(order_.begin(), order_.end(), &object), order_.end());
+    hooksChanged();
     auto it = std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != owned_.end()) owned_.erase(it);
 }
@@ -366,6 +387,7 @@ void Scene::unload() {
     pendingDestroys_.clear();
     physics_.reset();
     order_.clear();
+    hooksChanged();
     owned_.clear();
     slots_.clear();
     freeSlots_.clear();

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace gb {
@@ -53,6 +55,18 @@ public:
     /// Every live object, in creation order.
     const std::vector<GameObject*>& objects() const { return order_; }
     std::size_t objectCount() const { return order_.size(); }
+
+    /// Counts the changes that can alter what a scene-wide lookup finds: objects and components coming or
+    /// going, objects shown or hidden, removals asked for.
+    std::uint64_t lookupVersion() const { return lookupVersion_; }
+    /// What a scene-wide lookup of one class found, and at which version (findInScene keeps these).
+    struct RememberedLookup {
+        std::uint64_t version = 0;
+        const void* found = nullptr;
+    };
+    RememberedLookup& rememberedLookup(const std::type_info& type, bool includeInactive) const {
+        return lookups_[includeInactive ? 1 : 0][&type];
+    }
 
     void setPhysics(std::unique_ptr<IPhysicsWorld> physics) { physics_ = std::move(physics); }
     IPhysicsWorld* physics() const { return physics_.get(); }
@@ -128,8 +142,15 @@ private:
     void destroyNow(GameObject& object);
     void settleRoutine(RoutineEntry& entry);
     void resumeRoutines(bool fixedPhase);
+    /// The components of one per-frame hook, in the order of their objects' creation and then of the
+    /// objects' components, without the components known to leave that hook empty.
+    struct HookList {
+        std::vector<Component*> members;
+        bool stale = true;
+    };
+    void hooksChanged();
     template <class F>
-    void forEachLiveComponent(F&& f);
+    void forEachLiveComponent(HookList& list, std::uint8_t idleBit, F&& f);
 
     Engine* engine_;
     int buildIndex_;
@@ -147,6 +168,11 @@ private:
     std::uint64_t nextOrder_ = 1;
     std::uint64_t nextRoutineId_ = 1;
     std::unique_ptr<IPhysicsWorld> physics_;
+    std::uint64_t lookupVersion_ = 1;
+    mutable std::unordered_map<const std::type_info*, RememberedLookup> lookups_[2];
+    HookList physicsStepHooks_;
+    HookList frameHooks_;
+    HookList afterFrameHooks_;
 };
 
 }  // namespace gb
