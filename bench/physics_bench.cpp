@@ -2,16 +2,18 @@
 // walled arena and punching, through our layer and in raw Bullet with the same bodies, joints, drives,
 // limits, per-joint solver iterations, continuous collision, materials and drag. Both are driven by the same
 // table of drive targets, recorded beforehand from the robot's own clips (the punch and the legs' idle at
-// the starting robot's speeds), so the step itself is all that is timed. The raw world shares only the drive
-// constraint class (Bullet has none that works) and the build's description as plain data.
+// the starting robot's speeds), so the step itself is all that is timed. The raw world shares only the joint
+// constraint class (Bullet has no drive that works) and the build's description as plain data; its
+// reference form keeps the joints as they were first built, a ball joint and a drive apart.
 // BM_PhysicsStep_Game (robot_bench.cpp) runs the same robots with every game component attached.
 
+#include "bench/reference/AngularDriveConstraint.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/ContentFile.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/AngularDriveConstraint.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/DrivenJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/robot/RobotBuild.h"
 
@@ -236,6 +238,19 @@ btScalar dampingFor(float drag) {
     return 1 - std::pow(1 / (1 + drag * kStep), 1 / kStep);
 }
 
+// The solver iterations each joint asked for when the reference was taken, frozen here so that tuning the
+// build's counts cannot move the reference.
+int referenceIterations(const std::string& piece) {
+    if (piece == "pelvis") return 100;
+    for (const char* twenty : {"spine", "head", "upperArm", "foreArm", "hand"})
+        if (piece.rfind(twenty, 0) == 0) return 20;
+    return -1;
+}
+
+// Which joints the raw world is built with: the game's own (one constraint a joint, the build's iteration
+// counts), or the reference (a Bullet ball joint beside a separate drive, the frozen iteration counts).
+enum class RawJoints { Game, Reference };
+
 struct RawScene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -246,16 +261,35 @@ struct RawScene {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btTypedConstraint>> constraints;
-    std::vector<gb::AngularDriveConstraint*> drives;  // per robot, indexed by piece (pelvis first)
+    // Per robot, indexed by piece (pelvis first); one of the two is filled.
+    std::vector<gb::DrivenJoint*> joints;
+    std::vector<gb::reference::AngularDriveConstraint*> referenceDrives;
+    std::vector<btRigidBody*> pelvises;
     int step = 0;
 
-    RawScene() {
+    explicit RawScene(RawJoints kind) {
         const btVector3 gravity(0, -9.81f, 0);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(gravity);
         world.getSolverInfo().m_numIterations = 10;
         world.setForceUpdateAllAabbs(false);
+        addArena();
+        for (int r = 0; r < kRobots; ++r) {
+            std::vector<btRigidBody*> robot = addRobotBodies(r, gravity);
+            pelvises.push_back(robot.front());
+            if (kind == RawJoints::Game)
+                addJoints(robot);
+            else
+                addReferenceJoints(robot);
+        }
+    }
 
+    ~RawScene() {
+        for (auto& c : constraints) world.removeConstraint(c.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+
+    void addArena() {
         for (const auto& [centre, half] : arenaBoxes()) {
             auto* shape = new btBoxShape(gb::bt::toBt(half));
             shape->setMargin(std::min(0.04f, std::min(half.x, std::min(half.y, half.z)) * 0.2f));
@@ -267,98 +301,137 @@ struct RawScene {
             world.addRigidBody(bodies.back().get(), btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::SensorTrigger);
         }
+    }
 
+    std::vector<btRigidBody*> addRobotBodies(int r, const btVector3& gravity) {
         const gb::game::RobotBuild& build = robotBuild();
         const btScalar angularDamping = dampingFor(build.angularDrag);
-        for (int r = 0; r < kRobots; ++r) {
-            std::vector<btRigidBody*> robot;
-            for (std::size_t i = 0; i < build.pieces.size(); ++i) {
-                const gb::game::RobotPieceBuild& p = build.pieces[i];
-                shapes.push_back(rawShape(p.collider));
-                btCollisionShape& shape = *shapes.back();
-                btVector3 inertia;
-                shape.calculateLocalInertia(p.mass, inertia);
-                inertia *= gb::bt::toBt(p.inertiaScale);
-                btRigidBody::btRigidBodyConstructionInfo info(p.mass, nullptr, &shape, inertia);
-                info.m_startWorldTransform =
-                    gb::bt::toBt(robotPosition(r) + p.centre(), glm::quat(1, 0, 0, 0));
-                const gb::PhysicsMaterial m = pieceMaterial(build, p);
-                info.m_friction = m.friction;
-                info.m_restitution = m.restitution;
-                const float drag = pieceDrag(build, i);
-                info.m_linearDamping = dampingFor(drag);
-                info.m_angularDamping = angularDamping;
-                bodies.push_back(std::make_unique<btRigidBody>(info));
-                btRigidBody* body = bodies.back().get();
-                body->setUserIndex2(r + 1);
-                body->setActivationState(DISABLE_DEACTIVATION);
-                if (p.continuousCollision) {
-                    btVector3 lo, hi;
-                    shape.getAabb(btTransform::getIdentity(), lo, hi);
-                    const btVector3 half = (hi - lo) * btScalar(0.5);
-                    const btScalar radius = std::min(half.x(), std::min(half.y(), half.z()));
-                    body->setCcdMotionThreshold(radius);
-                    body->setCcdSweptSphereRadius(radius * btScalar(0.8));
-                }
-                world.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-                // A dragged body's gravity is scaled as its other forces are (see PhysicsWorld.h).
-                body->setGravity(gravity / (1 + drag * kStep));
-                robot.push_back(body);
+        std::vector<btRigidBody*> robot;
+        for (std::size_t i = 0; i < build.pieces.size(); ++i) {
+            const gb::game::RobotPieceBuild& p = build.pieces[i];
+            shapes.push_back(rawShape(p.collider));
+            btCollisionShape& shape = *shapes.back();
+            btVector3 inertia;
+            shape.calculateLocalInertia(p.mass, inertia);
+            inertia *= gb::bt::toBt(p.inertiaScale);
+            btRigidBody::btRigidBodyConstructionInfo info(p.mass, nullptr, &shape, inertia);
+            info.m_startWorldTransform = gb::bt::toBt(robotPosition(r) + p.centre(), glm::quat(1, 0, 0, 0));
+            const gb::PhysicsMaterial m = pieceMaterial(build, p);
+            info.m_friction = m.friction;
+            info.m_restitution = m.restitution;
+            const float drag = pieceDrag(build, i);
+            info.m_linearDamping = dampingFor(drag);
+            info.m_angularDamping = angularDamping;
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            btRigidBody* body = bodies.back().get();
+            body->setUserIndex2(r + 1);
+            body->setActivationState(DISABLE_DEACTIVATION);
+            if (p.continuousCollision) {
+                btVector3 lo, hi;
+                shape.getAabb(btTransform::getIdentity(), lo, hi);
+                const btVector3 half = (hi - lo) * btScalar(0.5);
+                const btScalar radius = std::min(half.x(), std::min(half.y(), half.z()));
+                body->setCcdMotionThreshold(radius);
+                body->setCcdSweptSphereRadius(radius * btScalar(0.8));
             }
-            for (std::size_t i = 0; i < build.pieces.size(); ++i) {
-                const gb::game::RobotPieceBuild& p = build.pieces[i];
-                btRigidBody& body = *robot[i];
-                const int iterations = p.iterations > 0 ? p.iterations : -1;
-                std::unique_ptr<gb::AngularDriveConstraint> drive;
-                if (p.parent.empty()) {
-                    drive = std::make_unique<gb::AngularDriveConstraint>(body);
-                } else {
-                    btRigidBody& parent = *robot[std::size_t(build.find(p.parent))];
-                    const btVector3 pivotA = gb::bt::toBt(-p.collider.center);
-                    const btVector3 pivotB =
-                        parent.getWorldTransform().inverse() * (body.getWorldTransform() * pivotA);
-                    auto ball = std::make_unique<btPoint2PointConstraint>(body, parent, pivotA, pivotB);
-                    ball->setOverrideNumSolverIterations(iterations);
-                    world.addConstraint(ball.get(), true);
-                    constraints.push_back(std::move(ball));
-                    drive = std::make_unique<gb::AngularDriveConstraint>(body, parent);
-                }
-                drive->setSpring(p.drive.spring);
-                drive->setDamper(p.drive.damper);
-                drive->setMaxTorque(p.drive.maxForce);
-                drive->setMaxCorrectionSpeed(p.drive.maxCorrectionSpeed);
-                const btScalar k = SIMD_PI / 180;
-                drive->setLimits(p.limits.enabled, p.limits.lowX * k, p.limits.highX * k, p.limits.y * k,
-                                 p.limits.z * k);
-                drive->setOverrideNumSolverIterations(iterations);
-                world.addConstraint(drive.get(), false);
-                drives.push_back(drive.get());
-                constraints.push_back(std::move(drive));
+            world.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            // A dragged body's gravity is scaled as its other forces are (see PhysicsWorld.h).
+            body->setGravity(gravity / (1 + drag * kStep));
+            robot.push_back(body);
+        }
+        return robot;
+    }
+
+    // The pivot of a piece in its own frame and in its parent's.
+    static std::pair<btVector3, btVector3> pivots(const gb::game::RobotPieceBuild& p, btRigidBody& body,
+                                                  btRigidBody& parent) {
+        const btVector3 pivotA = gb::bt::toBt(-p.collider.center);
+        return {pivotA, parent.getWorldTransform().inverse() * (body.getWorldTransform() * pivotA)};
+    }
+
+    template <class Drive>
+    static void configure(Drive& drive, const gb::game::RobotPieceBuild& p) {
+        drive.setSpring(p.drive.spring);
+        drive.setDamper(p.drive.damper);
+        drive.setMaxTorque(p.drive.maxForce);
+        drive.setMaxCorrectionSpeed(p.drive.maxCorrectionSpeed);
+        const btScalar k = SIMD_PI / 180;
+        drive.setLimits(p.limits.enabled, p.limits.lowX * k, p.limits.highX * k, p.limits.y * k,
+                        p.limits.z * k);
+    }
+
+    void addJoints(const std::vector<btRigidBody*>& robot) {
+        const gb::game::RobotBuild& build = robotBuild();
+        for (std::size_t i = 0; i < build.pieces.size(); ++i) {
+            const gb::game::RobotPieceBuild& p = build.pieces[i];
+            btRigidBody& body = *robot[i];
+            std::unique_ptr<gb::DrivenJoint> joint;
+            if (p.parent.empty()) {
+                joint = std::make_unique<gb::DrivenJoint>(body);
+            } else {
+                btRigidBody& parent = *robot[std::size_t(build.find(p.parent))];
+                joint = std::make_unique<gb::DrivenJoint>(body, parent);
+                const auto [pivotA, pivotB] = pivots(p, body, parent);
+                joint->setBall(pivotA, pivotB);
             }
+            configure(*joint, p);
+            joint->setOverrideNumSolverIterations(p.iterations > 0 ? p.iterations : -1);
+            world.addConstraint(joint.get(), !p.parent.empty());
+            joints.push_back(joint.get());
+            constraints.push_back(std::move(joint));
         }
     }
 
-    ~RawScene() {
-        for (auto& c : constraints) world.removeConstraint(c.get());
-        for (auto& b : bodies) world.removeRigidBody(b.get());
+    void addReferenceJoints(const std::vector<btRigidBody*>& robot) {
+        const gb::game::RobotBuild& build = robotBuild();
+        for (std::size_t i = 0; i < build.pieces.size(); ++i) {
+            const gb::game::RobotPieceBuild& p = build.pieces[i];
+            btRigidBody& body = *robot[i];
+            const int iterations = referenceIterations(p.name);
+            std::unique_ptr<gb::reference::AngularDriveConstraint> drive;
+            if (p.parent.empty()) {
+                drive = std::make_unique<gb::reference::AngularDriveConstraint>(body);
+            } else {
+                btRigidBody& parent = *robot[std::size_t(build.find(p.parent))];
+                const auto [pivotA, pivotB] = pivots(p, body, parent);
+                auto ball = std::make_unique<btPoint2PointConstraint>(body, parent, pivotA, pivotB);
+                ball->setOverrideNumSolverIterations(iterations);
+                world.addConstraint(ball.get(), true);
+                constraints.push_back(std::move(ball));
+                drive = std::make_unique<gb::reference::AngularDriveConstraint>(body, parent);
+            }
+            configure(*drive, p);
+            drive->setOverrideNumSolverIterations(iterations);
+            world.addConstraint(drive.get(), false);
+            referenceDrives.push_back(drive.get());
+            constraints.push_back(std::move(drive));
+        }
     }
 
     void advance() {
         const DriveTargets& t = driveTargets();
         const std::size_t row = std::size_t(step++ % kTableSteps);
         const std::size_t pieces = robotBuild().pieces.size();
-        for (std::size_t i = 0; i < drives.size(); ++i) {
+        const std::size_t count = std::max(joints.size(), referenceDrives.size());
+        for (std::size_t i = 0; i < count; ++i) {
             const std::size_t piece = i % pieces;
             if (piece == 0) continue;
-            drives[i]->setTargetRotation(gb::bt::toBt(t.rotation[row][piece]));
-            drives[i]->setTargetAngularVelocity(gb::bt::toBt(t.velocity[row][piece]));
+            const btQuaternion rotation = gb::bt::toBt(t.rotation[row][piece]);
+            const btVector3 velocity = gb::bt::toBt(t.velocity[row][piece]);
+            if (joints.empty()) {
+                referenceDrives[i]->setTargetRotation(rotation);
+                referenceDrives[i]->setTargetAngularVelocity(velocity);
+            } else {
+                joints[i]->setTargetRotation(rotation);
+                joints[i]->setTargetAngularVelocity(velocity);
+            }
         }
         world.stepSimulation(kStep, 0, kStep);
     }
 };
 
-void BM_PhysicsStep_RawBullet(benchmark::State& state) {
-    RawScene scene;
+void runRawScene(benchmark::State& state, RawJoints kind) {
+    RawScene scene(kind);
     for (int i = 0; i < kWarmUpSteps; ++i) scene.advance();
     for (auto _ : state) {
         scene.advance();
@@ -366,14 +439,22 @@ void BM_PhysicsStep_RawBullet(benchmark::State& state) {
     }
     state.counters["bodies"] = double(scene.bodies.size());
     double height = 0;
-    const std::size_t pieces = robotBuild().pieces.size();
-    for (std::size_t i = 0; i < scene.drives.size(); i += pieces)
-        height += scene.drives[i]->getRigidBodyA().getWorldTransform().getOrigin().y();
+    for (const btRigidBody* pelvis : scene.pelvises) height += pelvis->getWorldTransform().getOrigin().y();
     state.counters["pelvis_y"] = height / kRobots;
     state.counters["constraints"] = scene.world.getNumConstraints();
     state.counters["manifolds"] = scene.world.getDispatcher()->getNumManifolds();
     state.counters["objects"] = scene.world.getNumCollisionObjects();
 }
+
+void BM_PhysicsStep_RawBullet(benchmark::State& state) {
+    runRawScene(state, RawJoints::Game);
+}
 BENCHMARK(BM_PhysicsStep_RawBullet)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
+
+// The robots as they were first built: what the game's step is measured against.
+void BM_PhysicsStep_RawBulletReference(benchmark::State& state) {
+    runRawScene(state, RawJoints::Reference);
+}
+BENCHMARK(BM_PhysicsStep_RawBulletReference)->Unit(benchmark::kMicrosecond)->MinTime(1.5);
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/physics/AngularDriveConstraint.h"
+#include "engine/physics/DrivenJoint.h"
 #include "engine/physics/BulletMath.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -61,8 +61,7 @@ struct PhysicsWorld::Impl {
     };
 
     struct Joint {
-        std::unique_ptr<btPoint2PointConstraint> ball;
-        std::unique_ptr<AngularDriveConstraint> drive;
+        std::unique_ptr<DrivenJoint> drive;
         std::unique_ptr<btJointFeedback> feedback;
         BodyId body;
         BodyId connected;
@@ -303,8 +302,7 @@ struct PhysicsWorld::Impl {
     void addJointToWorld(Joint& j) {
         if (j.inWorld || !j.enabled || j.broken || !jointBodiesEnabled(j)) return;
         const bool linked = j.connected.valid() && !j.collideConnected;
-        if (j.ball) world.addConstraint(j.ball.get(), linked);
-        world.addConstraint(j.drive.get(), linked && !j.ball);
+        world.addConstraint(j.drive.get(), linked);
         j.inWorld = true;
         if (linked) clearContacts(*get(j.body), *get(j.connected));
     }
@@ -340,7 +338,6 @@ struct PhysicsWorld::Impl {
 
     void removeJointFromWorld(Joint& j) {
         if (!j.inWorld) return;
-        if (j.ball) world.removeConstraint(j.ball.get());
         world.removeConstraint(j.drive.get());
         j.inWorld = false;
     }
@@ -380,7 +377,7 @@ struct PhysicsWorld::Impl {
     void checkBreaks() {
         for (std::uint32_t i = 0; i < joints.size(); ++i) {
             Joint& j = joints[i];
-            if (!j.alive || !j.ball || !j.inWorld || j.broken || !j.enabled) continue;
+            if (!j.alive || !j.drive->hasBall() || !j.inWorld || j.broken || !j.enabled) continue;
             if (!(j.breakForce < std::numeric_limits<float>::infinity())) continue;
             if (j.feedback->m_appliedForceBodyA.length() > j.breakForce) {
                 j.broken = true;
@@ -992,21 +989,19 @@ JointId PhysicsWorld::createJoint(const JointSettings& s) {
     btRigidBody& ra = *a->rb;
     const btVector3 pivotA = toBt(s.anchor);
     const btVector3 worldPivot = ra.getWorldTransform() * pivotA;
+    j.drive = c ? std::make_unique<DrivenJoint>(ra, *c->rb) : std::make_unique<DrivenJoint>(ra);
     if (s.linearLocked) {
         if (c) {
-            const btVector3 pivotB = s.autoConnectedAnchor ? c->rb->getWorldTransform().inverse() * worldPivot
-                                                           : toBt(s.connectedAnchor);
-            j.ball = std::make_unique<btPoint2PointConstraint>(ra, *c->rb, pivotA, pivotB);
+            j.drive->setBall(pivotA, s.autoConnectedAnchor ? c->rb->getWorldTransform().inverse() * worldPivot
+                                                           : toBt(s.connectedAnchor));
         } else {
-            j.ball = std::make_unique<btPoint2PointConstraint>(ra, pivotA);
-            j.ball->setPivotB(s.autoConnectedAnchor ? worldPivot : toBt(s.connectedAnchor));
+            j.drive->setBall(pivotA, s.autoConnectedAnchor ? worldPivot : toBt(s.connectedAnchor));
         }
+        // Only the ball's rows carry a linear force, so the feedback's force is the pull on the pivot.
         j.feedback = std::make_unique<btJointFeedback>();
-        j.ball->setJointFeedback(j.feedback.get());
-        j.ball->enableFeedback(true);
+        j.drive->setJointFeedback(j.feedback.get());
+        j.drive->enableFeedback(true);
     }
-    j.drive = c ? std::make_unique<AngularDriveConstraint>(ra, *c->rb)
-                : std::make_unique<AngularDriveConstraint>(ra);
     j.drive->setTargetRotation(toBt(s.targetRotation));
     j.drive->setTargetAngularVelocity(toBt(s.targetAngularVelocity));
     w.addJointToWorld(j);
@@ -1106,22 +1101,22 @@ void PhysicsWorld::setLimits(JointId id, const AngularLimits& l) {
 
 void PhysicsWorld::setConnectedAnchor(JointId id, glm::vec3 anchor) {
     Impl::Joint* j = impl_->get(id);
-    if (j && j->ball) j->ball->setPivotB(toBt(anchor));
+    if (j && j->drive->hasBall()) j->drive->setPivotB(toBt(anchor));
 }
 
 glm::vec3 PhysicsWorld::connectedAnchor(JointId id) const {
     const Impl::Joint* j = impl_->get(id);
-    return j && j->ball ? toGlm(j->ball->getPivotInB()) : glm::vec3(0);
+    return j && j->drive->hasBall() ? toGlm(j->drive->pivotInB()) : glm::vec3(0);
 }
 
 void PhysicsWorld::setAnchor(JointId id, glm::vec3 anchor) {
     Impl::Joint* j = impl_->get(id);
-    if (j && j->ball) j->ball->setPivotA(toBt(anchor));
+    if (j && j->drive->hasBall()) j->drive->setPivotA(toBt(anchor));
 }
 
 glm::vec3 PhysicsWorld::anchor(JointId id) const {
     const Impl::Joint* j = impl_->get(id);
-    return j && j->ball ? toGlm(j->ball->getPivotInA()) : glm::vec3(0);
+    return j && j->drive->hasBall() ? toGlm(j->drive->pivotInA()) : glm::vec3(0);
 }
 
 void PhysicsWorld::setBreakForce(JointId id, float force) {
@@ -1159,7 +1154,6 @@ void PhysicsWorld::setSolverIterations(JointId id, int iterations) {
     Impl::Joint* j = impl_->get(id);
     if (!j) return;
     const int n = iterations > 0 ? iterations : -1;
-    if (j->ball) j->ball->setOverrideNumSolverIterations(n);
     j->drive->setOverrideNumSolverIterations(n);
 }
 

@@ -35,8 +35,8 @@ struct WorldSettings {
 /// step's forces, the forces and gravity of a dragged body are scaled by 1/(1 + drag·dt) so that its
 /// terminal speed matches as well. Angular drag does the same for rotation.
 ///
-/// Joints: a ball joint (btPoint2PointConstraint) holds the two anchors together, and a separate angular
-/// drive (AngularDriveConstraint) pulls the body toward
+/// Joints: one constraint (DrivenJoint) of a ball joint's three rows, which hold the two anchors together,
+/// and an angular drive's three rows, which pull the body toward
 ///     goal = rest · inverse(targetRotation),
 /// a rotation relative to the connected body's frame (the world's for world joints), where rest is the
 /// relative rotation when the joint was made. targetRotation = identity holds the rest pose; a body meant
@@ -44,8 +44,8 @@ struct WorldSettings {
 /// drive is an implicit spring-damper per axis: for a step h, spring k and damper c it uses
 /// ERP = h·k/(c + h·k) and CFM = m_eff/(h·(c + h·k)), so a settled drive holds a torque of exactly k·error;
 /// where that CFM would exceed 0.5 the explicit impulse h·(k·e + c·(w_target − w)) is used instead.
-/// A joint breaks when the force its ball joint carries (from btJointFeedback, in any direction) exceeds
-/// its break force; both the ball joint and the drive then stop acting and the bodies collide again.
+/// A joint breaks when the force its ball rows carry (from btJointFeedback, in any direction) exceeds its
+/// break force; the whole joint then stops acting and the bodies collide again.
 ///
 /// Contacts: after each step the dispatcher's manifolds (the swept contacts of continuous collision are
 /// among them) are scanned into a sorted set of touching pairs; pairs new to the set give enter events, pairs

@@ -43,9 +43,10 @@ struct HumanoidRigSettings {
     AngularDrive limbDrive{20000.0f, 1000.0f};
     /// Drive of the pelvis toward the facing, against the world.
     AngularDrive pelvisDrive{20000.0f, 1000.0f};
-    /// Feet heavier than their share, with more inertia, keep the standing rig from buzzing on the floor.
+    /// Feet heavier than their share, with more inertia, keep the standing rig from buzzing or creeping on
+    /// the floor.
     float footMass = 6.0f;
-    float footInertiaScale = 4.0f;
+    float footInertiaScale = 8.0f;
     /// Solver iterations of the limb and pelvis joints; 0 = the world's.
     int limbIterations = 0;
     int pelvisIterations = 0;

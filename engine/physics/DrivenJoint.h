@@ -6,29 +6,48 @@
 
 namespace gb {
 
-/// The angular half of a joint: a spring-damper that turns a body toward a goal rotation relative to its
-/// connected body (or the world), solved inside Bullet's constraint solver so that stiff springs stay stable.
+/// A whole joint as one constraint: an optional ball joint at two pivots, an angular spring-damper that
+/// turns a body toward a goal rotation relative to its connected body (or the world), and optional angular
+/// limits. One constraint of up to six rows (three linear, three angular, plus the limits that are reached)
+/// costs the solver one setup and one pass per iteration, where a ball joint beside a separate drive cost
+/// two.
 ///
-/// Three angular rows act along the world axes on the shortest-path rotation error e (a rotation vector,
-/// radians) between the body and its goal, and on the relative angular velocity w (rad/s). For a step h,
-/// spring k (N·m/rad) and damper c (N·m·s/rad) each row is the implicit spring-damper
+/// The ball rows hold the pivot in the body's frame on the pivot in the connected body's frame (in the world
+/// for a world joint), corrected by the solver's error reduction like any Bullet joint. They come after the
+/// drive's rows, so each pass ends with the pivots held.
+///
+/// The three drive rows act on the shortest-path rotation error e (a rotation vector, radians) between the
+/// body and its goal, and on the relative angular velocity w (rad/s), along the world axes between two
+/// bodies and along the body's principal axes against the world (there they settle in one pass). For a step
+/// h, spring k (N·m/rad) and damper c (N·m·s/rad) each row is the implicit spring-damper
 ///     ERP = h·k / (c + h·k),   gamma = 1 / (h·(c + h·k)),   Bullet CFM = gamma · m_eff
 /// where m_eff is the row's effective mass (Bullet's joint CFM is relative to it). When that CFM would pass
 /// 0.5 (a spring soft for the body's inertia, where the solver's iteration on CFM stops converging) the row
 /// becomes the explicit impulse h·(k·e + c·(w_target − w)) instead, stable exactly in that range.
 /// Row impulses are limited to ±F·h for a maximum torque F, and the position correction speed k·e/(c + h·k)
-/// is capped so that a stiff drive asked to jump far cannot tear the ball joint beside it apart.
+/// is capped so that a stiff drive asked to jump far cannot tear the ball joint apart.
 ///
 /// Optional angular limits keep the rotation vector of the body relative to its rest pose, in the rest
 /// frame, within [lowX, highX] about X and ±Y, ±Z about the other two axes (radians).
-class AngularDriveConstraint : public btTypedConstraint {
+class DrivenJoint : public btTypedConstraint {
 public:
     BT_DECLARE_ALIGNED_ALLOCATOR();
 
-    /// A drive of `body` against the world.
-    explicit AngularDriveConstraint(btRigidBody& body);
-    /// A drive of `body` against `connected`; the current relative rotation becomes the rest pose.
-    AngularDriveConstraint(btRigidBody& body, btRigidBody& connected);
+    /// A joint of `body` against the world.
+    explicit DrivenJoint(btRigidBody& body);
+    /// A joint of `body` against `connected`; the current relative rotation becomes the rest pose.
+    DrivenJoint(btRigidBody& body, btRigidBody& connected);
+
+    /// Locks the pivot: `pivotA` in the body's frame stays on `pivotB` in the connected body's frame (in the
+    /// world for a world joint).
+    void setBall(const btVector3& pivotA, const btVector3& pivotB);
+    /// Lets the body move freely; only the drive and the limits act.
+    void clearBall() { ball_ = false; }
+    bool hasBall() const { return ball_; }
+    const btVector3& pivotInA() const { return pivotA_; }
+    const btVector3& pivotInB() const { return pivotB_; }
+    void setPivotA(const btVector3& p) { pivotA_ = p; }
+    void setPivotB(const btVector3& p) { pivotB_ = p; }
 
     /// The goal is rest · inverse(target) relative to the connected frame: identity holds the rest pose.
     void setTargetRotation(const btQuaternion& target);
@@ -62,6 +81,13 @@ public:
 private:
     bool driveActive() const { return spring_ > 0 || damper_ > 0; }
     void measureLimits();
+    int ballRows(btConstraintInfo2* info, int first);
+    int driveRows(btConstraintInfo2* info, int row);
+    void limitRows(btConstraintInfo2* info, int row);
+
+    bool ball_ = false;
+    btVector3 pivotA_{0, 0, 0};
+    btVector3 pivotB_{0, 0, 0};
 
     btQuaternion rest_{0, 0, 0, 1};
     btQuaternion target_{0, 0, 0, 1};

@@ -1,9 +1,9 @@
-#include "engine/physics/AngularDriveConstraint.h"
+#include "bench/reference/AngularDriveConstraint.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace gb {
+namespace gb::reference {
 
 namespace {
 
@@ -151,4 +151,4 @@ void AngularDriveConstraint::getInfo2(btConstraintInfo2* info) {
     }
 }
 
-}  // namespace gb
+}  // namespace gb::reference
