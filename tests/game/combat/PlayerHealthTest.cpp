@@ -231,18 +231,21 @@ TEST_F(PlayerHealthTest, HitsAtKnownSpeedsByKnownTagsLoseTheTabledHealth) {
         float loss;
         bool resetsCombo;
     };
+    // The weights are what is checked here; the damage per unit of weight is the shipped table's.
+    const auto damage = gb::test::loadContent<DamageTables>(gb::contentDir() / "robots" / "damage.json");
+    const float hand3 = damage.enemyHands[2];
     const Case cases[] = {
-        {"EnemyHand3", 15.0f, 0.0f, false},   // not a hit
-        {"EnemyHand3", 16.0f, 0.75f, false},  // light: weight 0.5
-        {"EnemyHand3", 19.99f, 0.75f, false},
-        {"EnemyHand3", 20.0f, 1.5f, true},  // medium: weight 1
-        {"EnemyHand3", 25.0f, 1.5f, true},
-        {"EnemyHand3", 33.0f, 1.5f, true},
-        {"EnemyHand3", 33.01f, 2.25f, true},  // strong: weight 1.5
-        {"EnemyDubina7", 40.0f, 30.0f, true},
+        {"EnemyHand3", 15.0f, 0.0f, false},          // not a hit
+        {"EnemyHand3", 16.0f, 0.5f * hand3, false},  // light: weight 0.5
+        {"EnemyHand3", 19.99f, 0.5f * hand3, false},
+        {"EnemyHand3", 20.0f, hand3, true},  // medium: weight 1
+        {"EnemyHand3", 25.0f, hand3, true},
+        {"EnemyHand3", 33.0f, hand3, true},
+        {"EnemyHand3", 33.01f, 1.5f * hand3, true},  // strong: weight 1.5
+        {"EnemyDubina7", 40.0f, 1.5f * damage.enemyClubs[6], true},
         {"MolotA4", 34.0f, 1.5f * 81 / 20, true},  // 7.5 % of full health
         {"Ground", 25.0f, 0.0f, true},             // no damage, but a hard contact still breaks the combo
-        {"EnemyHand", 16.0f, 0.25f, false},
+        {"EnemyHand", 16.0f, 0.5f * damage.bareEnemyHand, false},
     };
     for (const Case& c : cases) {
         loadRobot();
