@@ -188,6 +188,7 @@ void Scene::objectDeactivated(GameObject& object) {
 }
 
 void Scene::componentEnabledChanged(Component& c) {
+    ++lookupVersion_;
     if (building_ || unloading_ || c.destroyed_ || !c.owner_->activeInHierarchy_) return;
     if (c.enabled_ && !c.activated_) {
         if (!c.created_) {
