@@ -72,7 +72,7 @@ int AudioClip::takeCount() const {
 
 float AudioClip::seconds() const {
     if (variants.empty() || sampleRate <= 0) return 0.0f;
-    return static_cast<float>(variants.front().samples.size()) / static_cast<float>(sampleRate);
+    return static_cast<float>(variants.front().length()) / static_cast<float>(sampleRate);
 }
 
 AudioClip silentClip(std::string name, float seconds, int sampleRate) {

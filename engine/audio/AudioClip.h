@@ -15,6 +15,12 @@ struct ClipVariant {
     /// How bright the rendering is, 0 (dull) … 1 (brightest).
     float brightness = 1.0f;
     std::vector<std::int16_t> samples;
+    /// The length in samples of a variant made without its sound (its samples then stay empty), for a
+    /// backend that only times what plays.
+    std::size_t silentLength = 0;
+
+    /// Length in samples, sounding or not.
+    std::size_t length() const { return samples.empty() ? silentLength : samples.size(); }
 };
 
 /// A named sound held in memory. Clips with several variants let a source change pitch, timbre or take

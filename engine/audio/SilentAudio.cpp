@@ -32,7 +32,7 @@ void SilentAudio::deviceStart(int channel, const VoiceStart& start) {
     voice.loop = start.loop;
     voice.paused = false;
     voice.rate = start.rate > 0.0f ? start.rate : 1.0f;
-    voice.remaining = static_cast<double>(v.samples.size()) / static_cast<double>(clip.sampleRate) /
+    voice.remaining = static_cast<double>(v.length()) / static_cast<double>(clip.sampleRate) /
                       static_cast<double>(voice.rate);
     voice.volume = start.mix.volume;
     plays_.push_back(PlayRecord{clip.name, channel, start.mix.volume, v.pitch, start.loop, v.take,

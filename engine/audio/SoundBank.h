@@ -20,7 +20,7 @@ public:
     /// Whether clips get their sound or only their shape.
     enum class Render {
         Sound,       ///< Synthesised samples: for a backend that plays them.
-        LengthOnly,  ///< Silent samples of the right length and variants: for the silent backend, at no cost.
+        LengthOnly,  ///< The variants and their lengths, no samples: for the silent backend, at no cost.
     };
 
     /// Reads and renders every recipe in `folder`, in name order.

@@ -435,7 +435,8 @@ AudioClip SoundSynth::renderClip(const SoundRecipe& recipe) const {
 
 AudioClip SoundSynth::silentClipOf(const SoundRecipe& recipe) const {
     AudioClip clip = clipShape(recipe, sampleRate_);
-    for (ClipVariant& v : clip.variants) v.samples.assign(lengthOf(recipe), 0);
+    // Only the length: a headless start used to spend a tenth of its time writing these silences.
+    for (ClipVariant& v : clip.variants) v.silentLength = lengthOf(recipe);
     return clip;
 }
 

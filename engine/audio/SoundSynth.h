@@ -26,7 +26,7 @@ public:
     /// The clip with one variant per take, pitch and brightness in the recipe (ordered so), ready for
     /// AudioSystem::addClip.
     AudioClip renderClip(const SoundRecipe& recipe) const;
-    /// The same clip with silent samples: its name, length, loop, volume and variants, without the cost.
+    /// The same clip without its samples: its name, loop, volume, variants and their lengths, at no cost.
     AudioClip silentClipOf(const SoundRecipe& recipe) const;
     /// Samples in a rendering of the recipe.
     std::size_t lengthOf(const SoundRecipe& recipe) const;

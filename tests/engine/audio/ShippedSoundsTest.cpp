@@ -219,7 +219,8 @@ TEST_F(ShippedSounds, LengthOnlyBankMatchesTheRenderedOneInShape) {
             EXPECT_FLOAT_EQ(shape.variants[v].pitch, real->variants[v].pitch);
             EXPECT_EQ(shape.variants[v].take, real->variants[v].take);
             EXPECT_FLOAT_EQ(shape.variants[v].brightness, real->variants[v].brightness);
-            EXPECT_EQ(shape.variants[v].samples.size(), real->variants[v].samples.size());
+            EXPECT_EQ(shape.variants[v].length(), real->variants[v].samples.size());
+            EXPECT_TRUE(shape.variants[v].samples.empty()) << "a shape holds no sound";
         }
     }
 }
