@@ -13,13 +13,7 @@ Node rootNode(Screen& screen) {
     n.object = &screen.gameObject();
     n.element = n.object->getComponent<Element>();
     n.screen = &screen;
-    n.local = screen.bounds();
-    if (n.element) {
-        // The screen's own object always covers the whole screen; only its tweens apply.
-        n.world = n.element->tween(n.local);
-        n.opacity = n.element->opacity;
-    }
-    n.bounds = n.world.apply(n.local);
+    Layout::placeRoot(n);
     return n;
 }
 
@@ -42,6 +36,23 @@ Node Layout::child(const Node& parent, GameObject& child, int parentIndex) {
     n.element = child.getComponent<Element>();
     n.screen = parent.screen;
     n.parent = parentIndex;
+    place(n, parent);
+    return n;
+}
+
+void Layout::placeRoot(Node& n) {
+    n.local = n.screen->bounds();
+    n.world = {};
+    n.opacity = 1.0f;
+    if (n.element) {
+        // The screen's own object always covers the whole screen; only its tweens apply.
+        n.world = n.element->tween(n.local);
+        n.opacity = n.element->opacity;
+    }
+    n.bounds = n.world.apply(n.local);
+}
+
+void Layout::place(Node& n, const Node& parent) {
     if (n.element) {
         n.local = n.element->placeIn(parent.local);
         n.world = parent.world.after(n.element->tween(n.local));
@@ -52,7 +63,6 @@ Node Layout::child(const Node& parent, GameObject& child, int parentIndex) {
         n.opacity = parent.opacity;
     }
     n.bounds = n.world.apply(n.local);
-    return n;
 }
 
 void Layout::build(Screen& screen, std::vector<Node>& out) {

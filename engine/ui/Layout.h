@@ -43,6 +43,10 @@ public:
     static std::optional<Node> resolve(const GameObject& object);
     /// The node of `child` inside a parent node.
     static Node child(const Node& parent, GameObject& child, int parentIndex);
+    /// Sets the rectangle, mapping and opacity of a node whose object, element and screen are already
+    /// known: the screen's own object (`placeRoot`) or one inside `parent`.
+    static void placeRoot(Node& node);
+    static void place(Node& node, const Node& parent);
 };
 
 }  // namespace gb::ui

@@ -19,6 +19,8 @@ class Engine;
 
 namespace gb::ui {
 
+class Drawable;
+class Element;
 class Painter;
 class Screen;
 
@@ -40,13 +42,24 @@ class Screen;
 /// fires under the box.
 class System {
 public:
+    /// How often the costly parts ran, for tests and benchmarks (like the renderer's frame statistics).
+    struct Counters {
+        /// Trees walked afresh (a screen's objects shown, hidden, added, moved or given components).
+        std::uint64_t treeBuilds = 0;
+        /// Screens whose rectangles were worked out again (a size, place, tween or the window changed).
+        std::uint64_t layouts = 0;
+        /// Searches for the element under a point: one per touch that starts, and one per control each
+        /// time what lies over the controls may have changed.
+        std::uint64_t hitTests = 0;
+    };
+
     /// Routes this frame's input; call once per frame, after the frame's input events, before engine.frame.
     void update(Engine& engine, glm::vec2 viewportPixels);
     /// Draws every enabled screen, lowest sort order first, each in tree order.
     void draw(Engine& engine, Painter& painter, glm::vec2 viewportPixels);
 
     /// The object whose control would take a touch at `pixel` (or the element that would block it); null
-    /// when the touch would reach nothing of the interface. Lays the screens out afresh.
+    /// when the touch would reach nothing of the interface. Lays the screens out again if they changed.
     GameObject* hitTest(Engine& engine, glm::vec2 pixel, glm::vec2 viewportPixels);
     /// A control holds the touch with this id.
     bool holdsPointer(std::int64_t id) const;
@@ -56,10 +69,61 @@ public:
     /// has gone with its scene since).
     GameObject* topModal() const;
 
+    const Counters& counters() const { return counters_; }
+    /// For measuring: forget everything known of the trees and lay out and search them afresh at every
+    /// call, as if everything had changed.
+    void setRelayoutEveryCall(bool on) { relayoutEveryCall_ = on; }
+
 private:
+    /// The fields of an element that place it, as they were when it was last laid out.
+    struct Placement {
+        glm::vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, position{0.0f}, size{0.0f}, offset{0.0f};
+        float scale = 1.0f, opacity = 1.0f;
+        bool modal = false;
+        bool operator==(const Placement&) const = default;
+        static Placement of(const Element& element);
+    };
+    /// The interface components of one object, sorted once: finding them again by type every frame was
+    /// the interface's main cost. Valid while the object keeps its handle and number of components
+    /// (components are only ever added).
+    struct Kinds {
+        ObjectHandle handle;
+        std::size_t components = 0;
+        std::uint64_t lastSerial = 0;
+        Element* element = nullptr;
+        bool screen = false;
+        std::vector<Control*> controls;
+        std::vector<Drawable*> drawables;
+    };
+    /// A child as it was when its parent was laid out.
+    struct ChildMark {
+        const GameObject* object = nullptr;
+        ObjectHandle handle;
+        bool active = false;
+    };
+    /// What one laid-out node was made from, and what touches find on it.
+    struct NodeState {
+        ObjectHandle handle;
+        std::size_t components = 0;
+        std::uint64_t lastSerial = 0;
+        Placement placement;
+        std::uint32_t firstChild = 0, childCount = 0;
+        const Kinds* kinds = nullptr;
+        // The first enabled control (the one a touch goes to) and whether anything on it takes touches.
+        Control* control = nullptr;
+        bool takesTouches = false;
+        // For objects with controls: whether a touch at the centre reaches it, and whether it is inside
+        // the modal box holding the input.
+        Control* reached = nullptr;
+        bool inBox = true;
+    };
     struct ScreenNodes {
         Screen* screen = nullptr;
+        bool shown = false;
+        glm::vec2 viewport{0.0f}, reference{0.0f};
         std::vector<Node> nodes;
+        std::vector<NodeState> states;
+        std::vector<ChildMark> children;
     };
     struct Hit {
         Control* control = nullptr;
@@ -78,32 +142,52 @@ private:
         Control* control = nullptr;
         std::uint64_t serial = 0;
     };
+    enum class Change : std::uint8_t { None, Touches, Rects, Tree };
 
-    void layOut(Engine& engine, glm::vec2 viewportPixels, std::vector<ScreenNodes>& out) const;
+    /// Brings the laid-out screens up to date with the scene, doing only the work something changed.
+    void refresh(Engine& engine, glm::vec2 viewportPixels);
+    /// What changed in one screen's tree since it was laid out (the touch flags are brought up to date).
+    Change check(ScreenNodes& s);
+    /// The touch flags alone, for every screen; true when one changed.
+    bool refreshTouches();
+    void buildTree(ScreenNodes& s);
+    void visit(ScreenNodes& s, int index);
+    void addNode(ScreenNodes& s, Node node);
+    static void placeAll(ScreenNodes& s);
+    static bool touchFlags(NodeState& state);
+    const Kinds& kindsOf(const GameObject& object);
+    void forgetGoneObjects();
+    void findReached();
     /// Keys and gamepad to every control on screen (none to those outside the modal box).
     void routeKeys(const Input& input);
-    static ModalScope findModal(const std::vector<ScreenNodes>& layouts);
-    static bool inScope(const std::vector<ScreenNodes>& layouts, ModalScope scope, int screen, int node);
-    static Hit hit(const std::vector<ScreenNodes>& layouts, glm::vec2 pixel, ModalScope scope);
+    ModalScope findModal() const;
+    bool inScope(ModalScope scope, int screen, int node) const;
+    Hit hit(glm::vec2 pixel, ModalScope scope);
     Control* live(Engine& engine, const Capture& capture) const;
     const Node* nodeOf(const GameObject* object) const;
     PointerEvent eventFor(const Node& node, std::int64_t pointer, glm::vec2 pixel,
                           glm::vec2 pixelDelta) const;
 
     std::vector<ScreenNodes> layouts_;
-    std::vector<ScreenNodes> scratch_;
+    std::vector<Screen*> order_;
+    std::vector<Screen*> listed_;
+    // A change to what takes touches since the controls' reach was last found.
+    bool reachedStale_ = true;
+    std::unordered_map<const GameObject*, Kinds> kinds_;
     ModalScope modal_;
     // The holder of the input, kept by handle: it may be removed before it is asked for.
     const Engine* modalEngine_ = nullptr;
     const Scene* modalScene_ = nullptr;
     ObjectHandle modalObject_;
-    void noteModal(const Engine& engine, const std::vector<ScreenNodes>& layouts, ModalScope scope);
+    void noteModal(const Engine& engine, ModalScope scope);
     // What the controls outside the modal element see: no key, button or touch.
     Input idle_;
     std::unordered_map<const GameObject*, const Node*> nodeIndex_;
     // Every touch seen and not yet lifted: the capture of the control that took it, or empty when the touch
     // started on no control (or its control went away).
     std::map<std::int64_t, std::optional<Capture>> pointers_;
+    Counters counters_;
+    bool relayoutEveryCall_ = false;
 };
 
 }  // namespace gb::ui

@@ -1,0 +1,63 @@
+#include "engine/core/Scene.h"
+#include "engine/ui/Element.h"
+#include "engine/ui/System.h"
+#include "game/flow/SceneIndex.h"
+#include "game/flow/StoreKeys.h"
+#include "tests/engine/ui/UiFixture.h"
+#include "tests/game/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace gb::test {
+namespace {
+
+bool drawnAt(const std::vector<ui::test::RecordingPainter::Command>& drawn, const UiRect& r) {
+    for (const auto& c : drawn)
+        if (std::abs(c.pixels.x - r.x) < 0.01f && std::abs(c.pixels.y - r.y) < 0.01f &&
+            std::abs(c.pixels.width - r.width) < 0.01f && std::abs(c.pixels.height - r.height) < 0.01f)
+            return true;
+    return false;
+}
+
+// The bars ride over the robots: they move after the frame's routing and before its drawing, and the
+// picture must show them where they have just gone, not where they were a frame ago.
+TEST(EnemyHealthBarDrawTest, EveryFrameTheBarsAreDrawnWhereTheirRobotsAreNow) {
+    GameHarness h;
+    h.registerScenes(testContent());
+    h.store->setInt(keys::kArenaLevelNumber, 2);
+    h.engine.loadScene(game::scene::arena(1));
+    ui::System ui;
+    const glm::vec2 viewport{1280, 720};
+    auto frame = [&] {
+        ui.update(h.engine, viewport);
+        h.frame();
+    };
+    // Past the opening, with the robots coming on.
+    for (int i = 0; i < 200; ++i) frame();
+    int moves = 0;
+    std::vector<UiRect> last;
+    for (int i = 0; i < 90; ++i) {
+        frame();
+        ui::test::RecordingPainter painter;
+        ui.draw(h.engine, painter, viewport);
+        std::vector<UiRect> bars;
+        for (GameObject* o : h.engine.currentScene()->objects()) {
+            if (o->name() != "Track" || !o->activeInHierarchy() || o->parent()->name() != "HealthBar")
+                continue;
+            if (o->parent()->getComponent<ui::Element>()->opacity <= 0.0f) continue;
+            bars.push_back(o->getComponent<ui::Element>()->pixelRect());
+            EXPECT_TRUE(drawnAt(painter.commands, bars.back()))
+                << "frame " << i << ": a bar is not drawn where it stands";
+        }
+        ASSERT_FALSE(bars.empty()) << "a robot's bar is on screen";
+        if (bars.size() == last.size() && (bars[0].x != last[0].x || bars[0].y != last[0].y)) ++moves;
+        last = bars;
+    }
+    EXPECT_GT(moves, 30) << "the bars moved while they were watched";
+}
+
+}  // namespace
+}  // namespace gb::test
