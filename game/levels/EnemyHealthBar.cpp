@@ -17,8 +17,10 @@ ui::Screen* screenAbove(GameObject& object) {
 }  // namespace
 
 void EnemyHealthBar::onAfterFrame() {
-    auto* element = gameObject().getComponent<ui::Element>();
-    ui::Screen* screen = screenAbove(gameObject());
+    if (!element_) element_ = gameObject().getComponent<ui::Element>();
+    if (!screen_) screen_ = screenAbove(gameObject());
+    ui::Element* element = element_;
+    ui::Screen* screen = screen_.get();
     const GameObject* followed = follow.get();
     if (!element || !screen || !followed) return;
     if (!camera_ || !camera_->isActiveAndEnabled()) camera_ = findInScene<CameraComponent>(scene());
@@ -34,6 +36,8 @@ void EnemyHealthBar::onAfterFrame() {
 
 void EnemyHealthBar::remapReferences(const CloneMap& map) {
     map.remap(follow);
+    map.remap(element_);
+    map.remap(screen_);
 }
 
 }  // namespace gb::game

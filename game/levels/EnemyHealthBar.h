@@ -8,6 +8,10 @@
 namespace gb {
 class CameraComponent;
 }
+namespace gb::ui {
+class Element;
+class Screen;
+}  // namespace gb::ui
 
 namespace gb::game {
 
@@ -26,6 +30,10 @@ public:
 
 private:
     Ref<CameraComponent> camera_;
+    // Found on the first frame rather than every frame: the element lives on the bar's own object, the
+    // screen above it may go with its tree.
+    ui::Element* element_ = nullptr;
+    Ref<ui::Screen> screen_;
 };
 
 }  // namespace gb::game
