@@ -96,7 +96,6 @@ bool GameApp::init(int& exitCode) {
     }
     log.openFile(dataDir_ / "gearbrawl.log");
     if (!openDisplay(exitCode)) return false;
-    loadGlyphCache();
 
     // Headless runs keep their own clock, so simulated minutes pass as the game sees them.
     DeviceServices* device = &systemDevice_;
@@ -184,6 +183,7 @@ bool GameApp::openDisplay(int& exitCode) {
         // screen (and places the same touches) as a window of that size.
         display_->renderer().resize(options_.width, options_.height);
     }
+    loadGlyphCache();
     return true;
 }
 

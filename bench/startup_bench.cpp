@@ -65,7 +65,9 @@ void BM_FontLibraryOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_FontLibraryOpen)->Unit(benchmark::kMillisecond);
 
-// The game from its start to the garage's first frame, headless, on a data directory of earlier runs.
+// The game from its start to the garage's first frame, headless, on a data directory of earlier runs. In one
+// process the content the game keeps once read (robot models, clips) stays warm after the first start, and
+// the libraries are loaded already: the whole start of a fresh process is measured with perf stat.
 void BM_HeadlessGarageStart(benchmark::State& state) {
     gb::test::TempDir dir;
     gb::app::Options o;

@@ -45,6 +45,8 @@ T unavailable() {
 
 }  // namespace
 
+// `ret`, `params` and `args` are a type, a parameter list and an argument list, which brackets would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define GB_SDL_PASS(ret, name, params, args)                       \
     extern "C" ret SDLCALL name params {                           \
         using Fn = ret(SDLCALL*) params;                           \
@@ -52,6 +54,7 @@ T unavailable() {
         if (!fn) return unavailable<ret>();                        \
         return fn args;                                            \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 extern "C" int SDLCALL SDL_InitSubSystem(Uint32 flags) {
     using Fn = int(SDLCALL*)(Uint32);
