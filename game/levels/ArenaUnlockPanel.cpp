@@ -43,10 +43,14 @@ void ArenaUnlockPanel::updateTexts() {
     if (starsText) starsText->text = std::to_string(totalStarsCount) + "/" + std::to_string(starsNeeded);
 }
 
-void ArenaUnlockPanel::showUnlockState() {
-    if (!unlocked()) return;
+void ArenaUnlockPanel::showLevels() {
     if (levelsPanel) levelsPanel->setActive(true);
     if (unlockPanel) unlockPanel->setActive(false);
+    if (closedPlacard) closedPlacard->setActive(false);
+}
+
+void ArenaUnlockPanel::showUnlockState() {
+    if (unlocked()) showLevels();
 }
 
 std::string ArenaUnlockPanel::refusalFor(int needed, int held) {
@@ -89,8 +93,7 @@ void ArenaUnlockPanel::moveCamera() {
 }
 
 void ArenaUnlockPanel::closeUnlockPanel() {
-    if (levelsPanel) levelsPanel->setActive(true);
-    if (unlockPanel) unlockPanel->setActive(false);
+    showLevels();
 }
 
 const OperationTable* ArenaUnlockPanel::operations() const {
@@ -105,6 +108,7 @@ const OperationTable* ArenaUnlockPanel::operations() const {
 void ArenaUnlockPanel::remapReferences(const CloneMap& map) {
     map.remap(unlockPanel);
     map.remap(levelsPanel);
+    map.remap(closedPlacard);
     map.remap(starsText);
     map.remap(camera);
     map.remap(garageMenu);

@@ -29,6 +29,8 @@ public:
     /// The clip `unlockPanel`'s interface animator plays when the arena opens.
     std::string unlockClip = "Unlock";
     GameObject* levelsPanel = nullptr;
+    /// What stands in the levels' place while the arena is closed; hidden once they show.
+    GameObject* closedPlacard = nullptr;
     ui::Text* starsText = nullptr;
     GarageCameraRig* camera = nullptr;
     GarageMenu* garageMenu = nullptr;
@@ -56,6 +58,7 @@ public:
 private:
     bool unlocked() const;
     void refuse();
+    void showLevels();
 };
 
 }  // namespace gb::game

@@ -25,8 +25,23 @@ int LevelButton::result(int level) const {
     return engine().store().getInt(keys::numbered(keys::kArenaLevelNumber, level));
 }
 
+int LevelButton::fightStars() const {
+    return engine().store().getInt(keys::kStarsCount);
+}
+
 void LevelButton::setClickable(bool value) {
     if (button) button->setInteractable(value);
+}
+
+void LevelButton::showLock(bool locked) {
+    if (lockImage) lockImage->setActive(locked);
+    matchStarSlotsToLock();
+}
+
+void LevelButton::matchStarSlotsToLock() {
+    const bool locked = lockImage && lockImage->activeSelf();
+    for (GameObject* slot : starSlots)
+        if (slot) slot->setActive(!locked);
 }
 
 void LevelButton::onFirstUpdate() {
@@ -36,35 +51,39 @@ void LevelButton::onFirstUpdate() {
     if (levelText) levelText->text = std::to_string(n);
 
     if (last == n - 1) {
-        // The level after the one just fought: its lock is opened by the result's collect animation.
-        if (result(n + 1) > 0) {
-            if (lockImage) lockImage->setActive(false);
+        // The level after the one just fought: its lock is opened by the result's collect animation, unless
+        // the level before kept better stars of an earlier fight, which opened it then.
+        if (result(n + 1) > 0 || result(n - 1) > fightStars()) {
+            showLock(false);
             setClickable(true);
-            log().info("Srabotalo!");
+            if (result(n + 1) > 0) log().info("Srabotalo!");
         } else {
-            if (lockImage) lockImage->setActive(true);
+            showLock(true);
             setClickable(false);
         }
     } else if (result(n - 1) != 0) {
-        if (lockImage) lockImage->setActive(false);
+        showLock(false);
         setClickable(true);
     } else {
         setClickable(false);
     }
 
     if (last == n) {
-        // The stars of the level just fought arrive with the collect animation.
+        // The stars of the level just fought arrive with the collect animation; stars kept from an earlier,
+        // better fight stay in sight.
         if (n == 1) {
-            if (lockImage) lockImage->setActive(false);
+            showLock(false);
             setClickable(true);
         }
+        if (result(n) > fightStars()) showStars();
     } else if (n == 1) {
-        if (lockImage) lockImage->setActive(false);
+        showLock(false);
         setClickable(true);
         showStars();
     } else {
         showStars();
     }
+    matchStarSlotsToLock();
 
     started_ = true;
     // Collected while this button's arena was closed: the level before has its star, so it opens now.
@@ -105,12 +124,15 @@ void LevelButton::animateUnlock() {
     openPending_ = false;
     if (lockImage)
         if (auto* animator = lockImage->getComponent<ui::Animator>()) animator->play(lockClip);
+    // The empty star places come up under the fading lock.
+    for (GameObject* slot : starSlots)
+        if (slot) slot->setActive(true);
     setClickable(true);
     invoke("DisableLockImage", 1.0f);
 }
 
 void LevelButton::hideLockImage() {
-    if (lockImage) lockImage->setActive(false);
+    showLock(false);
 }
 
 void LevelButton::startLevel() {
@@ -142,6 +164,7 @@ const OperationTable* LevelButton::operations() const {
 }
 
 void LevelButton::remapReferences(const CloneMap& map) {
+    map.remapAll(starSlots);
     map.remapAll(simpleStars);
     map.remapAll(animatedStars);
     map.remap(lockImage);

@@ -17,9 +17,12 @@ class FightEnergy;
 
 /// One level button of the level map: shows the level number, a lock while the level cannot be played and
 /// the stars of its stored result; pressing it spends a unit of fight energy and starts the level in its
-/// arena. A level opens once the level before it has a star; level 1 is always open.
+/// arena. A level opens once the level before it has a star; level 1 is always open. A locked level shows
+/// its lock alone: the empty star places under it show once it opens.
 class LevelButton : public ComponentOf<LevelButton> {
 public:
+    /// The empty places of the three stars, under the stored and the animated ones.
+    std::vector<GameObject*> starSlots;
     std::vector<GameObject*> simpleStars;
     std::vector<GameObject*> animatedStars;
     GameObject* lockImage = nullptr;
@@ -53,7 +56,12 @@ public:
 
 private:
     int result(int level) const;
+    /// The stars of the fight the garage opened after (0 when none was fought).
+    int fightStars() const;
     void setClickable(bool value);
+    void showLock(bool locked);
+    /// The empty star places show exactly while the lock does not.
+    void matchStarSlotsToLock();
     void showAnimatedStar(int index);
     bool openPending_ = false;
     bool started_ = false;

@@ -10,6 +10,9 @@
 #include "game/garage/Wallet.h"
 #include "game/levels/LevelButton.h"
 
+#include <algorithm>
+#include <string>
+
 namespace gb::game {
 namespace {
 void showAll(const std::vector<GameObject*>& objects, bool visible) {
@@ -29,16 +32,20 @@ void LevelResultPanel::onCreated() {
     if (returning) showLevelResult();
 }
 
+int LevelResultPanel::keptStars(int stored, int fought) {
+    return std::max(stored, fought);
+}
+
+// A level's stars only ever rise: a lost replay must not take back the stars a player earned, nor lock the
+// levels and arenas they opened.
 void LevelResultPanel::saveLevelResult() {
     ProgressStore& store = engine().store();
-    store.setInt(keys::numbered(keys::kArenaLevelNumber, store.getInt(keys::kArenaLevelNumber)),
-                 store.getInt(keys::kStarsCount));
+    const std::string key = keys::numbered(keys::kArenaLevelNumber, store.getInt(keys::kArenaLevelNumber));
+    store.setInt(key, keptStars(store.getInt(key), store.getInt(keys::kStarsCount)));
 }
 
 void LevelResultPanel::showLevelResult() {
-    ProgressStore& store = engine().store();
-    const int stars = store.getInt(keys::kStarsCount);
-    store.setInt(keys::numbered(keys::kArenaLevelNumber, store.getInt(keys::kArenaLevelNumber)), stars);
+    const int stars = engine().store().getInt(keys::kStarsCount);
     if (stars >= 3) {
         if (victoryPanel) victoryPanel->setActive(true);
         invoke("AktivateStar1", 0.5f);
@@ -104,6 +111,8 @@ void LevelResultPanel::collect() {
     const int level = store.getInt(keys::kArenaLevelNumber);
     const int stars = store.getInt(keys::kStarsCount);
     if (stars < 1 || stars > 3 || level < 1 || level > static_cast<int>(levelButtons.size())) return;
+    // The map already shows the better stars of an earlier fight, and the next level open.
+    if (fightBelowBest(store.getInt(keys::numbered(keys::kArenaLevelNumber, level)), stars)) return;
     if (LevelButton* button = levelButtons[level - 1]) {
         button->invoke("LoadAnimatedStar1", 0.3f);
         if (stars >= 2) button->invoke("LoadAnimatedStar2", 0.6f);

@@ -13,10 +13,12 @@ namespace gb::game {
 
 class LevelButton;
 
-/// Settles the last fight when the garage opens after it: stores its stars as the level's result, opens
+/// Settles the last fight when the garage opens after it: keeps the level's best stars as its result, opens
 /// the result panel that fits (victory, unfinished, failed) with the stars appearing one after another,
 /// shows the fight's coins and crystals, doubles them once after a rewarded advert and pays them into the
-/// wallet on collect, animating the level map. A result pays once: collecting closes the panels.
+/// wallet on collect, animating the level map. A result pays once: collecting closes the panels. A replay
+/// that earns fewer stars than the level holds (or none) leaves the level's stars, and so the levels they
+/// opened, as they were.
 class LevelResultPanel : public ComponentOf<LevelResultPanel> {
 public:
     GameObject* victoryPanel = nullptr;
@@ -38,6 +40,12 @@ public:
     bool collected() const { return collected_; }
     /// The result was doubled.
     bool doubled() const { return doubled_; }
+
+    /// The stars a level keeps after a fight that earned `fought` when it held `stored`: its best.
+    static int keptStars(int stored, int fought);
+    /// The fight earned fewer stars than the level already held: the map keeps showing the level's stars
+    /// and the next level stays open, so the collect animates neither.
+    static bool fightBelowBest(int stored, int fought) { return stored > fought; }
 
     void onCreated() override;
     void saveLevelResult();

@@ -89,7 +89,7 @@ private:
     // The level map: LevelMapPanel.cpp.
     void buildLevelMap();
     void buildArenaPlace(GameObject& strip, int place, float spacing);
-    void buildClosedPlacard(GameObject& group, int arena, glm::vec2 at, glm::vec2 size);
+    GameObject& buildClosedPlacard(GameObject& group, int arena, glm::vec2 at, glm::vec2 size);
     game::LevelButton& buildLevelButton(GameObject& parent, int level, glm::vec2 at, float size,
                                         const Palette& p);
     void buildGate(GameObject& group, int arena, glm::vec2 at);
@@ -141,6 +141,7 @@ private:
     std::array<ui::Button*, 8> categoryButtons_{};
     std::array<std::pair<std::string, std::string>, 8> categoryOps_{};
     std::array<GameObject*, 6> levelsPanels_{};
+    std::array<GameObject*, 6> closedPlacards_{};
     std::array<game::ArenaUnlockPanel*, 6> gates_{};
     std::vector<game::LevelButton*> levelButtons_;
 };

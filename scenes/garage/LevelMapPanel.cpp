@@ -32,7 +32,10 @@ void GarageBuilder::buildLevelMap() {
     // A gate stands at the end of the arena before the one it opens, so its arena's levels are built only
     // after it.
     for (int arena = 2; arena <= 5; ++arena)
-        if (gates_[arena]) gates_[arena]->levelsPanel = levelsPanels_[arena];
+        if (gates_[arena]) {
+            gates_[arena]->levelsPanel = levelsPanels_[arena];
+            gates_[arena]->closedPlacard = closedPlacards_[arena];
+        }
 }
 
 void GarageBuilder::buildArenaPlace(GameObject& strip, int place, float spacing) {
@@ -66,7 +69,8 @@ void GarageBuilder::buildArenaPlace(GameObject& strip, int place, float spacing)
     const float gridX = gate ? -190.0f : 0.0f;
 
     // Under the grid while the arena is closed.
-    if (arena > 1) buildClosedPlacard(group.gameObject(), arena, {gridX, -70}, {gridW, gridH});
+    if (arena > 1)
+        closedPlacards_[arena] = &buildClosedPlacard(group.gameObject(), arena, {gridX, -70}, {gridW, gridH});
     auto& panel = Build::panel(group.gameObject(), "LevelsPanel",
                                Place::at(anchor::kCentre, {gridX, -70}, {gridW, gridH}),
                                glm::vec4(glm::vec3(setup.palette.wall) * 0.45f, 0.7f), 30);
@@ -85,7 +89,7 @@ void GarageBuilder::buildArenaPlace(GameObject& strip, int place, float spacing)
     if (gate) buildGate(group.gameObject(), arena + 1, {gridX + gridW * 0.5f + 210, -70});
 }
 
-void GarageBuilder::buildClosedPlacard(GameObject& group, int arena, glm::vec2 at, glm::vec2 size) {
+GameObject& GarageBuilder::buildClosedPlacard(GameObject& group, int arena, glm::vec2 at, glm::vec2 size) {
     auto& closed =
         Build::panel(group, "ClosedPlacard", Place::at(anchor::kCentre, at, size), palette::kPanel, 30);
     Build::icon(closed.gameObject(), "Lock", Place::at(anchor::kCentre, {0, 70}, {170, 170}), UiIcon::Lock,
@@ -95,6 +99,7 @@ void GarageBuilder::buildClosedPlacard(GameObject& group, int arena, glm::vec2 a
                         " stars and open it at the end of Arena " + std::to_string(arena - 1),
                     40, true, palette::kTextDim);
     t.wrap = true;
+    return closed.gameObject();
 }
 
 game::LevelButton& GarageBuilder::buildLevelButton(GameObject& parent, int level, glm::vec2 at, float size,
@@ -107,14 +112,19 @@ game::LevelButton& GarageBuilder::buildLevelButton(GameObject& parent, int level
     c.fightEnergy = energy_;
     c.energyCheck = checker_;
     b.bind(c, "StartLVL");
-    c.levelText = &label(b.gameObject(), "Number", Place::at(anchor::kTop, {0, -14}, {size, 76}, {0.5f, 1}),
-                         std::to_string(level), 58, true);
+    // The number over the top half, the stars (or the lock) in the bottom row, in proportion to the button
+    // so the smaller buttons of the larger arenas keep them apart.
+    c.levelText = &label(b.gameObject(), "Number",
+                         Place::at(anchor::kTop, {0, -size * 0.07f}, {size, size * 0.42f}, {0.5f, 1}),
+                         std::to_string(level), size * 0.315f, true);
     c.levelText->outlineWidth = 3;
+    const float star = size * 0.22f, starRow = size * 0.14f;
     for (int s = 0; s < 3; ++s) {
-        const Place starPlace =
-            Place::at(anchor::kBottom, {(s - 1) * 40.0f, 30.0f + (s == 1 ? 6.0f : 0.0f)}, {40, 40});
-        Build::icon(b.gameObject(), "StarSlot" + std::to_string(s), starPlace, UiIcon::Star,
-                    layout_.starSlot);
+        const Place starPlace = Place::at(
+            anchor::kBottom, {(s - 1) * star, starRow + (s == 1 ? star * 0.15f : 0.0f)}, {star, star});
+        auto& slot = Build::icon(b.gameObject(), "StarSlot" + std::to_string(s), starPlace, UiIcon::Star,
+                                 layout_.starSlot);
+        c.starSlots.push_back(&slot.gameObject());
         auto& simple = Build::icon(b.gameObject(), "Star" + std::to_string(s), starPlace, UiIcon::Star,
                                    layout_.starGold);
         simple.gameObject().setActive(false);
@@ -125,10 +135,12 @@ game::LevelButton& GarageBuilder::buildLevelButton(GameObject& parent, int level
         animated.gameObject().setActive(false);
         c.animatedStars.push_back(&animated.gameObject());
     }
+    // A locked level shows its lock where its stars would be, and no stars.
     auto& lock = Build::image(b.gameObject(), "Lock", Place::fill(), {0.03f, 0.04f, 0.06f, 0.5f}, 26);
     lock.blocksTouches = false;
-    Build::icon(lock.gameObject(), "Icon", Place::at(anchor::kBottom, {0, 30}, {54, 54}), UiIcon::Lock,
-                {0.9f, 0.92f, 1.0f, 0.95f});
+    const float lockSize = size * 0.3f;
+    Build::icon(lock.gameObject(), "Icon", Place::at(anchor::kBottom, {0, starRow}, {lockSize, lockSize}),
+                UiIcon::Lock, {0.9f, 0.92f, 1.0f, 0.95f});
     Build::animator(lock.gameObject()).addClip(unlockClip("Unlock"));
     c.lockImage = &lock.gameObject();
     return c;

@@ -98,6 +98,56 @@ TEST(GarageResultOnTheMapTest, TheFirstLevelOfTheNextArenaOpensWithTheCollectBef
     }
 }
 
+/// Gold stars a level's button shows, stored or arriving with the collect.
+int goldStars(const Garage& g, int level) {
+    int n = 0;
+    GameObject* button = g.find("Level" + std::to_string(level));
+    for (int s = 0; s < 3; ++s)
+        n += button->findChild("Star" + std::to_string(s))->activeSelf() +
+             button->findChild("NewStar" + std::to_string(s))->activeSelf();
+    return n;
+}
+
+// Level 4 was won with three stars and level 5 with one; a replay of level 4 that is lost, or won with fewer
+// stars, keeps level 4's three stars on the map and in the store, and levels 5 and 6 stay open, in this run
+// and the next.
+TEST(GarageResultOnTheMapTest, AWorseReplayOfAWonLevelKeepsItsStarsAndTheNextLevelOpen) {
+    struct Replay {
+        int stars;
+        const char* panel;
+    };
+    for (const Replay r :
+         {Replay{0, "FailedPanel"}, Replay{1, "NotFinishedPanel"}, Replay{2, "NotFinishedPanel"}}) {
+        SCOPED_TRACE("replayed for " + std::to_string(r.stars) + " stars");
+        TempDir dir;
+        {
+            Garage g(dir.path());
+            for (int level = 1; level <= 4; ++level)
+                g.store->setInt(keys::numbered(keys::kArenaLevelNumber, level), 3);
+            g.store->setInt(keys::numbered(keys::kArenaLevelNumber, 5), 1);
+            g.returnFrom(4, r.stars, 12, 1);
+            EXPECT_EQ(g.store->getInt(keys::numbered(keys::kArenaLevelNumber, 4)), 3);
+            ASSERT_TRUE(g.find(r.panel)->activeSelf());
+            EXPECT_EQ(goldStars(g, 4), 3) << "the level's stars stay in sight behind the panel";
+            g.tap(g.find(r.panel, "Card/Collect"));
+            g.seconds(2.5);
+            EXPECT_EQ(g.store->getInt(keys::numbered(keys::kArenaLevelNumber, 4)), 3);
+            EXPECT_EQ(goldStars(g, 4), 3);
+            EXPECT_TRUE(g.open(5));
+            EXPECT_TRUE(g.open(6));
+            EXPECT_FALSE(g.open(7));
+            EXPECT_EQ(g.text("Gate2", "Stars/Count").substr(0, 3), "13/") << "the arena's star total stands";
+        }
+        {
+            Garage g(dir.path());
+            g.engine.loadScene(game::scene::kGarage);
+            g.seconds(0.5);
+            EXPECT_TRUE(g.open(5)) << "in the next run";
+            EXPECT_EQ(goldStars(g, 4), 3);
+        }
+    }
+}
+
 // A wallet at the top of its range stays there: the fight's pay neither wraps it around nor is lost
 // below the top.
 TEST(GarageResultOnTheMapTest, APayIntoAFullWalletStopsAtTheTop) {

@@ -102,6 +102,7 @@ TEST(LevelMapButtonTest, BackFromAFightTheLevelsStarsAndTheNextLockWaitForTheCol
     h.engine.values().get<game::GarageRunFlags>().fightStarted = true;
     for (int l = 1; l <= 3; ++l) h.result(l, 3);
     h.result(4, 2);  // written by the result as the garage opened
+    h.keys().setInt(keys::kStarsCount, 2);
     h.keys().setInt(keys::kArenaLevelNumber, 4);
     h.open(6);
     EXPECT_EQ(h.starsShown(4), 0);

@@ -4,8 +4,11 @@
 #include "game/levels/LevelButton.h"
 #include "game/levels/LevelResultPanel.h"
 #include "tests/game/garage/GarageTestScene.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace gb::test {
 namespace {
@@ -180,12 +183,41 @@ TEST(ResultPanelTest, TheLastLevelHasNoNextLockToOpen) {
     EXPECT_EQ(h.newStars(111), 3);
 }
 
-TEST(ResultPanelTest, AReplayWithFewerStarsReplacesTheResult) {
-    Result h;
-    h.keys().setInt(keys::numbered(keys::kArenaLevelNumber, 7), 3);
-    h.returnFrom(7, 1, 10, 1, 10);
-    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kArenaLevelNumber, 7)), 1);
+struct Replay {
+    int held;
+    int fought;
+    int kept;
+    /// The collect pops the fight's stars on the level and opens the next one.
+    bool animates;
+};
+void PrintTo(const Replay& r, std::ostream* os) {
+    *os << "held " << r.held << " fought " << r.fought;
 }
+
+class ResultPanelReplay : public ::testing::TestWithParam<Replay> {};
+
+// A level keeps its best stars: a replay lost, or won with fewer stars, takes none back.
+TEST_P(ResultPanelReplay, TheLevelKeepsItsBestStars) {
+    const Replay& r = GetParam();
+    EXPECT_EQ(LevelResultPanel::keptStars(r.held, r.fought), r.kept);
+    Result h;
+    h.keys().setInt(keys::numbered(keys::kArenaLevelNumber, 7), r.held);
+    h.returnFrom(7, r.fought, 10, 1, 10);
+    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kArenaLevelNumber, 7)), r.kept);
+    h.result->collect();
+    h.seconds(2.5);
+    EXPECT_EQ(h.keys().getInt(keys::numbered(keys::kArenaLevelNumber, 7)), r.kept) << "after the collect";
+    EXPECT_EQ(h.newStars(7), r.animates ? r.fought : 0);
+    EXPECT_EQ(h.levels[7]->button->interactable, r.kept > 0) << "level 8 is open while level 7 has a star";
+    EXPECT_EQ(h.levels[7]->lockImage->activeSelf(), r.kept == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldAndFought, ResultPanelReplay,
+                         ::testing::Values(Replay{0, 0, 0, false}, Replay{0, 2, 2, true},
+                                           Replay{1, 3, 3, true}, Replay{2, 2, 2, true},
+                                           Replay{3, 2, 3, false}, Replay{3, 1, 3, false},
+                                           Replay{3, 0, 3, false}, Replay{1, 0, 1, false}),
+                         PrintedName());
 
 TEST(ResultPanelTest, TheFirstGarageOfARunShowsNoResult) {
     Result h;
