@@ -1,6 +1,8 @@
 #include "game/control/FightCamera.h"
 
+#include "engine/core/ContentFile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/input/Input.h"
 #include "engine/store/ProgressStore.h"
@@ -9,8 +11,39 @@
 #include "game/robot/ActiveModels.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace gb::game {
+
+namespace {
+struct SharedWeaponView {
+    std::optional<WeaponView> view;
+};
+}  // namespace
+
+WeaponView WeaponView::load(const std::filesystem::path& file, Log& log) {
+    WeaponView view;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return view;
+    const ContentReader root = ContentReader::load(file);
+    if (root.ok() && root.expectObject()) {
+        root.onlyFields({"about", "weaponView"});
+        const ContentReader weapon = root.child("weaponView");
+        if (weapon.present() && weapon.expectObject()) {
+            weapon.onlyFields({"distance", "height"});
+            view.distance = weapon.numberOr("distance", view.distance, 1.0f, 50.0f);
+            view.height = weapon.numberOr("height", view.height, -10.0f, 20.0f);
+        }
+    }
+    for (const std::string& fault : root.faults()) log.warnf("{}; the built-in value is kept", fault);
+    return view;
+}
+
+const WeaponView& WeaponView::shared(Engine& engine) {
+    auto& slot = engine.values().get<SharedWeaponView>();
+    if (!slot.view) slot.view = load(contentDir() / "control" / "camera.json", engine.log());
+    return *slot.view;
+}
 
 glm::quat FightCamera::orbit(float tiltDeg, float lookDeg) {
     return math::euler(tiltDeg, lookDeg, 0);
@@ -22,6 +55,7 @@ glm::vec3 FightCamera::followPosition(glm::vec3 targetPosition, glm::quat camera
 }
 
 void FightCamera::onCreated() {
+    weaponView = WeaponView::shared(engine());
     CameraOrbit& orbitState = engine().values().get<CameraOrbit>();
     orbitState.tiltAngle = (tiltMin + tiltMax) * 0.5f;
     distance = scrollDistance = (distanceMin + distanceMax) * 0.5f;
@@ -39,7 +73,7 @@ void FightCamera::onCreated() {
 }
 
 void FightCamera::useWeaponView() {
-    scrollDistance = 5.5f;
+    scrollDistance = weaponView.distance;
     if (aimImage) aimImage->setActive(true);
     aimingWeapon = true;
 }
@@ -70,7 +104,7 @@ void FightCamera::onAfterFrame() {
         distance = math::criticallyDamped(distance, scrollDistance, velocity, dt * scrollSmoothing, dt);
     cam.setPosition(followPosition(followed->transform().position(), cam.rotation()));
     xOffset = 0;
-    yOffset = aimingWeapon ? 4.0f : 2.0f;
+    yOffset = aimingWeapon ? weaponView.height : 2.0f;
 }
 
 void FightCamera::orbitBy(glm::vec2 delta) {

@@ -7,11 +7,32 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
-namespace gb::ui {
+#include <filesystem>
+
+namespace gb {
+class Log;
+namespace ui {
 class Image;
 }
+}  // namespace gb
 
 namespace gb::game {
+
+/// How the camera follows while a gun is in use, read from content/control/camera.json: nearer and higher
+/// than with the fists, so the player aims over the robot's shoulders, yet far and low enough that the
+/// whole robot, head to feet, stays in the picture at every tilt of the orbit.
+struct WeaponView {
+    /// The follow distance the camera eases to (not limited by the wheel's zoom range).
+    float distance = 8.0f;
+    /// The height added to the camera's position, in world up.
+    float height = 2.4f;
+
+    /// Reads `file`; a missing or faulty value is logged as a warning naming the file and the field and
+    /// keeps its built-in value; a missing file changes nothing.
+    static WeaponView load(const std::filesystem::path& file, Log& log);
+    /// The view of an engine run, read from the content folder the first time it is asked for.
+    static const WeaponView& shared(Engine& engine);
+};
 
 /// The fight camera: sits on the drag area over the free part of the fight screen, turns the orbit around
 /// the robot with horizontal drags and tilts it with vertical ones, zooms with the mouse wheel, and after
@@ -38,6 +59,8 @@ public:
     /// The aiming mark, shown while a gun is in use; on the same fight screen as this component.
     GameObject* aimImage = nullptr;
     bool aimingWeapon = false;
+    /// The distance and height while a gun is in use; taken from the content when the camera is created.
+    WeaponView weaponView;
 
     void onCreated() override;
     void onAfterFrame() override;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using gb::game::FightCamera;
@@ -59,22 +61,26 @@ TEST(FightCameraTest, AGunComesCloserAndHigherAndShowsTheAim) {
     CameraRig r;
     r.h.store->setInt(gb::keys::kActiveWeapon, 7);
     r.build();
-    EXPECT_FLOAT_EQ(r.cam->scrollDistance, 5.5f);
+    const gb::game::WeaponView& view = gb::game::WeaponView::shared(r.h.engine);
+    EXPECT_FLOAT_EQ(r.cam->scrollDistance, view.distance);
+    EXPECT_LT(r.cam->scrollDistance, 10.5f) << "nearer than the fists' view";
     EXPECT_TRUE(r.aim->activeSelf());
     r.h.frame();
-    EXPECT_FLOAT_EQ(r.cam->yOffset, 4.0f);
+    EXPECT_FLOAT_EQ(r.cam->yOffset, view.height);
+    EXPECT_GT(r.cam->yOffset, 2.0f) << "higher than the fists' view";
 }
 
 TEST(FightCameraTest, TheHeightOffsetSwitchesOneFrameAfterTheGun) {
     CameraRig r;
     r.build();
+    r.cam->weaponView = {4.0f, 3.0f};
     r.h.frame();
     EXPECT_FLOAT_EQ(r.cam->yOffset, 2.0f);
     ASSERT_TRUE(r.cam->callOperation("SetWeaponUsing"));
     EXPECT_FLOAT_EQ(r.cam->yOffset, 2.0f);
     r.h.frame();
-    EXPECT_FLOAT_EQ(r.cam->yOffset, 4.0f);
-    EXPECT_FLOAT_EQ(r.cam->scrollDistance, 5.5f) << "not limited by the zoom range";
+    EXPECT_FLOAT_EQ(r.cam->yOffset, 3.0f);
+    EXPECT_FLOAT_EQ(r.cam->scrollDistance, 4.0f) << "not limited by the zoom range";
     ASSERT_TRUE(r.cam->callOperation("SetHandUsing"));
     r.h.frame();
     EXPECT_FLOAT_EQ(r.cam->yOffset, 2.0f);
@@ -148,6 +154,25 @@ TEST(FightCameraTest, FollowPositionAddsWorldOffsets) {
     const glm::vec3 p = c.followPosition({1, 1, 1}, gb::math::euler(0, 90, 0));
     EXPECT_NEAR(glm::distance(p, glm::vec3(1 - 4 - 1, 3, 1)), 0, 1e-5f)
         << "behind along the turned view, then 2 up and 1 to the world's left";
+}
+
+TEST(FightCameraTest, AFaultyWeaponViewFileKeepsTheBuiltInValuesAndNamesTheField) {
+    gb::test::TempDir dir;
+    const auto file = dir.path() / "camera.json";
+    std::ofstream(file) << R"({"weaponView": {"distance": "near", "height": 3.5, "tilt": 4}})";
+    gb::Log log(gb::LogLevel::Off);
+    log.startCapture();
+    const gb::game::WeaponView view = gb::game::WeaponView::load(file, log);
+    EXPECT_FLOAT_EQ(view.distance, gb::game::WeaponView{}.distance);
+    EXPECT_FLOAT_EQ(view.height, 3.5f) << "the good field is still read";
+    EXPECT_TRUE(
+        log.contains("camera.json: field 'weaponView.distance': must be a number, not \"near\"; the built-in "
+                     "value is kept"));
+    EXPECT_TRUE(
+        log.contains("camera.json: field 'weaponView.tilt': unknown field (known: distance, height); "
+                     "the built-in value is kept"));
+    EXPECT_FLOAT_EQ(gb::game::WeaponView::load(dir.path() / "absent.json", log).height,
+                    gb::game::WeaponView{}.height);
 }
 
 TEST(HeavyPunchFlashTest, RestartsTheRegisteredFlash) {
