@@ -47,16 +47,23 @@ void ScenePhysics::step(float dt) {
     deliverEvents();
 }
 
+namespace {
+// Component::isActiveAndEnabled, inline: these two loops ask it of every body twice a step.
+bool simulated(const Body& b) {
+    return b.enabled() && b.gameObject().activeInHierarchy();
+}
+}  // namespace
+
 void ScenePhysics::pushMovedTransforms() {
     for (Body* b : bodies_)
-        if (b->isActiveAndEnabled()) b->pushTransformIfMoved();
+        if (simulated(*b)) b->pushTransformIfMoved();
 }
 
 void ScenePhysics::pullPoses() {
     // Registration follows creation, which puts parents before their children, so a child's pose is
     // written against its parent's new pose.
     for (Body* b : bodies_)
-        if (b->isActiveAndEnabled() && !world_.isStatic(b->body())) b->pullPose();
+        if (simulated(*b) && !world_.isStatic(b->body())) b->pullPose();
 }
 
 void ScenePhysics::deliverEvents() {
