@@ -1,3 +1,4 @@
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Screen.h"
@@ -23,13 +24,17 @@
 #include "game/garage/ShoulderWeaponShopItem.h"
 #include "game/robot/LegsFriction.h"
 #include "game/robot/RobotBuild.h"
+#include "game/robot/RobotFactory.h"
 #include "game/robot/StatTables.h"
+#include "game/weapons/PlayerGun.h"
 #include "scenes/Decor.h"
 #include "scenes/garage/GarageBuilder.h"
 #include "scenes/garage/GarageWidgets.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +89,25 @@ std::string damage(const std::array<float, N>& family, int n) {
     return std::to_string(roundToInt(d)) + " dmg";
 }
 
+/// Shots a second of a gun whose shooting plays at `speed` times its clip: the robot's upper body fires a
+/// shot at each of its gun's events in the clip of its shooting state, once a pass of the clip.
+std::optional<double> shotsPerSecond(Engine& engine, float speed) {
+    const AnimationLibrary& library = AnimationLibrary::shared(engine);
+    const auto controller = library.controller(game::RobotSpawn{}.bodyController);
+    if (!controller) return std::nullopt;
+    const game::PlayerGun gun;
+    for (const LayerDef& layer : controller->layers)
+        for (const StateDef& state : layer.states) {
+            const auto clip = library.clip(state.clip);
+            if (!clip || clip->length <= 0.0f) continue;
+            const auto shots =
+                std::count_if(clip->events.begin(), clip->events.end(),
+                              [&](const AnimationEvent& e) { return gun.operations()->find(e.op); });
+            if (shots > 0) return speed * state.speed * static_cast<double>(shots) / clip->length;
+        }
+    return std::nullopt;
+}
+
 /// What a card tells of its model, at its first level: health, damage, speed, magazine, charge time, as the
 /// part has them.
 std::vector<CardStat> cardStats(Engine& engine, const game::StatTables& t, const GarageLayout& layout,
@@ -110,6 +134,11 @@ std::vector<CardStat> cardStats(Engine& engine, const game::StatTables& t, const
         out.push_back({UiIcon::Circle, strike, damage(hits.weaponBullets, gun + 1)});
         if (auto rounds = game::StatTables::cell(t.magazine, gun, 1))
             out.push_back({UiIcon::Circle, palette::kCoin, std::to_string(*rounds) + " rounds"});
+        if (auto speed = game::StatTables::cell(t.fireRate, gun, 1))
+            if (auto rate = shotsPerSecond(engine, *speed)) {
+                const StatLook fire = statLook(game::StatKind::FireRate, layout);
+                out.push_back({fire.icon, fire.colour, oneDecimal(*rate) + " shots/s"});
+            }
     }
     if (category == 5) {
         out.push_back({UiIcon::Circle, strike, damage(hits.shoulderWeaponBullets, model + 1)});
@@ -306,7 +335,8 @@ void GarageBuilder::buildCardFace(GameObject& card, int category, int model, con
     const auto [primary, secondary] = modelPaints(category, model);
     auto& nameText = label(card, "Name", Place::at(anchor::kTop, {0, -12}, {176, 60}, {0.5f, 1}),
                            modelName(category, model), layout_.card.fontSize, true);
-    nameText.wrap = true;
+    // Two words may take two lines; one long word shrinks to fit rather than break inside.
+    nameText.wrap = modelName(category, model).find(' ') != std::string::npos;
     // What kind of weapon it is, beside two chips of the model's paint.
     std::string kind;
     if (category == 4) kind = model < 7 ? "CLUB" : "GUN";
@@ -321,13 +351,18 @@ void GarageBuilder::buildCardFace(GameObject& card, int category, int model, con
               palette::kTextDim);
     // What the part does, each figure with its unit.
     const std::vector<CardStat> lines = cardStats(engine_, stats_, layout_, category, model);
+    // A gun tells three figures: they stand closer, so the last keeps clear of the lock or OWNED below.
+    const bool dense = lines.size() > 2;
+    const float top = dense ? 100.0f : 106.0f, pitch = dense ? 27.0f : 38.0f;
+    const float icon = dense ? 24.0f : 32.0f, fontSize = dense ? 22.0f : 26.0f;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto& stat = Build::group(card, "Stat" + std::to_string(i),
-                                  Place::at(anchor::kTop, {0, -106.0f - 38.0f * i}, {176, 38}, {0.5f, 1}));
-        Build::icon(stat.gameObject(), "Icon", Place::at(anchor::kLeft, {2, 0}, {32, 32}, {0, 0.5f}),
+                                  Place::at(anchor::kTop, {0, -top - pitch * i}, {176, pitch}, {0.5f, 1}));
+        Build::icon(stat.gameObject(), "Icon", Place::at(anchor::kLeft, {2, 0}, {icon, icon}, {0, 0.5f}),
                     lines[i].icon, lines[i].colour);
-        label(stat.gameObject(), "Value", Place::at(anchor::kLeft, {40, 0}, {136, 38}, {0, 0.5f}),
-              lines[i].text, 26, true, palette::kText, TextAlign::Left);
+        label(stat.gameObject(), "Value",
+              Place::at(anchor::kLeft, {icon + 8, 0}, {168 - icon, pitch}, {0, 0.5f}), lines[i].text,
+              fontSize, true, palette::kText, TextAlign::Left);
     }
 }
 

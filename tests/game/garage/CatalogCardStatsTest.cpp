@@ -34,7 +34,13 @@ const Category kCategories[] = {
     {2, "ARMSCatalog", {"HP", "dmg"}, {"HP", "dmg"}, 0, {"3 HP", "8 dmg"}},
     // 120 drive units at 0.28 m/s² each against a running drag of 5: the 6.7 m/s the robot runs at.
     {3, "LEGSCatalog", {"HP", "m/s"}, {"HP", "m/s"}, 0, {"3 HP", "6.7 m/s"}},
-    {4, "HAND WEAPONSCatalog", {"dmg"}, {"dmg", "rounds"}, 7, {"12 dmg", "20 rounds"}},
+    // Gun 7's shooting plays at 1.0 its clip of half a second with one shot in it: two shots a second.
+    {4,
+     "HAND WEAPONSCatalog",
+     {"dmg"},
+     {"dmg", "rounds", "shots/s"},
+     7,
+     {"12 dmg", "20 rounds", "2.0 shots/s"}},
     // A recharge of 0.3 of a charge a second fills it in 3.3 s.
     {5, "SHOULDER WEAPONSCatalog", {"dmg", "s charge"}, {"dmg", "s charge"}, 0, {"20 dmg", "3.3 s charge"}},
     {6, "BATTERIESCatalog", {"charge"}, {"charge"}, 0, {"80 charge"}},
