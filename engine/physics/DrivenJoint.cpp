@@ -150,9 +150,8 @@ int DrivenJoint::driveRows(btConstraintInfo2* info, int row) {
     const btScalar impulseCap = maxTorque_ * h;
 
     // Against the world (or anything that cannot turn) the rows lie along the body's principal axes, where
-    // they do not push on each other through its inertia: the solver settles them in one pass, so the
-    // passes a stiff drive is given go to the contacts it stands on. Between two bodies they lie along the
-    // world axes, and each row's inverse effective mass is a diagonal entry.
+    // they do not push on each other through its inertia. Between two bodies they lie along the world axes,
+    // and each row's inverse effective mass is a diagonal entry.
     const btMatrix3x3& invA = m_rbA.getInvInertiaTensorWorld();
     const btMatrix3x3& invB = m_rbB.getInvInertiaTensorWorld();
     const bool againstWorld = m_rbB.getInvInertiaDiagLocal().fuzzyZero();

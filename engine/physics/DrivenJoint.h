@@ -18,8 +18,9 @@ namespace gb {
 ///
 /// The three drive rows act on the shortest-path rotation error e (a rotation vector, radians) between the
 /// body and its goal, and on the relative angular velocity w (rad/s), along the world axes between two
-/// bodies and along the body's principal axes against the world (there they settle in one pass). For a step
-/// h, spring k (N·m/rad) and damper c (N·m·s/rad) each row is the implicit spring-damper
+/// bodies and along the body's principal axes against the world (there they do not push on each other
+/// through its inertia). For a step h, spring k (N·m/rad) and damper c (N·m·s/rad) each row is the implicit
+/// spring-damper
 ///     ERP = h·k / (c + h·k),   gamma = 1 / (h·(c + h·k)),   Bullet CFM = gamma · m_eff
 /// where m_eff is the row's effective mass (Bullet's joint CFM is relative to it). When that CFM would pass
 /// 0.5 (a spring soft for the body's inertia, where the solver's iteration on CFM stops converging) the row
