@@ -129,17 +129,19 @@ void System::placeAll(ScreenNodes& s) {
 
 System::Change System::check(ScreenNodes& s) {
     // Every object looked at here is known to be alive: the root is the listed screen's own, and each
-    // other one was just found among the children of its live parent (parents come first).
+    // other one was just found among the children of its live parent (parents come first). Within a scene
+    // a handle names one object only; a scene built again may repeat addresses and handles, but not the
+    // serials of the root's components.
     const GameObject& rootObject = s.screen->gameObject();
-    if (s.nodes.empty() || &rootObject != s.nodes[0].object || rootObject.handle() != s.states[0].handle)
+    if (s.nodes.empty() || &rootObject != s.nodes[0].object || rootObject.handle() != s.states[0].handle ||
+        lastSerialOf(rootObject) != s.states[0].lastSerial)
         return Change::Tree;
     Change change = Change::None;
     for (std::size_t i = 0; i < s.nodes.size(); ++i) {
         const Node& n = s.nodes[i];
         NodeState& state = s.states[i];
         const GameObject& object = *n.object;
-        if (object.components().size() != state.components || lastSerialOf(object) != state.lastSerial)
-            return Change::Tree;
+        if (object.components().size() != state.components) return Change::Tree;
         const auto& kids = object.children();
         if (kids.size() != state.childCount) return Change::Tree;
         for (std::size_t k = 0; k < kids.size(); ++k) {
@@ -179,7 +181,7 @@ void System::refresh(Engine& engine, glm::vec2 viewport) {
             for (auto& old : layouts_)
                 if (old.screen == listed_[i]) {
                     next[i] = std::move(old);
-                    old.screen = nullptr;
+                    old = ScreenNodes{};
                     break;
                 }
         }
