@@ -52,8 +52,9 @@ void ArenaEntry::onAfterFrame() {
     const float t = static_cast<float>(elapsed_ / std::max(seconds, 0.01f));
     if (ui::Text* text = levelText.get()) {
         // In quickly, out over the last part, so the number is read before the camera settles.
-        ui::Element* element = text->gameObject().getComponent<ui::Element>();
-        if (element) {
+        if (!levelTextPlace_ || &levelTextPlace_->gameObject() != &text->gameObject())
+            levelTextPlace_ = text->gameObject().getComponent<ui::Element>();
+        if (ui::Element* element = levelTextPlace_.get()) {
             element->opacity = std::min(math::clamp01(t / 0.12f), math::clamp01((1 - t) / 0.25f));
             element->scale = 1.25f - 0.25f * smoothStep(t / 0.2f);
         }
@@ -96,6 +97,7 @@ void ArenaEntry::remapReferences(const CloneMap& map) {
     map.remapAll(interfaceScreens);
     map.remap(overlay);
     map.remap(levelText);
+    map.remap(levelTextPlace_);
     map.remap(cameraObject);
     map.remap(focus);
 }

@@ -58,6 +58,8 @@ private:
     bool overridden_ = false;
     glm::vec3 fightPosition_{0};
     glm::quat fightRotation_{1, 0, 0, 0};
+    // The level number's placement, found once rather than on every frame of the entry.
+    Ref<ui::Element> levelTextPlace_;
 };
 
 }  // namespace gb::game

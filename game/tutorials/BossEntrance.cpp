@@ -194,12 +194,15 @@ void BossEntrance::onAfterFrame() {
     }
     runTimetable(before, elapsed_);
     moveLeaves();
-    if (ui::Text* text = nameText.get())
-        if (auto* element = text->gameObject().getComponent<ui::Element>()) {
+    if (ui::Text* text = nameText.get()) {
+        if (!nameTextPlace_ || &nameTextPlace_->gameObject() != &text->gameObject())
+            nameTextPlace_ = text->gameObject().getComponent<ui::Element>();
+        if (ui::Element* element = nameTextPlace_.get()) {
             const float t = static_cast<float>(elapsed_);
             element->opacity =
                 std::min(math::clamp01((t - 0.6f) / 0.4f), math::clamp01((script.seconds - t) / 0.5f));
         }
+    }
     moveCamera();
 }
 
@@ -271,6 +274,7 @@ void BossEntrance::remapReferences(const CloneMap& map) {
     map.remapAll(interfaceScreens);
     map.remap(overlay);
     map.remap(nameText);
+    map.remap(nameTextPlace_);
     map.remap(cameraObject);
     for (Leaf& leaf : leaves) map.remap(leaf.object);
 }

@@ -17,8 +17,9 @@ class Engine;
 }  // namespace gb
 
 namespace gb::ui {
+class Element;
 class Text;
-}
+}  // namespace gb::ui
 
 namespace gb::game {
 
@@ -125,6 +126,8 @@ private:
     Ref<GameObject> boss_;
     glm::vec3 fightPosition_{0};
     glm::quat fightRotation_{1, 0, 0, 0};
+    // The name's placement, found once rather than on every frame of the entrance.
+    Ref<ui::Element> nameTextPlace_;
 };
 
 }  // namespace gb::game
