@@ -56,6 +56,8 @@ void AutoplayBot::onCreated() {
     gun_.gunRange = tuning.gunRange;
     gun_.walkRange = tuning.walkRange;
     pickups_.lowShare = tuning.pickupShare;
+    plasma_.range = tuning.plasmaRange;
+    plasma_.closeRange = tuning.plasmaCloseRange;
     const std::optional<int> handWeapon = game::activeModel(engine(), game::PartCategory::HandWeapon);
     holdsClub_ = handWeapon && *handWeapon >= 0 && *handWeapon < game::kFirstGunModel;
 }

@@ -14,10 +14,6 @@ namespace {
 
 /// Its own finger, apart from the camera drag's and the other habits'.
 constexpr std::int64_t kFinger = 78;
-/// Farther than this a shot takes long enough to fly that the enemy has walked off its aim point (m).
-constexpr float kRange = 14.0f;
-/// Nearer than this it is in a clinch: aiming lets go of the attack, and there its fists do more.
-constexpr float kCloseRange = 2.5f;
 /// How long the bot takes to find the marker once the fight has slowed, and how long it tries (unscaled s).
 constexpr double kFindMarker = 0.3;
 constexpr double kGiveUp = 1.5;
@@ -80,8 +76,8 @@ void BotPlasma::update(BotContext& context) {
     const double now = context.engine.time().unscaledTime();
     switch (step_) {
         case Step::Watch:
-            if (aiming || !context.looked || !context.target || context.distance > kRange ||
-                context.distance < kCloseRange)
+            if (aiming || !context.looked || !context.target || context.distance > range ||
+                context.distance < closeRange)
                 return;
             if (!shown || frame == buttonShownAt_ || !button_->interactable) return;
             tap(context, button_->gameObject());

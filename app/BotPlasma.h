@@ -21,6 +21,11 @@ namespace gb::app {
 /// aiming panel's close button.
 class BotPlasma {
 public:
+    /// Farther than this a shot takes long enough to fly that the enemy has walked off its aim point (m).
+    float range = 14.0f;
+    /// Nearer than this it is in a clinch: aiming lets go of the attack, and there its fists do more.
+    float closeRange = 2.5f;
+
     void update(BotContext& context);
 
 private:

@@ -65,6 +65,11 @@ void readRest(const ContentReader& root, BotTuning& t) {
         t.gunRange = g.numberOr("gunRange", t.gunRange, t.fistsRange, 40.0f);
         t.walkRange = g.numberOr("walkRange", t.walkRange, 0.0f, 100.0f);
     }
+    if (const ContentReader p = root.child("plasma"); p.present() && p.expectObject()) {
+        p.onlyFields({"range", "closeRange"});
+        t.plasmaRange = p.numberOr("range", t.plasmaRange, 0.0f, 100.0f);
+        t.plasmaCloseRange = p.numberOr("closeRange", t.plasmaCloseRange, 0.0f, t.plasmaRange);
+    }
 }
 
 }  // namespace
@@ -74,7 +79,7 @@ BotTuning BotTuning::load(const std::filesystem::path& file, std::vector<std::st
     const ContentReader root = ContentReader::load(file);
     if (root.present() && root.expectObject()) {
         root.onlyFields({"about", "reactionSeconds", "aimWobbleDegrees", "reach", "approach", "hurt",
-                         "clinch", "camera", "walls", "gun"});
+                         "clinch", "camera", "walls", "gun", "plasma"});
         t.reactionSeconds = root.numberOr("reactionSeconds", t.reactionSeconds, 0.02f, 5.0f);
         t.aimWobbleDegrees = root.numberOr("aimWobbleDegrees", t.aimWobbleDegrees, 0.0f, 90.0f);
         readReach(root, t);

@@ -39,6 +39,8 @@ struct BotTuning {
     float fistsRange = 2.4f;
     float gunRange = 3.6f;
     float walkRange = 18.0f;
+    float plasmaRange = 14.0f;
+    float plasmaCloseRange = 2.5f;
 
     /// Reads `file`; each fault, naming the file and the field, is added to `faults`.
     static BotTuning load(const std::filesystem::path& file, std::vector<std::string>& faults);
