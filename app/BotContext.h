@@ -28,7 +28,7 @@ struct BotContext {
     const ui::Screen* screen = nullptr;
     game::RobotBody& player;
     glm::vec3 me{0};
-    /// The nearest enemy still standing and its distance (pelvis to pelvis); null when none is left.
+    /// The enemy the bot chose to fight and its distance (pelvis to pelvis); null when none is left.
     const game::Enemy* target = nullptr;
     float distance = 0;
     /// Whether the bot looked at the fight again this frame (a few times a second).

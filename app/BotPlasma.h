@@ -15,10 +15,10 @@ class Button;
 
 namespace gb::app {
 
-/// Fires the shoulder weapon's plasma at the nearest enemy whenever it is charged: it taps the PLASMA button,
-/// takes a moment to find the enemy's target marker in the slowed fight, and taps it, as a person would. An
-/// aim that cannot be finished (the enemy fell meanwhile, its marker is off screen) is cancelled with the
-/// aiming panel's close button.
+/// Fires the shoulder weapon's plasma at the enemy the bot fights whenever it is charged: it taps the PLASMA
+/// button, takes a moment to find the enemy's target marker in the slowed fight, and taps it, as a person
+/// would. An aim that cannot be finished (the enemy fell meanwhile, its marker is off screen) is cancelled
+/// with the aiming panel's close button.
 class BotPlasma {
 public:
     /// Farther than this a shot takes long enough to fly that the enemy has walked off its aim point (m).
