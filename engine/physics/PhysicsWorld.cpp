@@ -1,7 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/physics/DrivenJoint.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/DrivenJoint.h"
+#include "engine/physics/JointPassSolver.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -468,7 +469,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    JointPassSolver solver;
     btDiscreteDynamicsWorld world;
     PairFilter filter;
     btVector3 gravity;
