@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 
 namespace gb {
 namespace {
@@ -338,6 +339,15 @@ void Animator::play(std::string_view state, std::size_t layer) {
 
 void Animator::blendLayer(const Layer& layer, Pose& out) const {
     out.assign(bones_.size(), BonePose{});
+    if (out.empty()) return;
+    // Each state's clip time, wrapped once for all the bones.
+    constexpr std::size_t kWrapped = 8;
+    std::array<double, kWrapped> wrapped{};
+    const std::size_t wrappedCount = std::min(layer.playing.size(), kWrapped);
+    for (std::size_t i = 0; i < wrappedCount; ++i) {
+        const Playing& p = layer.playing[i];
+        wrapped[i] = layer.states[static_cast<std::size_t>(p.state)].clip->wrapTime(p.time);
+    }
     for (std::size_t b = 0; b < out.size(); ++b) {
         BonePose& o = out[b];
         // Rotations fold in one state at a time: slerp by w_i / (w_0 + … + w_i) is the weighted blend for two
@@ -347,9 +357,11 @@ void Animator::blendLayer(const Layer& layer, Pose& out) const {
         // Positions have no rest value, so they average over the states that key them.
         double posW = 0, posRate = 0;
         glm::vec3 posSum(0), posVelSum(0);
-        for (const Playing& p : layer.playing) {
+        for (std::size_t i = 0; i < layer.playing.size(); ++i) {
+            const Playing& p = layer.playing[i];
             const State& s = layer.states[static_cast<std::size_t>(p.state)];
-            const BonePose bp = sampleBone(*s.clip, s.binding, b, s.clip->wrapTime(p.time), s.speed * speed_);
+            const double t = i < wrappedCount ? wrapped[i] : s.clip->wrapTime(p.time);
+            const BonePose bp = sampleBone(*s.clip, s.binding, b, t, s.speed * speed_);
             o.animated = o.animated || bp.animated;
             if (bp.hasPosition) {
                 o.hasPosition = true;
