@@ -68,6 +68,15 @@ void DrivenJoint::setLimits(bool enabled, btScalar lowX, btScalar highX, btScala
     high_[1] = std::fabs(y);
     low_[2] = -std::fabs(z);
     high_[2] = std::fabs(z);
+    // The rotation's angle bounds each of its rotation vector's components, so an angle short of the nearest
+    // limit reaches none: angle < m exactly when the quaternion's |xyz| < w·tan(m/2). A hundredth is kept
+    // back from m so that rounding never decides it.
+    btScalar nearest = SIMD_PI;
+    for (int i = 0; i < 3; ++i)
+        nearest =
+            std::min(nearest, std::min(std::max(high_[i], btScalar(0)), std::max(-low_[i], btScalar(0))));
+    const btScalar t = std::tan(btScalar(0.99) * nearest / 2);
+    clearAngleTan2_ = nearest > 0 ? t * t : btScalar(-1);
 }
 
 void DrivenJoint::measureLimits() {
@@ -76,7 +85,12 @@ void DrivenJoint::measureLimits() {
     const btQuaternion qa = m_rbA.getWorldTransform().getRotation();
     const btQuaternion qb = m_rbB.getWorldTransform().getRotation();
     const btQuaternion frame = qb * rest_;
-    const btVector3 r = rotationVector(frame.inverse() * qa);
+    const btQuaternion relative = frame.inverse() * qa;
+    const btScalar w = relative.getW();
+    const btScalar s2 = relative.getX() * relative.getX() + relative.getY() * relative.getY() +
+                        relative.getZ() * relative.getZ();
+    if (s2 < w * w * clearAngleTan2_) return;
+    const btVector3 r = rotationVector(relative);
     for (int i = 0; i < 3; ++i) {
         btScalar error = 0;
         if (r[i] > high_[i])

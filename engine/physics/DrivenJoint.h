@@ -102,6 +102,8 @@ private:
     bool limited_ = false;
     btScalar low_[3] = {0, 0, 0};
     btScalar high_[3] = {0, 0, 0};
+    // tan² of half the angle (a little short of the nearest limit) within which no limit can be reached
+    btScalar clearAngleTan2_ = -1;
     // Filled by getInfo1 for getInfo2: which limit rows are active and by how much they are violated.
     int limitRows_ = 0;
     btScalar limitError_[3] = {0, 0, 0};
