@@ -108,7 +108,7 @@ void Button::remapReferences(const CloneMap& map) {
 }
 
 Drawable* Button::lookDrawable() const {
-    if (look) return look;
+    if (look.wasSet()) return look.get();
     return gameObject().getComponent<Drawable>();
 }
 

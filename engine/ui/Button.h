@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Action.h"
 #include "engine/ui/Control.h"
@@ -23,8 +24,10 @@ class Drawable;
 class Button : public ComponentOf<Button, Control> {
 public:
     bool interactable = true;
-    /// The drawable that shows the looks; when null, the first image or text on the button's own object.
-    Drawable* look = nullptr;
+    /// The drawable that shows the looks; when never set, the first image or text on the button's own
+    /// object. Held by reference: it often sits on a child, which is removed before the button when the
+    /// whole button goes.
+    Ref<Drawable> look;
     /// Colour multipliers of the three looks.
     glm::vec4 normalTint{1.0f};
     glm::vec4 pressedTint{0.72f, 0.72f, 0.72f, 1.0f};

@@ -150,6 +150,21 @@ TEST_F(ButtonTest, AnUnknownOperationNameIsLoggedNotCalled) {
     EXPECT_EQ(recorder->calls, (Calls{"Pressed", "Released"})) << "the other bindings still run";
 }
 
+TEST_F(ButtonTest, ALookRemovedBeforeItsButtonIsLeftAlone) {
+    // The look is the button's child "Body": removing the whole button removes it first.
+    scene().destroy(*button->gameObject().findChild("Body"));
+    step();
+    EXPECT_EQ(button->lookDrawable(), nullptr);
+    down(1, kOnButton);
+    step();
+    up(1, kOnButton);
+    step();
+    EXPECT_EQ(recorder->calls, (Calls{"Pressed", "Released", "Clicked"}));
+    scene().destroy(button->gameObject());
+    step();
+    EXPECT_EQ(scene().find("Play"), nullptr);
+}
+
 TEST_F(ButtonTest, ClickingItInCodeRunsPressReleaseAndClick) {
     button->click();
     EXPECT_EQ(recorder->calls, (Calls{"Pressed", "Released", "Clicked"}));
