@@ -125,7 +125,8 @@ TEST_P(GunSwitchOnScreen, ShowsOnlyWithAGunFitted) {
     EXPECT_EQ(a.gun() != nullptr, c.gun);
     auto* camera = gb::findInScene<gb::game::FightCamera>(a.scene());
     ASSERT_NE(camera, nullptr);
-    EXPECT_FLOAT_EQ(camera->scrollDistance, c.gun ? 5.5f : 10.5f);
+    EXPECT_FLOAT_EQ(camera->scrollDistance,
+                    c.gun ? gb::game::WeaponView::shared(a.h.engine).distance : 10.5f);
     if (!c.gun) return;
     const auto& assembly = *a.player().gameObject().getComponent<gb::game::RobotAssembly>();
     EXPECT_TRUE(assembly.weapons[static_cast<std::size_t>(c.weapon)]->activeInHierarchy()) << "in hand";
