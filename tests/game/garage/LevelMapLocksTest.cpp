@@ -6,6 +6,7 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Element.h"
 #include "game/flow/StoreKeys.h"
 #include "tests/game/PanelGame.h"
 #include "tests/game/garage/GarageProcess.h"
@@ -122,6 +123,12 @@ TEST_P(LevelMapPages, EveryArenaPageKeepsItsButtonsApartAndItsNumbersInSight) {
             g.tap(g.find("RightButt"));
             g.steps(60);
         }
+        // The map slid to the page: its first button is on screen.
+        const int first[] = {1, 10, 26, 51, 76};
+        const UiRect r =
+            g.find("Level" + std::to_string(first[arena - 1]))->getComponent<ui::Element>()->pixelRect();
+        EXPECT_GE(r.x, 0.0f) << "arena " << arena;
+        EXPECT_LE(r.right(), g.viewport.x + 0.5f) << "arena " << arena;
         if (arena > 1) {
             GameObject* placard = g.find("Arena" + std::to_string(arena), "ClosedPlacard");
             ASSERT_NE(placard, nullptr);
@@ -160,17 +167,15 @@ void mapTour(int width, int height, const std::string& suffix) {
     g.click(g.find("FightButton"));
     for (int arena = 1; arena <= 5; ++arena) {
         if (arena > 1) g.click(g.find("RightButt"));
-        g.frames(g.keeping() ? 90 : 40);  // the map slides to the page
+        g.frames(90);  // the map slides to the page
         g.shot("map-arena" + std::to_string(arena) + suffix + ".png");
-        // The page's first button is on screen.
-        const int first[] = {1, 10, 26, 51, 76};
-        const UiRect r = g.rect(g.find("Level" + std::to_string(first[arena - 1])));
-        EXPECT_GE(r.x, 0.0f) << "arena " << arena;
-        EXPECT_LE(r.right(), width + 0.5f) << "arena " << arena;
     }
 }
 
+// Software GL draws the five pages slowly, and the headless pages above check their layout: only when
+// keeping pictures.
 TEST(LevelMapScreenshots, EveryArenaPageOnScreenAt720p) {
+    if (!std::getenv("GEARBRAWL_GARAGE_SHOTS")) GTEST_SKIP() << "only when keeping pictures";
     mapTour(1280, 720, "");
 }
 
