@@ -24,8 +24,10 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
 namespace gb::app {
 
@@ -395,6 +397,34 @@ int GameApp::settleSaving(int code) {
         store_->saveProblem(), unsaved, unsaved == 1 ? " is" : "s are");
     // A failure that already has its own code keeps it; the unsaved progress is told above all the same.
     return code == exitcode::kOk ? exitcode::kUnsavedProgress : code;
+}
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+}  // namespace
+
+void GameApp::exitWithoutTeardown(int code) {
+    if (kLeakChecked) return;
+    finish();
+    // The database folds its journal back as on any exit, so the next start opens it as a normal exit
+    // leaves it; nothing of the scene writes progress on its way out.
+    store_.reset();
+    lock_.release();
+    if (engine_) engine_->log().flushIfDue(std::numeric_limits<double>::infinity());
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void GameApp::finish() {

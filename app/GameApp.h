@@ -50,6 +50,10 @@ public:
     bool runFrame();
     /// init, then frames until the end; returns the exit code.
     int run();
+    /// After run(): closes what has to be whole on disk (the store, the log, the lock) and ends the process
+    /// with `code`, leaving the scene, the meshes and the window to the system, which takes them back at
+    /// once. A build with a leak checker returns instead, so its runs still take everything apart.
+    void exitWithoutTeardown(int code);
 
     Engine& engine() { return *engine_; }
     Input& input() { return input_; }

@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     if (parsed.options->balance) return gb::app::runBalance(*parsed.options);
     gb::app::GameApp app(*parsed.options);
-    return app.run();
+    const int code = app.run();
+    app.exitWithoutTeardown(code);
+    return code;
 }

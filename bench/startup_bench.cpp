@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -88,5 +89,31 @@ void BM_HeadlessGarageStart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeadlessGarageStart)->Unit(benchmark::kMillisecond);
+
+// What the program's end would spend taking the garage apart (the scene, its meshes, the content kept):
+// main leaves it to the system, so this is the part of an exit it saves.
+void BM_GarageTeardown(benchmark::State& state) {
+    gb::test::TempDir dir;
+    gb::app::Options o;
+    o.dataDir = dir.path().string();
+    o.logLevel = "off";
+    o.scene = "garage";
+    o.headless = true;
+    o.frames = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = std::make_unique<gb::app::GameApp>(o);
+        int code = -1;
+        if (!app->init(code)) {
+            state.SkipWithError("the game did not start");
+            break;
+        }
+        while (app->runFrame()) {
+        }
+        state.ResumeTiming();
+        app.reset();
+    }
+}
+BENCHMARK(BM_GarageTeardown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
