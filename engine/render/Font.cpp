@@ -4,7 +4,38 @@
 
 #include <fstream>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace gb {
+
+namespace {
+
+/// The whole file read into memory, for systems without file mapping and for files that cannot be mapped.
+bool readWhole(std::ifstream& in, std::streamoff size, std::vector<unsigned char>& bytes) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+#ifndef __EMSCRIPTEN__
+/// The file mapped read-only, or empty when it cannot be.
+std::shared_ptr<const unsigned char> mapWhole(const std::filesystem::path& file, std::size_t size) {
+    if (size == 0) return nullptr;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (at == MAP_FAILED) return nullptr;
+    return {static_cast<const unsigned char*>(at),
+            [size](const unsigned char* p) { ::munmap(const_cast<unsigned char*>(p), size); }};
+}
+#endif
+
+}  // namespace
 
 std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
@@ -12,16 +43,23 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::string&
         error = "cannot open font file " + file.string() + " (is the content directory in place?)";
         return nullptr;
     }
-    // One read of the whole file: a font is most of a megabyte, and taking it a character at a time was a
-    // noticeable part of the game's start.
     const std::streamoff size = in.tellg();
     if (size < 0 || size > kMaxFileBytes) {
         error = "font file " + file.string() + " is not a plain file of at most 64 MB";
         return nullptr;
     }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+#ifndef __EMSCRIPTEN__
+    if (auto mapped = mapWhole(file, static_cast<std::size_t>(size))) {
+        std::unique_ptr<Font> font(new Font());
+        font->mapped_ = std::move(mapped);
+        font->bytes_ = {font->mapped_.get(), static_cast<std::size_t>(size)};
+        return open(std::move(font), file.string(), error);
+    }
+#endif
+    // One read of the whole file: a font is most of a megabyte, and taking it a character at a time was a
+    // noticeable part of the game's start.
+    std::vector<unsigned char> bytes;
+    if (!readWhole(in, size, bytes)) {
         error = "cannot read font file " + file.string();
         return nullptr;
     }
@@ -31,8 +69,13 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::string&
 std::unique_ptr<Font> Font::fromBytes(std::vector<unsigned char> bytes, std::string name,
                                       std::string& error) {
     std::unique_ptr<Font> font(new Font());
+    font->owned_ = std::move(bytes);
+    font->bytes_ = font->owned_;
+    return open(std::move(font), std::move(name), error);
+}
+
+std::unique_ptr<Font> Font::open(std::unique_ptr<Font> font, std::string name, std::string& error) {
     font->name_ = std::move(name);
-    font->bytes_ = std::move(bytes);
     const int offset = font->bytes_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->bytes_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&font->info_, font->bytes_.data(), offset)) {
         error = "font " + font->name_ + " is not a TrueType font stb_truetype can read";

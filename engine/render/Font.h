@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ios>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,7 +36,7 @@ public:
 
     const std::string& name() const { return name_; }
     /// The font file as it was read.
-    const std::vector<unsigned char>& bytes() const { return bytes_; }
+    std::span<const unsigned char> bytes() const { return bytes_; }
     /// Distance from the baseline up to the top of the line box.
     float ascent(float size) const { return ascent_ * size; }
     /// Distance from the baseline down to the bottom of the line box (positive).
@@ -63,10 +64,16 @@ public:
 
 private:
     Font() = default;
+    /// Reads the metrics of the bytes `font` holds; empty with `error` set when they are not a font.
+    static std::unique_ptr<Font> open(std::unique_ptr<Font> font, std::string name, std::string& error);
     float widthOf(std::string_view utf8, std::size_t begin, std::size_t end, float size) const;
 
     std::string name_;
-    std::vector<unsigned char> bytes_;
+    // A font read from disk is mapped rather than copied: measuring text reads a few of its tables, so a
+    // headless start never brings in the outlines it does not draw. Bytes handed in are kept in `owned_`.
+    std::vector<unsigned char> owned_;
+    std::shared_ptr<const unsigned char> mapped_;
+    std::span<const unsigned char> bytes_;
     stbtt_fontinfo info_{};
     int unitsPerEm_ = 0;
     // Metrics per em, so every size is one multiplication away.

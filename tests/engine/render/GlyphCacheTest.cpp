@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -217,7 +219,8 @@ TEST(FontFileTest, IsReadWholeAsOnDisk) {
         ASSERT_TRUE(font) << why;
         const std::vector<std::uint8_t> onDisk = readBytes(file);
         EXPECT_EQ(font->bytes().size(), std::filesystem::file_size(file));
-        EXPECT_TRUE(font->bytes() == onDisk) << name;
+        EXPECT_TRUE(std::equal(font->bytes().begin(), font->bytes().end(), onDisk.begin(), onDisk.end()))
+            << name;
     }
 }
 
