@@ -72,8 +72,12 @@ std::uint64_t FontAtlas::fingerprint(const std::uint8_t* data, std::size_t size,
     return h;
 }
 
-FontAtlas::FontAtlas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, 0) {}
+FontAtlas::FontAtlas(int width, int height) : width_(width), height_(height) {}
+
+std::vector<std::uint8_t>& FontAtlas::texels() const {
+    pixels_.resize(static_cast<std::size_t>(width_) * height_, 0);
+    return pixels_;
+}
 
 bool FontAtlas::reserve(int w, int h, int& x, int& y) {
     if (w + 2 > width_) return false;
@@ -109,8 +113,9 @@ const AtlasGlyph& FontAtlas::glyph(const Font& font, int fontSlot, int glyphInde
     // Blank glyphs (space) have no bitmap; a glyph that finds no room is drawn as nothing rather than
     // garbage.
     if (sdf && reserve(w, h, g.x, g.y)) {
+        std::vector<std::uint8_t>& pixels = texels();
         for (int row = 0; row < h; ++row)
-            std::memcpy(&pixels_[static_cast<std::size_t>(g.y + row) * width_ + g.x], sdf + row * w,
+            std::memcpy(&pixels[static_cast<std::size_t>(g.y + row) * width_ + g.x], sdf + row * w,
                         static_cast<std::size_t>(w));
         g.width = w;
         g.height = h;
@@ -129,7 +134,8 @@ bool FontAtlas::has(int fontSlot, int glyphIndex) const {
 
 std::vector<std::uint8_t> FontAtlas::encode(std::uint64_t fontsFingerprint) const {
     ByteWriter out;
-    out.bytes.reserve(128 + glyphs_.size() * kGlyphRecordBytes + pixels_.size());
+    const std::vector<std::uint8_t>& pixels = texels();
+    out.bytes.reserve(128 + glyphs_.size() * kGlyphRecordBytes + pixels.size());
     for (char c : kMagic) out.put(c);
     out.put(kFormatVersion);
     out.put(kBaseSize);
@@ -149,7 +155,7 @@ std::vector<std::uint8_t> FontAtlas::encode(std::uint64_t fontsFingerprint) cons
         out.put(g.offsetX);
         out.put(g.offsetY);
     }
-    out.bytes.insert(out.bytes.end(), pixels_.begin(), pixels_.end());
+    out.bytes.insert(out.bytes.end(), pixels.begin(), pixels.end());
     out.put(fingerprint(out.bytes.data(), out.bytes.size()));
     return std::move(out.bytes);
 }

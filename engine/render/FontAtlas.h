@@ -35,7 +35,7 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const { return texels(); }
     /// Changes whenever pixels change, so a texture knows to upload again.
     std::uint64_t revision() const { return revision_; }
     std::size_t glyphCount() const { return glyphs_.size(); }
@@ -57,9 +57,11 @@ public:
 
 private:
     bool reserve(int w, int h, int& x, int& y);
+    /// The texels, made (all clear) when first needed: a headless run measures text and never draws it.
+    std::vector<std::uint8_t>& texels() const;
 
     int width_, height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
     std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     std::uint64_t revision_ = 1;

@@ -211,6 +211,33 @@ TEST_F(GlyphCacheTest, AFolderInTheCachesPlaceIsNeitherReadNorReplaced) {
     EXPECT_TRUE(std::filesystem::is_directory(file_));
 }
 
+// An atlas keeps no texels until something needs them; whatever needs them first finds a whole, clear atlas.
+TEST(FontAtlasTest, TexelsFirstNeededByABakeAnEncodeOrAnUploadAreWholeAndClear) {
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.ok()) << fonts.error();
+    const gb::Font& font = *fonts.font(FontWeight::Bold);
+    const std::size_t texels = static_cast<std::size_t>(FontAtlas().width()) * FontAtlas().height();
+
+    FontAtlas uploaded;
+    EXPECT_EQ(uploaded.pixels().size(), texels);
+    EXPECT_TRUE(
+        std::all_of(uploaded.pixels().begin(), uploaded.pixels().end(), [](auto t) { return t == 0; }));
+
+    FontAtlas encoded, decoded;
+    std::string why;
+    ASSERT_TRUE(decoded.decode(encoded.encode(7), 7, why)) << why;
+    EXPECT_EQ(decoded.pixels().size(), texels);
+
+    FontAtlas baked;
+    const gb::AtlasGlyph& g = baked.glyph(font, 1, font.glyphIndex(U'W'));
+    ASSERT_GT(g.width, 0);
+    EXPECT_EQ(baked.pixels().size(), texels);
+    const auto glyph = texelsOf(baked, g);
+    EXPECT_TRUE(std::any_of(glyph.begin(), glyph.end(), [](auto t) { return t > FontAtlas::kEdgeValue; }));
+    // Around the glyph the atlas is still clear.
+    EXPECT_EQ(baked.pixels()[static_cast<std::size_t>(g.y + g.height + 2) * baked.width() + g.x], 0);
+}
+
 TEST(FontFileTest, IsReadWholeAsOnDisk) {
     for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
         const auto file = FontLibrary::defaultDirectory() / name;
