@@ -12,6 +12,7 @@
 #include "game/garage/ShopItem.h"
 #include "game/garage/UpgradeRow.h"
 #include "game/garage/Wallet.h"
+#include "game/levels/LevelResultPanel.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -231,7 +232,8 @@ void collect(const std::filesystem::path& dataDir, int level, const FightResult&
                   game::Wallet::saturated(store->getInt(keys::kGlobalCoinsCount), fight.coins));
     store->setInt(keys::kGlobalCrystalsCount,
                   game::Wallet::saturated(store->getInt(keys::kGlobalCrystalsCount), fight.crystals));
-    store->setInt(keys::numbered(keys::kArenaLevelNumber, level), fight.stars);
+    const std::string key = keys::numbered(keys::kArenaLevelNumber, level);
+    store->setInt(key, game::LevelResultPanel::keptStars(store->getInt(key), fight.stars));
     store->flush();
 }
 
