@@ -268,8 +268,8 @@ LEVELS = {
         L(109, "xyyzzz", waves=["xxyz", "xyzz", "xyz"], every=21, traps=["snare"], pickups=["health", "health"]),
         L(110, "hccggz", waves=["xyzz", "xyzz", "xyz"], every=21, traps=["hammer", "saw"],
           pickups=["health", "health", "energy"]),
-        L(111, "ccgz", waves=["xyz", "xyzz", "hccg"], every=26, traps=["rotator", "hammer"],
-          boss=B(24, "club", 7, 4800, 3000, 13, "Forge King"), pickups=["health", "health", "energy", "bullets"]),
+        L(111, "yz", waves=["z", "y"], every=30, traps=["rotator", "hammer"],
+          boss=B(24, "club", 7, 4700, 3000, 13, "Forge King"), pickups=["health", "health", "energy", "bullets"]),
     ],
 }
 

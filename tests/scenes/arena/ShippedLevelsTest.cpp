@@ -235,8 +235,8 @@ TEST(ShippedLevels, EachArenaTeachesItsOwnThingAndItsLastLevelsTestIt) {
     ASSERT_EQ(firstGunner.enemies.size(), 1u);
     EXPECT_EQ(firstGunner.enemies[0].armament, gb::game::EnemyArmament::Gun);
     for (const glm::vec3& p : firstGunner.spawnPoints) EXPECT_GE(p.z, 8.0f);
-    // The last levels of arena 5 are crowds: ten robots or more, several with guns.
-    for (int level = 105; level <= 111; ++level) {
+    // The last levels of arena 5 before the final boss are crowds: ten robots or more, several with guns.
+    for (int level = 105; level <= 110; ++level) {
         const LevelLayoutData& l = *shippedLevels(5).find(level);
         std::size_t robots = l.enemies.size();
         int gunners = 0;
@@ -248,6 +248,14 @@ TEST(ShippedLevels, EachArenaTeachesItsOwnThingAndItsLastLevelsTestIt) {
         EXPECT_GE(robots, 10u) << "level " << level;
         EXPECT_GE(gunners, 3) << "level " << level;
     }
+    // The final level is a duel with the boss: a couple of escorts at the start and small waves, never a
+    // crowd that buries the boss (and the frame) under a dozen robots.
+    const LevelLayoutData& last = *shippedLevels(5).find(111);
+    int bosses = 0;
+    for (const auto& e : last.enemies) bosses += e.isBoss ? 1 : 0;
+    EXPECT_EQ(bosses, 1);
+    EXPECT_LE(last.enemies.size(), 3u);
+    for (const auto& wave : last.waves.waves) EXPECT_LE(wave.size(), 2u);
 }
 
 // In the real arena a level of each new arena starts with its robots standing on its floor inside its
