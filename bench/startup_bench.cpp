@@ -66,17 +66,23 @@ void BM_FontLibraryOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_FontLibraryOpen)->Unit(benchmark::kMillisecond);
 
-// The game from its start to the garage's first frame, headless, on a data directory of earlier runs. In one
-// process the content the game keeps once read (robot models, clips) stays warm after the first start, and
-// the libraries are loaded already: the whole start of a fresh process is measured with perf stat.
-void BM_HeadlessGarageStart(benchmark::State& state) {
-    gb::test::TempDir dir;
+// The garage started headless for one frame, on its own data directory.
+gb::app::Options headlessGarage(const gb::test::TempDir& dir) {
     gb::app::Options o;
     o.dataDir = dir.path().string();
     o.logLevel = "off";
     o.scene = "garage";
     o.headless = true;
     o.frames = 1;
+    return o;
+}
+
+// The game from its start to the garage's first frame, headless, on a data directory of earlier runs. In one
+// process the content the game keeps once read (robot models, clips) stays warm after the first start, and
+// the libraries are loaded already: the whole start of a fresh process is measured with perf stat.
+void BM_HeadlessGarageStart(benchmark::State& state) {
+    gb::test::TempDir dir;
+    const gb::app::Options o = headlessGarage(dir);
     for (auto _ : state) {
         gb::app::GameApp app(o);
         int code = -1;
@@ -94,12 +100,7 @@ BENCHMARK(BM_HeadlessGarageStart)->Unit(benchmark::kMillisecond);
 // main leaves it to the system, so this is the part of an exit it saves.
 void BM_GarageTeardown(benchmark::State& state) {
     gb::test::TempDir dir;
-    gb::app::Options o;
-    o.dataDir = dir.path().string();
-    o.logLevel = "off";
-    o.scene = "garage";
-    o.headless = true;
-    o.frames = 1;
+    const gb::app::Options o = headlessGarage(dir);
     for (auto _ : state) {
         state.PauseTiming();
         auto app = std::make_unique<gb::app::GameApp>(o);

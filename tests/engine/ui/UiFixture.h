@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -137,5 +138,15 @@ protected:
     System ui;
     glm::vec2 viewport{1280.0f, 720.0f};
 };
+
+/// Whether a rectangle of exactly this place and size (in pixels) is among what was drawn: a control drawn
+/// where it stands this frame, not where it stood a frame ago.
+inline bool drawnAt(const std::vector<RecordingPainter::Command>& drawn, const UiRect& r) {
+    for (const auto& c : drawn)
+        if (std::abs(c.pixels.x - r.x) < 0.01f && std::abs(c.pixels.y - r.y) < 0.01f &&
+            std::abs(c.pixels.width - r.width) < 0.01f && std::abs(c.pixels.height - r.height) < 0.01f)
+            return true;
+    return false;
+}
 
 }  // namespace gb::ui::test

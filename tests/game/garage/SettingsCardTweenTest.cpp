@@ -14,14 +14,6 @@
 namespace gb::test {
 namespace {
 
-bool drawnAt(const std::vector<ui::test::RecordingPainter::Command>& drawn, const UiRect& r) {
-    for (const auto& c : drawn)
-        if (std::abs(c.pixels.x - r.x) < 0.01f && std::abs(c.pixels.y - r.y) < 0.01f &&
-            std::abs(c.pixels.width - r.width) < 0.01f && std::abs(c.pixels.height - r.height) < 0.01f)
-            return true;
-    return false;
-}
-
 // The settings card grows in from 85 %: on every frame of that, each of its buttons is drawn where it
 // stands and a finger on it reaches it; Done, tapped while the card still grows, closes it.
 TEST(SettingsCardTweenTest, ItsButtonsAreDrawnAndTakenWhereTheCardHasGrownTo) {
@@ -45,7 +37,8 @@ TEST(SettingsCardTweenTest, ItsButtonsAreDrawnAndTakenWhereTheCardHasGrownTo) {
         g.ui.draw(g.engine, painter, g.viewport);
         for (ui::Button* b : buttons) {
             const UiRect r = b->gameObject().getComponent<ui::Element>()->pixelRect();
-            EXPECT_TRUE(drawnAt(painter.commands, r)) << b->gameObject().name() << " on frame " << frames;
+            EXPECT_TRUE(ui::test::drawnAt(painter.commands, r))
+                << b->gameObject().name() << " on frame " << frames;
             EXPECT_EQ(g.ui.hitTest(g.engine, r.centre(), g.viewport), &b->gameObject())
                 << b->gameObject().name() << " on frame " << frames;
         }

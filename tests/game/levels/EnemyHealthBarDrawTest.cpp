@@ -14,14 +14,6 @@
 namespace gb::test {
 namespace {
 
-bool drawnAt(const std::vector<ui::test::RecordingPainter::Command>& drawn, const UiRect& r) {
-    for (const auto& c : drawn)
-        if (std::abs(c.pixels.x - r.x) < 0.01f && std::abs(c.pixels.y - r.y) < 0.01f &&
-            std::abs(c.pixels.width - r.width) < 0.01f && std::abs(c.pixels.height - r.height) < 0.01f)
-            return true;
-    return false;
-}
-
 // The bars ride over the robots: they move after the frame's routing and before its drawing, and the
 // picture must show them where they have just gone, not where they were a frame ago.
 TEST(EnemyHealthBarDrawTest, EveryFrameTheBarsAreDrawnWhereTheirRobotsAreNow) {
@@ -49,7 +41,7 @@ TEST(EnemyHealthBarDrawTest, EveryFrameTheBarsAreDrawnWhereTheirRobotsAreNow) {
                 continue;
             if (o->parent()->getComponent<ui::Element>()->opacity <= 0.0f) continue;
             bars.push_back(o->getComponent<ui::Element>()->pixelRect());
-            EXPECT_TRUE(drawnAt(painter.commands, bars.back()))
+            EXPECT_TRUE(ui::test::drawnAt(painter.commands, bars.back()))
                 << "frame " << i << ": a bar is not drawn where it stands";
         }
         ASSERT_FALSE(bars.empty()) << "a robot's bar is on screen";
