@@ -26,17 +26,22 @@ btScalar JointPassSolver::solveSingleIteration(int iteration, btCollisionObject*
                                                                          manifolds, numManifolds, constraints,
                                                                          numConstraints, info, debugDrawer);
     btScalar residual = 0;
+    bool moved = false;
     int kept = 0;
     for (int k = 0; k < wanting_.size(); ++k) {
         const int index = wanting_[k];
         btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[index];
         if (iteration >= row.m_overrideNumSolverIterations) continue;
+        const btScalar before = row.m_appliedImpulse;
         const btScalar r = resolveSingleConstraintRowGeneric(m_tmpSolverBodyPool[row.m_solverBodyIdA],
                                                              m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
         residual = btMax(residual, r * r);
+        moved = moved || btFabs(row.m_appliedImpulse - before) > kSettled * btFabs(row.m_appliedImpulse);
         wanting_[kept++] = index;
     }
-    wanting_.resizeNoInitialize(kept);
+    // A pass that moved no row's impulse beyond rounding leaves the next one nothing to do but rounding:
+    // the rows that still want passes (a pelvis alone after its limbs are done) are settled.
+    wanting_.resizeNoInitialize(moved ? kept : 0);
     return residual;
 }
 
