@@ -56,6 +56,9 @@ struct JointSettings {
     glm::vec3 targetAngularVelocity{0.0f};
     /// Force (N) on the ball joint beyond which the joint breaks; infinite = unbreakable.
     float breakForce = std::numeric_limits<float>::infinity();
+    /// Whether jointForce() reports the force on the ball joint; a joint that can break measures it anyway.
+    /// Off by default because the solver pays for it every step.
+    bool measureForce = false;
     /// Solver iterations for this joint's rows; 0 = the world's count.
     int solverIterations = 0;
 };

@@ -73,6 +73,7 @@ struct PhysicsWorld::Impl {
         bool inWorld = false;
         bool collideConnected = false;
         float breakForce = std::numeric_limits<float>::infinity();
+        bool measureForce = false;
         AngularDrive driveSettings;
         AngularLimits limits;
     };
@@ -373,6 +374,21 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
+    }
+
+    // The solver adds up a joint's force only where it is read: a joint that can break, or one asked to
+    // measure it. Only the ball's rows carry a linear force, so the feedback's force is the pull on the
+    // pivot.
+    static void updateFeedback(Joint& j) {
+        const bool wanted =
+            j.drive->hasBall() && (j.measureForce || j.breakForce < std::numeric_limits<float>::infinity());
+        if (wanted == (j.feedback != nullptr)) return;
+        if (wanted)
+            j.feedback = std::make_unique<btJointFeedback>();
+        else
+            j.feedback.reset();
+        j.drive->setJointFeedback(j.feedback.get());
+        j.drive->enableFeedback(wanted);
     }
 
     void checkBreaks() {
@@ -986,6 +1002,7 @@ JointId PhysicsWorld::createJoint(const JointSettings& s) {
     j.connected = c ? s.connected : BodyId{};
     j.collideConnected = s.collideConnected;
     j.breakForce = s.breakForce > 0 ? s.breakForce : 0;
+    j.measureForce = s.measureForce;
 
     btRigidBody& ra = *a->rb;
     const btVector3 pivotA = toBt(s.anchor);
@@ -998,10 +1015,7 @@ JointId PhysicsWorld::createJoint(const JointSettings& s) {
         } else {
             j.drive->setBall(pivotA, s.autoConnectedAnchor ? worldPivot : toBt(s.connectedAnchor));
         }
-        // Only the ball's rows carry a linear force, so the feedback's force is the pull on the pivot.
-        j.feedback = std::make_unique<btJointFeedback>();
-        j.drive->setJointFeedback(j.feedback.get());
-        j.drive->enableFeedback(true);
+        Impl::updateFeedback(j);
     }
     j.drive->setTargetRotation(toBt(s.targetRotation));
     j.drive->setTargetAngularVelocity(toBt(s.targetAngularVelocity));
@@ -1121,7 +1135,10 @@ glm::vec3 PhysicsWorld::anchor(JointId id) const {
 }
 
 void PhysicsWorld::setBreakForce(JointId id, float force) {
-    if (Impl::Joint* j = impl_->get(id)) j->breakForce = force > 0 ? force : 0;
+    if (Impl::Joint* j = impl_->get(id)) {
+        j->breakForce = force > 0 ? force : 0;
+        Impl::updateFeedback(*j);
+    }
 }
 
 float PhysicsWorld::breakForce(JointId id) const {

@@ -165,7 +165,8 @@ public:
     glm::vec3 anchor(JointId id) const;
     void setBreakForce(JointId id, float force);
     float breakForce(JointId id) const;
-    /// Force (N) the ball joint carried in the last step.
+    /// Force (N) the ball joint carried in the last step; measured for joints that can break or were made
+    /// with JointSettings::measureForce, 0 for the others.
     float jointForce(JointId id) const;
     bool isBroken(JointId id) const;
     /// A disabled joint neither holds nor drives; a broken joint stays off whatever this says.

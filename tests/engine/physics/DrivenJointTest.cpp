@@ -108,6 +108,7 @@ Chain makeChain(PhysicsWorld& world, AngularDrive drive) {
         j.body = chain.bodies[std::size_t(i)];
         if (i > 0) j.connected = chain.bodies[std::size_t(i - 1)];
         j.anchor = {0, 0.2f, 0};
+        j.measureForce = true;
         j.drive = drive;
         chain.joints[std::size_t(i)] = world.createJoint(j);
     }
