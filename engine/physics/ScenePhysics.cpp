@@ -61,9 +61,22 @@ void ScenePhysics::pushMovedTransforms() {
 
 void ScenePhysics::pullPoses() {
     // Registration follows creation, which puts parents before their children, so a child's pose is
-    // written against its parent's new pose.
-    for (Body* b : bodies_)
-        if (simulated(*b) && !world_.isStatic(b->body())) b->pullPose();
+    // written against its parent's new pose. The pieces of a robot follow one another under one root, so
+    // the parent's frame is worked out once for the run of them, and again only after a body that carries
+    // that parent has moved.
+    const GameObject* framed = nullptr;
+    WorldFrame frame;
+    for (Body* b : bodies_) {
+        if (!simulated(*b) || world_.isStatic(b->body())) continue;
+        const GameObject& object = b->gameObject();
+        const GameObject* parent = object.parent();
+        if (parent != framed) {
+            frame = parent ? parent->transform().worldFrame() : WorldFrame{};
+            framed = parent;
+        }
+        b->pullPose(frame);
+        if (framed && (framed == &object || framed->isDescendantOf(object))) framed = nullptr;
+    }
 }
 
 void ScenePhysics::deliverEvents() {
