@@ -9,6 +9,7 @@
 #include "game/levels/LevelResultPanel.h"
 #include "game/robot/StatTables.h"
 #include "scenes/SettingsPanel.h"
+#include "scenes/garage/CatalogCards.h"
 #include "scenes/garage/GarageBuilder.h"
 
 namespace gb::scenes {
@@ -58,7 +59,14 @@ void GarageBuilder::build() {
 }  // namespace garage
 
 void buildGarageScene(Scene& scene, const SceneContent& content) {
-    garage::GarageBuilder(scene, content).build();
+    std::make_shared<garage::GarageBuilder>(scene, content)->build();
+}
+
+void buildEveryCatalogCard(Scene& scene) {
+    std::vector<garage::CatalogCards*> catalogs;
+    for (GameObject* object : scene.objects())
+        for (auto* cards : object->getComponents<garage::CatalogCards>()) catalogs.push_back(cards);
+    for (auto* cards : catalogs) cards->build();
 }
 
 }  // namespace gb::scenes

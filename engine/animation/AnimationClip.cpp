@@ -95,7 +95,10 @@ BoneSample AnimationClip::sample(int track, double clipTime) const {
             const RotationKey& b = tr.rotations[seg.to];
             double s = 0, ds = 0;
             ease(a.interpolation, seg.u, s, ds);
-            const glm::vec3 delta = parentFrameDelta(a.rotation, b.rotation);
+            const std::size_t t = static_cast<std::size_t>(track);
+            const glm::vec3 delta = t < turns_.size() && turns_[t].size() == tr.rotations.size()
+                                        ? turns_[t][seg.from]
+                                        : parentFrameDelta(a.rotation, b.rotation);
             out.rotation = stepAlong(a.rotation, delta, static_cast<float>(s));
             if (seg.duration > 0) out.angularVelocity = delta * static_cast<float>(ds / seg.duration);
         }
@@ -147,6 +150,14 @@ void AnimationClip::sortKeys() {
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    turns_.assign(tracks.size(), {});
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        const std::vector<RotationKey>& keys = tracks[t].rotations;
+        std::vector<glm::vec3>& turns = turns_[t];
+        turns.reserve(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            turns.push_back(parentFrameDelta(keys[i].rotation, keys[(i + 1) % keys.size()].rotation));
+    }
 }
 
 }  // namespace gb

@@ -79,8 +79,14 @@ public:
     /// Appends the events reached while playback moves over [from, to) in unwrapped clip time, in time order,
     /// once per loop pass. Nothing when `to <= from`.
     void reachedEvents(double from, double to, std::vector<ReachedEvent>& out) const;
-    /// Sorts keys and events by time; call after building a clip by hand.
+    /// Sorts keys and events by time and works out the turn of every rotation segment once, so that sampling
+    /// does not; call after building or changing a clip's keys by hand (the loader calls it).
     void sortKeys();
+
+private:
+    // Per track, per rotation key: the parent-frame turn from that key to the next (the last key's runs
+    // round to the first). A track whose list does not match its keys' count is worked out while sampling.
+    std::vector<std::vector<glm::vec3>> turns_;
 };
 
 }  // namespace gb

@@ -20,6 +20,9 @@ using animation_detail::stepAlong;
 /// Cross-fades interrupted again and again keep at most this many states playing; the oldest go first.
 constexpr std::size_t kMaxPlayingPerLayer = 8;
 
+/// Up to this many parameters are found by a plain scan instead of the hash table.
+constexpr std::size_t kLinearLookupLimit = 16;
+
 const std::string kNoState;
 
 }  // namespace
@@ -115,6 +118,13 @@ int Animator::lookup(std::string_view name) const {
 }
 
 int Animator::lookup(std::uint32_t hash) const {
+    // Enemies and drives set a few parameters of every robot each physics step; a controller has a handful,
+    // and comparing their hashes in turn costs less than hashing into the table.
+    if (params_.size() <= kLinearLookupLimit) {
+        for (std::size_t i = 0; i < params_.size(); ++i)
+            if (params_[i].hash == hash) return static_cast<int>(i);
+        return -1;
+    }
     auto it = byHash_.find(hash);
     return it == byHash_.end() ? -1 : it->second;
 }

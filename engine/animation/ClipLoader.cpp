@@ -183,6 +183,7 @@ std::shared_ptr<AnimationClip> readClip(const ContentReader& root, std::string n
         }
     }
     if (root.has("events")) readEvents(root.child("events"), clip->length, clip->events);
+    clip->sortKeys();
     return done(clip);
 }
 

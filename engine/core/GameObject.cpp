@@ -82,6 +82,24 @@ void Transform::setPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     localRotation_ = glm::normalize(glm::inverse(up.rotation) * rotation);
 }
 
+void Transform::setPositionAndRotation(glm::vec3 position, glm::quat rotation,
+                                       const WorldFrame& parentFrame) {
+    if (!owner_->parent()) {
+        localPosition_ = position;
+        localRotation_ = glm::normalize(rotation);
+        return;
+    }
+    const glm::vec3 scale = parentFrame.scale;
+    const glm::vec3 safe{scale.x == 0 ? 1 : scale.x, scale.y == 0 ? 1 : scale.y, scale.z == 0 ? 1 : scale.z};
+    localPosition_ = (parentFrame.inverseRotation * (position - parentFrame.position)) / safe;
+    localRotation_ = glm::normalize(parentFrame.inverseRotation * rotation);
+}
+
+WorldFrame Transform::worldFrame() const {
+    const WorldPose pose = worldPoseOf(*owner_);
+    return {pose.position, pose.rotation, pose.scale, glm::inverse(pose.rotation)};
+}
+
 glm::mat4 Transform::localToWorld() const {
     const WorldPose pose = worldPoseOf(*owner_);
     glm::mat4 m = glm::mat4_cast(pose.rotation);

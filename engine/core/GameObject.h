@@ -28,6 +28,14 @@ struct ObjectHandle {
     bool operator==(const ObjectHandle&) const = default;
 };
 
+/// An object's world pose, with the inverse of its rotation, as placing many children in it needs them.
+struct WorldFrame {
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1};
+    glm::quat inverseRotation{1, 0, 0, 0};
+};
+
 /// Position, rotation and scale of an object relative to its parent, and the world values they make.
 class Transform {
 public:
@@ -47,6 +55,11 @@ public:
     void setPosition(glm::vec3 world);
     void setRotation(glm::quat world);
     void setPositionAndRotation(glm::vec3 position, glm::quat rotation);
+    /// The same, with the parent's frame as `worldFrame()` gave it while nothing above moved since: the
+    /// result is the same, without walking up the chain for each of many siblings.
+    void setPositionAndRotation(glm::vec3 position, glm::quat rotation, const WorldFrame& parentFrame);
+    /// This object's world pose, in one walk up its chain.
+    WorldFrame worldFrame() const;
     glm::mat4 localToWorld() const;
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }

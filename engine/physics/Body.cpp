@@ -94,10 +94,10 @@ void Body::pushTransformIfMoved() {
     rememberPose();
 }
 
-void Body::pullPose() {
+void Body::pullPose(const WorldFrame& parentFrame) {
     if (!physics_) return;
     const PhysicsWorld& w = physics_->world();
-    gameObject().transform().setPositionAndRotation(w.position(body_), w.rotation(body_));
+    gameObject().transform().setPositionAndRotation(w.position(body_), w.rotation(body_), parentFrame);
     rememberPose();
 }
 

@@ -12,6 +12,7 @@
 namespace gb {
 
 class ScenePhysics;
+struct WorldFrame;
 
 /// A physics body on a scene object, with its colliders. The fields are read when the object first becomes
 /// active; later changes go through the setters. After each physics step the object's world position and
@@ -78,8 +79,8 @@ public:
     // --- used by ScenePhysics ---
     /// Moves the body to the object if game code moved the object since the last step.
     void pushTransformIfMoved();
-    /// Writes the body's pose to the object.
-    void pullPose();
+    /// Writes the body's pose to the object, placed in its parent's frame (`Transform::worldFrame`).
+    void pullPose(const WorldFrame& parentFrame);
 
 private:
     void rememberPose();

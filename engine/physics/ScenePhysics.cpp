@@ -61,9 +61,20 @@ void ScenePhysics::pushMovedTransforms() {
 
 void ScenePhysics::pullPoses() {
     // Registration follows creation, which puts parents before their children, so a child's pose is
-    // written against its parent's new pose.
-    for (Body* b : bodies_)
-        if (simulated(*b) && !world_.isStatic(b->body())) b->pullPose();
+    // written against its parent's new pose. The pieces of a robot follow one another under one root, so
+    // the parent's frame is worked out once for each run of bodies that share a parent; pulling one of them
+    // moves only that body and what hangs below it, never the parent they share.
+    const GameObject* framed = nullptr;
+    WorldFrame frame;
+    for (Body* b : bodies_) {
+        if (!simulated(*b) || world_.isStatic(b->body())) continue;
+        const GameObject* parent = b->gameObject().parent();
+        if (parent != framed) {
+            frame = parent ? parent->transform().worldFrame() : WorldFrame{};
+            framed = parent;
+        }
+        b->pullPose(frame);
+    }
 }
 
 void ScenePhysics::deliverEvents() {

@@ -53,7 +53,8 @@ bool GlRenderer::initialise(std::string& error) {
                    (version ? version : "?") + " (" + (device ? device : "?") + ")";
     for (auto [program, source] :
          {std::pair{&lit_, &ShaderSources::lit()}, std::pair{&shadow_, &ShaderSources::shadow()},
-          std::pair{&sky_, &ShaderSources::sky()}, std::pair{&ui_, &ShaderSources::ui()}}) {
+          std::pair{&sky_, &ShaderSources::sky()}, std::pair{&ui_, &ShaderSources::ui()},
+          std::pair{&present_, &ShaderSources::present()}}) {
         if (!program->build(*source, es_, error)) return false;
         ++built_.programs;
     }
@@ -159,11 +160,12 @@ void GlRenderer::releaseMesh(std::uint32_t index) {
 
 void GlRenderer::releaseTargets() {
     const GLuint fbos[2] = {sceneFbo_, resolveFbo_};
-    const GLuint rbs[4] = {sceneColour_, sceneDepth_, resolveColour_, resolveDepth_};
+    const GLuint rbs[3] = {sceneColour_, sceneDepth_, resolveDepth_};
     for (GLuint f : fbos)
         if (f) glDeleteFramebuffers(1, &f);
     for (GLuint r : rbs)
         if (r) glDeleteRenderbuffers(1, &r);
+    if (resolveColour_) glDeleteTextures(1, &resolveColour_);
     sceneFbo_ = sceneColour_ = sceneDepth_ = resolveFbo_ = resolveColour_ = resolveDepth_ = 0;
     targetSize_ = {0, 0};
     haveFrame_ = false;
@@ -184,27 +186,35 @@ void GlRenderer::ensureTargets() {
             glRenderbufferStorage(GL_RENDERBUFFER, format, size_.x, size_.y);
         return rb;
     };
-    auto framebuffer = [&](GLuint colour, GLuint depth) {
+    auto framebuffer = [&](GLuint colour, bool colourTexture, GLuint depth) {
         GLuint fbo = 0;
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        if (colourTexture)
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        else
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) glDeleteFramebuffers(1, &fbo);
         return complete ? fbo : 0u;
     };
-    resolveColour_ = renderbuffer(GL_RGBA8, 1);
-    resolveDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, 1);
-    resolveFbo_ = framebuffer(resolveColour_, resolveDepth_);
+    glGenTextures(1, &resolveColour_);
+    glBindTexture(GL_TEXTURE_2D, resolveColour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_.x, size_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
     if (samples > 1) {
         sceneColour_ = renderbuffer(GL_RGBA8, samples);
         sceneDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, samples);
-        sceneFbo_ = framebuffer(sceneColour_, sceneDepth_);
+        sceneFbo_ = framebuffer(sceneColour_, false, sceneDepth_);
     }
     // Without multisampling (or when the driver refuses it) the scene is drawn straight into the resolve
-    // buffer.
+    // buffer, which only then needs a depth buffer: the interface drawn over the picture tests no depth.
+    if (!sceneFbo_) resolveDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, 1);
+    resolveFbo_ = framebuffer(resolveColour_, true, resolveDepth_);
     ++built_.frameTargets;
     targetSamples_ = samples;
     targetSize_ = size_;
@@ -387,10 +397,17 @@ void GlRenderer::onEndFrame() {
 
     renderUi();
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // To the window, pixel for pixel.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size_.x, size_.y);
+    present_.use();
+    glUniform1i(present_.uniform("u_frame"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resolveColour_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     haveFrame_ = true;
 }
 

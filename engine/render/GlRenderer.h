@@ -64,7 +64,7 @@ private:
 
     bool es_ = false;
     std::string description_;
-    ShaderProgram lit_, shadow_, sky_, ui_;
+    ShaderProgram lit_, shadow_, sky_, ui_, present_;
     std::vector<GlMesh> glMeshes_;
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
@@ -75,6 +75,8 @@ private:
     int targetSamples_ = 0;
     GLint maxSamples_ = 0;
     GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+    // The resolved colour is a texture: the window gets it through a drawn triangle, which costs the software
+    // renderer far less on the first frame than a blit between the two formats.
     GLuint resolveFbo_ = 0, resolveColour_ = 0, resolveDepth_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;

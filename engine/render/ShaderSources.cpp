@@ -193,6 +193,24 @@ const char* kShadowFragment = R"(
 void main() {}
 )";
 
+const char* kPresentVertex = R"(
+void main() {
+    // One triangle that covers the screen, made from the vertex number alone.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kPresentFragment = R"(
+uniform sampler2D u_frame;
+out vec4 o_colour;
+
+void main() {
+    // Pixel for pixel: the window is the frame's size.
+    o_colour = texelFetch(u_frame, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 const char* kSkyVertex = R"(
 out vec2 v_ndc;
 
@@ -466,9 +484,13 @@ const ShaderSource& ui() {
     static const ShaderSource s{"ui", kUiVertex, kUiFragment};
     return s;
 }
+const ShaderSource& present() {
+    static const ShaderSource s{"present", kPresentVertex, kPresentFragment};
+    return s;
+}
 
 std::vector<ShaderSource> all() {
-    return {lit(), shadow(), sky(), ui()};
+    return {lit(), shadow(), sky(), ui(), present()};
 }
 
 std::string prologue(bool es) {

@@ -23,6 +23,8 @@ const ShaderSource& shadow();
 const ShaderSource& sky();
 /// Interface shapes, icons and distance-field text.
 const ShaderSource& ui();
+/// The finished frame copied to the window.
+const ShaderSource& present();
 /// All of the above, for tests that compile every shader.
 std::vector<ShaderSource> all();
 /// The lines put before a source: the version and, for GLSL ES, default precisions.

@@ -30,10 +30,14 @@ void BoneTracker::onFirstUpdate() {
 
 void BoneTracker::onPhysicsStep() {
     if (!joint || !target) return;
-    joint->setTargetRotation(targetFor(target->transform().localRotation(), startRotation));
+    // A bone held by a single key (the hands) keeps the same target step after step; the drive would only
+    // work the same goal out again.
+    const glm::quat goal = targetFor(target->transform().localRotation(), startRotation);
+    if (goal != joint->targetRotation()) joint->setTargetRotation(goal);
     if (!feedForward) return;
     const BonePose* pose = playedPose(*target, driver_);
-    joint->setTargetAngularVelocity(pose && pose->animated ? pose->angularVelocity : glm::vec3(0.0f));
+    const glm::vec3 spin = pose && pose->animated ? pose->angularVelocity : glm::vec3(0.0f);
+    if (spin != joint->targetAngularVelocity()) joint->setTargetAngularVelocity(spin);
 }
 
 void BoneTracker::remapReferences(const CloneMap& map) {

@@ -1,6 +1,8 @@
 #include "engine/animation/AnimationLibrary.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/store/ProgressStore.h"
 #include "engine/ui/Screen.h"
 #include "game/combat/DamageTables.h"
 #include "game/garage/ArmsCatalog.h"
@@ -28,6 +30,7 @@
 #include "game/robot/StatTables.h"
 #include "game/weapons/PlayerGun.h"
 #include "scenes/Decor.h"
+#include "scenes/garage/CatalogCards.h"
 #include "scenes/garage/GarageBuilder.h"
 #include "scenes/garage/GarageWidgets.h"
 
@@ -36,6 +39,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace gb::scenes::garage {
@@ -50,25 +54,33 @@ namespace {
 
 constexpr const char* kBatteryNames[5] = {"Cell", "Twin Cell", "Power Pack", "Reactor", "Fusion Core"};
 
-game::ShopItem& makeItem(GameObject& card, int category) {
+/// Calls `f` with the card class of a category (as a std::type_identity).
+template <class F>
+decltype(auto) withItemClass(int category, F&& f) {
     switch (category) {
         case 0:
-            return card.addComponent<game::HeadShopItem>();
+            return f(std::type_identity<game::HeadShopItem>{});
         case 1:
-            return card.addComponent<game::BodyShopItem>();
+            return f(std::type_identity<game::BodyShopItem>{});
         case 2:
-            return card.addComponent<game::ArmsShopItem>();
+            return f(std::type_identity<game::ArmsShopItem>{});
         case 3:
-            return card.addComponent<game::LegsShopItem>();
+            return f(std::type_identity<game::LegsShopItem>{});
         case 4:
-            return card.addComponent<game::HandWeaponShopItem>();
+            return f(std::type_identity<game::HandWeaponShopItem>{});
         case 5:
-            return card.addComponent<game::ShoulderWeaponShopItem>();
+            return f(std::type_identity<game::ShoulderWeaponShopItem>{});
         case 6:
-            return card.addComponent<game::BatteryShopItem>();
+            return f(std::type_identity<game::BatteryShopItem>{});
         default:
-            return card.addComponent<game::ShieldShopItem>();
+            return f(std::type_identity<game::ShieldShopItem>{});
     }
+}
+
+game::ShopItem& makeItem(GameObject& card, int category) {
+    return withItemClass(category, [&](auto kind) -> game::ShopItem& {
+        return card.addComponent<typename decltype(kind)::type>();
+    });
 }
 
 /// One line of a card: an icon and a figure with its unit.
@@ -254,8 +266,59 @@ Panel& GarageBuilder::catalogObject(int category) {
     // The cards' window, scaled up from the layout units the catalog moves cards and frame by.
     auto& window = Build::group(root.gameObject(), "Window", layout_.catalogWindow.place());
     Build::element(window.gameObject()).scale = 1.32f;
-    buildCatalogCards(panel, window.gameObject(), category);
+    // The cards come when the panel first opens.
+    auto& cards = root.gameObject().template addComponent<CatalogCards>();
+    cards.builder = shared_from_this();
+    cards.category = category;
     return panel;
+}
+
+void GarageBuilder::settleCardStates(int category) {
+    const game::ShopItemSettings settings =
+        withItemClass(category, [](auto kind) { return typename decltype(kind)::type{}.settings(); });
+    if (!settings.defaultsToModelZero) return;
+    ProgressStore& store = engine_.store();
+    const std::string& prefix = game::ShopItem::categoryPrefixes()[static_cast<std::size_t>(category)];
+    for (int m = 0; m < game::Economy::kModelCounts[category]; ++m) {
+        const std::string key = settings.singleModel ? prefix : prefix + std::to_string(m);
+        if (!store.hasKey(key))
+            store.setInt(key, m == 0 ? game::ShopItem::kActive : game::ShopItem::kNotOwned);
+    }
+}
+
+void GarageBuilder::buildCardsLater(int category) {
+    CatalogPanel& panel = *catalogs_[category];
+    GameObject* window = panel.gameObject().findChild("Window");
+    if (!window) return;
+    // Made hidden, so each new component wakes when the panel shows it, with its fields filled in.
+    const bool shown = window->activeInHierarchy();
+    if (shown) window->setActive(false);
+    const auto& siblings = screen_->children();
+    const std::size_t before = siblings.size();
+    staging_ = window;
+    buildCatalogCards(panel, *window, category);
+    staging_ = nullptr;
+
+    // The new upgrade panels join the earlier ones after the catalogs; what was drawn over them (the "not
+    // enough" panel, the results, the settings) goes back on top, as when every card was built at the start.
+    const auto last = std::find(siblings.begin(), siblings.end(), &catalogs_[7]->gameObject());
+    if (last != siblings.end() && screen_->activeInHierarchy()) {
+        const auto from = static_cast<std::size_t>(last - siblings.begin()) + 1 + lateUpgradePanels_;
+        const std::vector<GameObject*> over(
+            siblings.begin() + static_cast<std::ptrdiff_t>(std::min(from, before)),
+            siblings.begin() + static_cast<std::ptrdiff_t>(before));
+        for (GameObject* o : over) {
+            o->setParent(nullptr, false);
+            o->setParent(screen_, false);
+        }
+    }
+    lateUpgradePanels_ += siblings.size() - before;
+
+    // The row laid out as the panel laid it out when the garage woke (the previews stay as the opening shows
+    // them: a weapon panel being opened shows the highlighted weapon). The shield's one card has no row, and
+    // its panel's refresh would hide the shield its opening shows.
+    if (panel.settings().row != game::CatalogSettings::Row::None) panel.updateSelectedImagePlace();
+    if (shown) window->setActive(true);
 }
 
 void GarageBuilder::buildCatalogCards(CatalogPanel& panel, GameObject& window, int category) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,12 +53,20 @@ inline constexpr float kFloorY = kRobotSpot.y;
 inline constexpr float kMapZ = kRobotSpot.z + 11.5f;
 inline constexpr float kMapSpacing = 5.0f;
 
-/// Everything the builder hands from one part of the garage to another.
-class GarageBuilder {
+/// Everything the builder hands from one part of the garage to another. The catalogs keep it (shared) to
+/// build their cards when they are first opened.
+class GarageBuilder : public std::enable_shared_from_this<GarageBuilder> {
 public:
     GarageBuilder(Scene& scene, const SceneContent& content);
 
     void build();
+
+    /// Writes what the cards of a catalog not built yet would write when the garage wakes: each model's
+    /// state in the store, where it has none.
+    void settleCardStates(int category);
+    /// Builds a catalog's cards and their upgrade panels after the garage was built, hidden until the
+    /// panel shows them, in the places and drawing order they would have had from the start.
+    void buildCardsLater(int category);
 
 private:
     // The set: GarageWorkshop.cpp.
@@ -144,6 +153,10 @@ private:
     std::array<GameObject*, 6> closedPlacards_{};
     std::array<game::ArenaUnlockPanel*, 6> gates_{};
     std::vector<game::LevelButton*> levelButtons_;
+    // While cards are built late: where their upgrade panels are made hidden before they join the screen.
+    GameObject* staging_ = nullptr;
+    // Upgrade panels built late, kept after the catalogs and before what is drawn over them.
+    std::size_t lateUpgradePanels_ = 0;
 };
 
 }  // namespace gb::scenes::garage

@@ -15,7 +15,8 @@ namespace anchor = ui::anchor;
 namespace palette = ui::palette;
 
 GameObject& GarageBuilder::buildUpgradePanel(int category, int model, const game::ModelOffer& offer) {
-    auto& dim = Build::panel(*screen_, "Upgrades" + std::to_string(category) + "_" + std::to_string(model),
+    auto& dim = Build::panel(staging_ ? *staging_ : *screen_,
+                             "Upgrades" + std::to_string(category) + "_" + std::to_string(model),
                              Place::fill(), {0, 0, 0, 0.5f}, 0.0f);
     Build::element(dim.gameObject()).modal = true;
     const LayoutBox& box = layout_.upgradeCard;
@@ -48,6 +49,7 @@ GameObject& GarageBuilder::buildUpgradePanel(int category, int model, const game
         buildUpgradeRow(card.gameObject(), category, model, offer.upgrades[r],
                         {0, height * 0.5f + r * layout_.upgradeRow.step.y});
     dim.gameObject().setActive(false);
+    if (staging_) dim.gameObject().setParent(screen_, false);
     return dim.gameObject();
 }
 

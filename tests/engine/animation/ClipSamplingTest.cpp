@@ -103,6 +103,34 @@ TEST(ClipSampling, AngularVelocityMatchesTheMotion) {
     expectVecNear(clip->sample(0, 0.625).angularVelocity, glm::vec3(0), 1e-5f);
 }
 
+TEST(ClipSampling, KeysChangedAndSortedAgainAreWhatPlays) {
+    // Each segment's turn is worked out ahead: a clip whose keys change must play the new keys once sorted
+    // again, and a clip never sorted (or grown by a key since) must still play its keys, not a stale turn.
+    const std::vector<RotationKey> before = {{0, math::euler(0, 0, 0), KeyInterpolation::Linear},
+                                             {1, math::euler(0, 90, 0), KeyInterpolation::Linear}};
+    auto clip = makeClip("c", 2, true, {{"arm", before, {}}});
+    clip->tracks[0].rotations[1].rotation = math::euler(60, 0, 0);
+    clip->sortKeys();
+    EXPECT_LT(degreesApart(clip->sample(0, 0.5).rotation, math::euler(30, 0, 0)), 0.01f);
+    EXPECT_LT(degreesApart(clip->sample(0, 1.5).rotation, math::euler(30, 0, 0)), 0.01f) << "the wrap";
+
+    clip->tracks[0].rotations.push_back({1.5f, math::euler(0, 0, 80), KeyInterpolation::Linear});
+    EXPECT_LT(degreesApart(clip->sample(0, 1.25).rotation,
+                           math::slerp(math::euler(60, 0, 0), math::euler(0, 0, 80), 0.5f)),
+              0.01f);
+
+    AnimationClip unsorted;
+    unsorted.length = 2;
+    unsorted.loop = true;
+    unsorted.tracks = {{"arm", before, {}}};
+    const auto sorted = makeClip("s", 2, true, {{"arm", before, {}}});
+    for (double t : {0.25, 0.75, 1.5}) {
+        const BoneSample a = unsorted.sample(0, t), b = sorted->sample(0, t);
+        EXPECT_EQ(a.rotation, b.rotation) << t;
+        EXPECT_EQ(a.angularVelocity, b.angularVelocity) << t;
+    }
+}
+
 TEST(ClipSampling, PositionsInterpolateWithTheirVelocity) {
     BoneTrack t{"pelvis",
                 {},

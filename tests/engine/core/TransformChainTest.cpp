@@ -63,3 +63,23 @@ TEST_F(TransformChainTest, SettingAWorldPoseDeepDownReadsBack) {
 }
 
 }  // namespace
+
+// Many bodies of one robot are placed in the same parent after each physics step; placing them with the
+// parent's frame worked out once must give exactly what placing each on its own gives.
+TEST_F(TransformChainTest, PlacingInAParentFrameWorkedOutOnceGivesTheSameLocals) {
+    gb::Transform& leaf = chain.back()->transform();
+    gb::Transform& other = engine.currentScene()->createObject("other", chain[7]).transform();
+    const gb::WorldFrame frame = chain[7]->transform().worldFrame();
+    const glm::vec3 position{4, -2, 7};
+    const glm::quat turn = glm::angleAxis(1.1f, glm::normalize(glm::vec3(0.2f, 1, -0.4f)));
+
+    leaf.setPositionAndRotation(position, turn);
+    other.setPositionAndRotation(position, turn, frame);
+    EXPECT_EQ(other.localPosition(), leaf.localPosition());
+    EXPECT_EQ(other.localRotation(), leaf.localRotation());
+
+    gb::Transform& root = chain.front()->transform();
+    root.setPositionAndRotation(position, turn, frame);  // no parent: the frame does not apply
+    EXPECT_EQ(root.localPosition(), position);
+    EXPECT_EQ(root.localRotation(), glm::normalize(turn));
+}

@@ -160,6 +160,48 @@ TEST(ScenePhysics, ChildBodiesFollowInWorldSpace) {
     EXPECT_NEAR(end.y, 0.5f, 0.01f);
 }
 
+TEST(ScenePhysics, BodiesUnderMovingBodiesLandWhereTheirBodiesAre) {
+    // Bodies under one turned, scaled root, a body under a body, one under a plain object under a body, and
+    // an object that gets its own body after its first child had one, with a second child after it: after
+    // each step every object stands where its body is, except that first child, which is placed against
+    // its parent's pose of before the step.
+    const auto piece = [](Scene& s, const char* name, GameObject* parent, glm::vec3 at) -> GameObject& {
+        GameObject& o = s.createObject(name, parent);
+        o.transform().setLocalPosition(at);
+        o.addComponent<Body>().colliders.push_back(ColliderSettings::sphere(0.2f));
+        return o;
+    };
+    World w([&piece](Scene& s) {
+        GameObject& root = s.createObject("Root");
+        root.transform().setPosition({2, 10, -3});
+        root.transform().setRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.3f, 1, 0.2f))));
+        root.transform().setLocalScale(glm::vec3(1.5f));
+        GameObject& a = piece(s, "A", &root, {3, 0, 0});
+        GameObject& b = piece(s, "B", &a, {0, 0, 3});
+        GameObject& plain = s.createObject("Plain", &b);
+        plain.transform().setLocalPosition({0, 3, 0});
+        piece(s, "C", &plain, {1, 0, 0});
+        piece(s, "D", &root, {-3, 0, 0});
+        GameObject& late = s.createObject("Late", &root);
+        late.transform().setLocalPosition({0, 0, -3});
+        piece(s, "Early", &late, {0, 3, 0});
+    });
+    w.run(1);
+    GameObject& late = w.get("Late");
+    late.addComponent<Body>().colliders.push_back(ColliderSettings::sphere(0.2f));
+    piece(w.scene(), "After", &late, {0, -3, 0});
+    const float startY = w.get("After").transform().position().y;
+    for (int step = 0; step < 60; ++step) {
+        w.run(1);
+        for (const char* name : {"A", "B", "C", "D", "Late", "After"}) {
+            GameObject& o = w.get(name);
+            EXPECT_LT(glm::length(o.transform().position() - o.getComponent<Body>()->position()), 1e-4f)
+                << name << " at step " << step;
+        }
+    }
+    EXPECT_LT(w.get("After").transform().position().y, startY - 1) << "the poses compared were moving";
+}
+
 TEST(ScenePhysics, JointHoldsUntilItsBreakForceIsPassed) {
     World w([](Scene& s) {
         GameObject& lamp = s.createObject("Lamp");

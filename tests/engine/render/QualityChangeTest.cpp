@@ -20,7 +20,7 @@ TEST(QualityChangeTest, FlippingTheQualityBuildsNothingAndOnlySwitchesTheShadowP
     ASSERT_NE(game.app->display().window(), nullptr);
     const SDL_Window* window = game.app->display().window()->sdl();
     const gb::GlBuildCounts before = gl->buildCounts();
-    EXPECT_EQ(before.programs, 4) << "lit, shadow, sky and interface, built once";
+    EXPECT_EQ(before.programs, 5) << "lit, shadow, sky, interface and the copy to the window, built once";
     gb::UserSettings& settings = game.app->engine().settings();
     ASSERT_TRUE(settings.shadows());
     const int drawsWithShadows = gl->stats().drawCalls;

@@ -2,6 +2,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/garage/Economy.h"
+#include "scenes/GarageScene.h"
 #include "tests/support/ParamNames.h"
 #include "tests/support/TestSupport.h"
 
@@ -76,6 +77,8 @@ TEST_P(CatalogCardStats, EveryCardShowsItsFiguresWithTheirUnits) {
     int code = 0;
     ASSERT_TRUE(app.init(code));
     app.runFrame();
+    // Every card, as each catalog builds its own when it is first opened.
+    gb::scenes::buildEveryCatalogCard(*app.engine().currentScene());
     gb::GameObject* panel = app.engine().currentScene()->find(c.catalog);
     ASSERT_NE(panel, nullptr);
     const int models = gb::game::Economy::kModelCounts[c.index];

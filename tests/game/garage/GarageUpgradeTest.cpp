@@ -12,6 +12,7 @@
 #include "game/garage/Economy.h"
 #include "game/garage/UpgradeRow.h"
 #include "game/robot/StatTables.h"
+#include "scenes/GarageScene.h"
 #include "tests/game/garage/GarageTestScene.h"
 #include "tests/support/ShippedContent.h"
 
@@ -234,6 +235,8 @@ TEST(GarageUpgradeTest, EveryRowOfTheGarageShowsWhatTheFightUses) {
     h.engine.loadScene(game::scene::kGarage);
     h.frame();
     Scene& garage = *h.engine.currentScene();
+    // Every upgrade panel, as each catalog builds its cards when it is first opened.
+    scenes::buildEveryCatalogCard(garage);
     // Hidden, so the fight components only compute what they are asked to.
     GameObject& probeObject = garage.createObject("FightProbe");
     probeObject.setActive(false);
