@@ -33,11 +33,13 @@ void setAngularRow(btTypedConstraint::btConstraintInfo2* info, int row, const bt
 }  // namespace
 
 DrivenJoint::DrivenJoint(btRigidBody& body) : btTypedConstraint(MAX_CONSTRAINT_TYPE, body) {
+    setUserConstraintType(kConstraintType);
     captureRest();
 }
 
 DrivenJoint::DrivenJoint(btRigidBody& body, btRigidBody& connected)
     : btTypedConstraint(MAX_CONSTRAINT_TYPE, body, connected) {
+    setUserConstraintType(kConstraintType);
     captureRest();
 }
 

@@ -74,6 +74,9 @@ public:
     void captureRest();
     const btQuaternion& restRotation() const { return rest_; }
 
+    /// Recognises a DrivenJoint among a solver's constraints (Bullet's user constraint type).
+    static constexpr int kConstraintType = 0x6a6f696e;
+
     void getInfo1(btConstraintInfo1* info) override;
     void getInfo2(btConstraintInfo2* info) override;
     void setParam(int, btScalar, int) override {}

@@ -20,12 +20,17 @@ protected:
                                           btTypedConstraint** constraints, int numConstraints,
                                           const btContactSolverInfo& info,
                                           btIDebugDraw* debugDrawer) override;
+    void convertJoints(btTypedConstraint** constraints, int numConstraints,
+                       const btContactSolverInfo& info) override;
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds,
                                   btTypedConstraint** constraints, int numConstraints,
                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
 
 private:
+    void convertDrivenJoint(btSolverConstraint* rows, btTypedConstraint& joint, int numRows, int bodyA,
+                            int bodyB, const btContactSolverInfo& info);
+
     static constexpr btScalar kSettled = btScalar(4e-6);
     btAlignedObjectArray<int> wanting_;  // indices into the joint row pool, in solving order
 };
