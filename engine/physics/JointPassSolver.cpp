@@ -13,6 +13,10 @@ btScalar JointPassSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodie
                                                        btIDebugDraw* debugDrawer) {
     const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    onlyDrivenJoints_ = true;
+    for (int i = 0; i < numConstraints; ++i)
+        onlyDrivenJoints_ =
+            onlyDrivenJoints_ && constraints[i]->getUserConstraintType() == DrivenJoint::kConstraintType;
     const int rows = m_orderNonContactConstraintPool.size();
     wanting_.resizeNoInitialize(rows);
     for (int j = 0; j < rows; ++j) wanting_[j] = m_orderNonContactConstraintPool[j];
@@ -145,16 +149,63 @@ void JointPassSolver::convertDrivenJoint(btSolverConstraint* rows, btTypedConstr
     }
 }
 
+// Bullet's pass within the world's passes, row for row, less its walk over every joint to call the solving
+// step of Bullet's older joint kinds, which a DrivenJoint does not have.
+btScalar JointPassSolver::solveWorldPass(int iteration) {
+    btScalar residual = 0;
+    const int jointRows = m_tmpSolverNonContactConstraintPool.size();
+    for (int j = 0; j < jointRows; ++j) {
+        btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        if (iteration >= row.m_overrideNumSolverIterations) continue;
+        const btScalar r = resolveSingleConstraintRowGenericSIMD(
+            m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        residual = btMax(residual, r * r);
+    }
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    for (int j = 0; j < contacts; ++j) {
+        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+        const btScalar r = resolveSingleConstraintRowLowerLimitSIMD(
+            m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        residual = btMax(residual, r * r);
+    }
+    const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int j = 0; j < frictions; ++j) {
+        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+        const btScalar normal = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (normal <= 0) continue;
+        row.m_lowerLimit = -(row.m_friction * normal);
+        row.m_upperLimit = row.m_friction * normal;
+        const btScalar r = resolveSingleConstraintRowGenericSIMD(
+            m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        residual = btMax(residual, r * r);
+    }
+    const int rolling = m_tmpSolverContactRollingFrictionConstraintPool.size();
+    for (int j = 0; j < rolling; ++j) {
+        btSolverConstraint& row = m_tmpSolverContactRollingFrictionConstraintPool[j];
+        const btScalar normal = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (normal <= 0) continue;
+        const btScalar magnitude = btMin(row.m_friction * normal, row.m_friction);
+        row.m_lowerLimit = -magnitude;
+        row.m_upperLimit = magnitude;
+        const btScalar r = resolveSingleConstraintRowGenericSIMD(
+            m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        residual = btMax(residual, r * r);
+    }
+    return residual;
+}
+
 btScalar JointPassSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                                btPersistentManifold** manifolds, int numManifolds,
                                                btTypedConstraint** constraints, int numConstraints,
                                                const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
-    // Within the world's passes contacts and every joint are solved: Bullet's own pass. A shuffled order
-    // is Bullet's to keep as well.
-    if (iteration < info.m_numIterations || (info.m_solverMode & SOLVER_RANDMIZE_ORDER) != 0)
+    // A shuffled order, contacts interleaved with friction and joints of Bullet's older kind are Bullet's
+    // own pass to keep.
+    const int unusual = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
+    if ((info.m_solverMode & unusual) != 0 || (iteration < info.m_numIterations && !onlyDrivenJoints_))
         return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies,
                                                                          manifolds, numManifolds, constraints,
                                                                          numConstraints, info, debugDrawer);
+    if (iteration < info.m_numIterations) return solveWorldPass(iteration);
     btScalar residual = 0;
     bool moved = false;
     int kept = 0;

@@ -28,10 +28,12 @@ protected:
                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
 
 private:
+    btScalar solveWorldPass(int iteration);
     void convertDrivenJoint(btSolverConstraint* rows, btTypedConstraint& joint, int numRows, int bodyA,
                             int bodyB, const btContactSolverInfo& info);
 
     static constexpr btScalar kSettled = btScalar(4e-6);
+    bool onlyDrivenJoints_ = true;       // this batch has no joint of Bullet's older kinds
     btAlignedObjectArray<int> wanting_;  // indices into the joint row pool, in solving order
 };
 
