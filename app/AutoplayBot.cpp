@@ -227,8 +227,11 @@ void AutoplayBot::decide() {
     const glm::vec3 right = glm::cross(math::kUp, forward);
     const glm::vec2 dir{glm::dot(to, right), glm::dot(to, forward)};
     const float len = glm::length(dir);
-    log().debugf("bot: enemy at {:.2f} m, off {:.0f} deg, attack {}, away {}, enemy hp {:.1f}", distance,
-                 facingOff, attack_, away, enemyHp);
+    const glm::vec3 them = target->pelvisTransform->transform().position();
+    log().debugf(
+        "bot: at ({:.1f}, {:.1f}, {:.1f}), enemy at ({:.1f}, {:.1f}, {:.1f}) {:.2f} m, off {:.0f} deg, "
+        "attack {}, away {}, enemy hp {:.1f}",
+        me.x, me.y, me.z, them.x, them.y, them.z, distance, facingOff, attack_, away, enemyHp);
     // In reach and facing it, it stops pushing and strikes; a short nudge keeps it turned to the enemy.
     const bool hold = inReach && !clinchRetreat && !away && facingOff <= tuning.facingDegrees;
     stick_ = len > 1e-4f ? dir / len * (hold ? tuning.stickInReach : 1.0f) : glm::vec2(0);

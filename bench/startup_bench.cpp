@@ -1,6 +1,9 @@
 #include "app/GameApp.h"
+#include "engine/core/Scene.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Utf8.h"
+#include "scenes/GarageScene.h"
+#include "scenes/garage/CatalogCards.h"
 #include "tests/support/TestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -95,6 +98,61 @@ void BM_HeadlessGarageStart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeadlessGarageStart)->Unit(benchmark::kMillisecond);
+
+// The same start with every catalog's cards built before the first frame, as the garage once built them:
+// what the cards' building on first opening takes off the start.
+void BM_HeadlessGarageStart_EveryCard(benchmark::State& state) {
+    gb::test::TempDir dir;
+    const gb::app::Options o = headlessGarage(dir);
+    for (auto _ : state) {
+        gb::app::GameApp app(o);
+        int code = -1;
+        if (!app.init(code) || !app.engine().currentScene()) {
+            state.SkipWithError("the game did not start");
+            break;
+        }
+        gb::scenes::buildEveryCatalogCard(*app.engine().currentScene());
+        while (app.runFrame()) {
+        }
+    }
+}
+BENCHMARK(BM_HeadlessGarageStart_EveryCard)->Unit(benchmark::kMillisecond);
+
+// What the player's first opening of a catalog adds to that frame: its cards and upgrade panels built, by
+// category (0 heads … 7 the shield; 4 the 14 hand weapons is the largest).
+void BM_CatalogFirstOpen(benchmark::State& state) {
+    static constexpr const char* kCatalogs[8] = {
+        "HEADSCatalog",        "BODIESCatalog",           "ARMSCatalog",      "LEGSCatalog",
+        "HAND WEAPONSCatalog", "SHOULDER WEAPONSCatalog", "BATTERIESCatalog", "SHIELDCatalog"};
+    gb::test::TempDir dir;
+    const gb::app::Options o = headlessGarage(dir);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = std::make_unique<gb::app::GameApp>(o);
+        int code = -1;
+        gb::GameObject* catalog = nullptr;
+        if (app->init(code)) {
+            app->runFrame();  // the garage's first frame, after which every catalog is closed
+            if (gb::Scene* scene = app->engine().currentScene())
+                catalog = scene->find(kCatalogs[state.range(0)]);
+        }
+        auto* cards = catalog ? catalog->getComponent<gb::scenes::garage::CatalogCards>() : nullptr;
+        if (!cards) {
+            state.SkipWithError("no catalog to open");
+            break;
+        }
+        state.ResumeTiming();
+        catalog->setActive(true);
+        state.PauseTiming();
+        if (!cards->built()) {
+            state.SkipWithError("opening built no cards");
+            break;
+        }
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CatalogFirstOpen)->DenseRange(0, 7)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // What the program's end would spend taking the garage apart (the scene, its meshes, the content kept):
 // main leaves it to the system, so this is the part of an exit it saves.

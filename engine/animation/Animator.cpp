@@ -347,9 +347,23 @@ void Animator::play(std::string_view state, std::size_t layer) {
 // ---------------------------------------------------------------------------------------------------------
 // Pose
 
+void Animator::sampleSingle(const Layer& layer, Pose& out) const {
+    // One state at full weight, not fading: each bone is what its clip says, which is also what the blend
+    // below makes of one state (a weight of 1 and no rate leave every sum as it was).
+    const Playing& p = layer.playing.front();
+    const State& s = layer.states[static_cast<std::size_t>(p.state)];
+    const double t = s.clip->wrapTime(p.time);
+    const float rate = s.speed * speed_;
+    for (std::size_t b = 0; b < out.size(); ++b) out[b] = sampleBone(*s.clip, s.binding, b, t, rate);
+}
+
 void Animator::blendLayer(const Layer& layer, Pose& out) const {
     out.assign(bones_.size(), BonePose{});
     if (out.empty()) return;
+    if (layer.playing.size() == 1 && layer.playing.front().weight == 1 && layer.playing.front().rate == 0) {
+        sampleSingle(layer, out);
+        return;
+    }
     // Each state's clip time, wrapped once for all the bones.
     constexpr std::size_t kWrapped = 8;
     std::array<double, kWrapped> wrapped{};

@@ -182,6 +182,7 @@ private:
     void startTransition(Layer& layer, int to, float duration);
     void advance(Layer& layer, double dt);
     void blendLayer(const Layer& layer, Pose& out) const;
+    void sampleSingle(const Layer& layer, Pose& out) const;
     void buildPose();
 
     std::string name_;

@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
+
 namespace gb {
 namespace {
 
@@ -87,11 +89,22 @@ void PoseDriver::onPhysicsStep() {
 }
 
 const BonePose* PoseDriver::poseOf(const GameObject& bone) const {
+    int hint = -1;
+    return poseOf(bone, hint);
+}
+
+const BonePose* PoseDriver::poseOf(const GameObject& bone, int& hint) const {
     const Pose* pose = playerPose();
     if (!pose) return nullptr;
     const ObjectHandle h = bone.handle();
-    for (std::size_t i = 0; i < bones_.size() && i < pose->size(); ++i)
-        if (bones_[i].generation != 0 && bones_[i] == h) return &(*pose)[i];
+    const std::size_t n = std::min(bones_.size(), pose->size());
+    const auto at = static_cast<std::size_t>(hint);
+    if (hint >= 0 && at < n && bones_[at].generation != 0 && bones_[at] == h) return &(*pose)[at];
+    for (std::size_t i = 0; i < n; ++i)
+        if (bones_[i].generation != 0 && bones_[i] == h) {
+            hint = static_cast<int>(i);
+            return &(*pose)[i];
+        }
     return nullptr;
 }
 

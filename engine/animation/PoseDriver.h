@@ -37,6 +37,9 @@ public:
 
     /// The pose last played for a bone object this component drives, or null.
     const BonePose* poseOf(const GameObject& bone) const;
+    /// The same, trying the bone index in `hint` first and leaving the found one there: a reader that asks
+    /// for the same bone every step finds it at once.
+    const BonePose* poseOf(const GameObject& bone, int& hint) const;
     /// The object that shows `bone`, or null.
     GameObject* boneObject(std::string_view bone) const;
     /// Finds the bone objects again (after the skeleton was rebuilt).

@@ -397,7 +397,12 @@ void GlRenderer::onEndFrame() {
 
     renderUi();
 
-    // To the window, pixel for pixel.
+    presentToWindow();
+    haveFrame_ = true;
+}
+
+void GlRenderer::presentToWindow() {
+    // Pixel for pixel: the window is the kept frame's size.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size_.x, size_.y);
     present_.use();
@@ -408,7 +413,6 @@ void GlRenderer::onEndFrame() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    haveFrame_ = true;
 }
 
 void GlRenderer::renderUi() {

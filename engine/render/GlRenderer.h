@@ -61,6 +61,8 @@ private:
     void ensureShadowMap();
     void drawRuns(const std::vector<DrawRun>& runs, bool countTriangles);
     void renderUi();
+    /// Draws the kept frame into the window.
+    void presentToWindow();
 
     bool es_ = false;
     std::string description_;

@@ -1,10 +1,14 @@
 #include "game/combat/Knockdown.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "game/combat/CollisionTags.h"
 #include "game/combat/EnemyHealth.h"
 #include "game/combat/PlayerHealth.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace gb::game {
 
@@ -13,6 +17,24 @@ void Knockdown::onFirstUpdate() {
         playerHealth = o->getComponent<PlayerHealth>();
         enemyHealth = o->getComponent<EnemyHealth>();
     }
+    pieces_.clear();
+    for (const ConfigurableJoint* joint : joints)
+        pieces_.push_back(joint ? joint->gameObject().getComponent<Body>() : nullptr);
+}
+
+void Knockdown::onFrame() {
+    if (down_ || lowestPiece() >= -sunkDepth || !robotIsFit()) {
+        sunkFor_ = 0;
+        return;
+    }
+    sunkFor_ += time().deltaTime();
+    if (sunkFor_ < downSeconds) return;
+    sunkFor_ = 0;
+    log().debugf("Knockdown: {} was held in the floor for {:.1f} s and gets up at {:.2f} s", robotName(),
+                 downSeconds, time().time());
+    liftAboveFloor();
+    goDown();
+    startRoutine(getUp(0));
 }
 
 void Knockdown::onTriggerEnter(const TriggerContact& contact) {
@@ -33,20 +55,49 @@ bool Knockdown::robotIsFit() const {
 
 void Knockdown::knockDown() {
     if (down_ || !robotIsFit()) return;
-    down_ = true;
-    springsBefore_.clear();
-    for (const ConfigurableJoint* joint : joints) springsBefore_.push_back(joint ? joint->spring() : 0.0f);
-    holdBattery(true);
+    goDown();
     setSprings(collapseSpring);
+    log().debugf("Knockdown: {} collapses at {:.2f} s", robotName(), time().time());
+    startRoutine(getUp(downSeconds));
+}
+
+float Knockdown::lowestPiece() const {
+    float lowest = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < pieces_.size() && i < joints.size(); ++i)
+        if (pieces_[i] && joints[i] && !joints[i]->isBroken())
+            lowest = std::min(lowest, pieces_[i]->position().y);
+    return lowest;
+}
+
+void Knockdown::liftAboveFloor() {
+    const float lowest = lowestPiece();
+    if (lowest >= sunkClearance) return;
+    const glm::vec3 lift{0, std::min(sunkClearance - lowest, sunkLiftLimit), 0};
+    for (std::size_t i = 0; i < pieces_.size() && i < joints.size(); ++i)
+        if (Body* piece = pieces_[i]; piece && joints[i] && !joints[i]->isBroken()) {
+            piece->setPosition(piece->position() + lift);
+            piece->setVelocity({0, 0, 0});
+            piece->setAngularVelocity({0, 0, 0});
+        }
+}
+
+const std::string& Knockdown::robotName() const {
     const GameObject* robot = &gameObject();
     while (robot->parent() && !robot->getComponent<PlayerHealth>() && !robot->getComponent<EnemyHealth>())
         robot = robot->parent();
-    log().debugf("Knockdown: {} collapses at {:.2f} s", robot->name(), time().time());
-    startRoutine(getUp());
+    return robot->name();
 }
 
-Routine Knockdown::getUp() {
-    co_await WaitForSeconds{downSeconds};
+void Knockdown::goDown() {
+    down_ = true;
+    sunkFor_ = 0;
+    springsBefore_.clear();
+    for (const ConfigurableJoint* joint : joints) springsBefore_.push_back(joint ? joint->spring() : 0.0f);
+    holdBattery(true);
+}
+
+Routine Knockdown::getUp(float floorSeconds) {
+    if (floorSeconds > 0) co_await WaitForSeconds{floorSeconds};
     // A robot that broke or ran out of charge on the floor stays there.
     if (robotIsFit()) {
         setSprings(standUpSpring);
@@ -77,6 +128,7 @@ void Knockdown::remapReferences(const CloneMap& map) {
     map.remapAll(joints);
     map.remap(playerHealth);
     map.remap(enemyHealth);
+    map.remapAll(pieces_);
 }
 
 const OperationTable* Knockdown::operations() const {

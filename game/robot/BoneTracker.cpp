@@ -10,13 +10,13 @@ glm::quat BoneTracker::targetFor(glm::quat local, glm::quat start) {
     return glm::inverse(local) * start;
 }
 
-const BonePose* BoneTracker::playedPose(const GameObject& bone, const PoseDriver*& cache) {
+const BonePose* BoneTracker::playedPose(const GameObject& bone, const PoseDriver*& cache, int& hint) {
     if (cache)
-        if (const BonePose* p = cache->poseOf(bone)) return p;
+        if (const BonePose* p = cache->poseOf(bone, hint)) return p;
     for (const GameObject* o = &bone; o; o = o->parent())
         for (const auto& c : o->components())
             if (const auto* driver = dynamic_cast<const PoseDriver*>(c.get()))
-                if (const BonePose* p = driver->poseOf(bone)) {
+                if (const BonePose* p = driver->poseOf(bone, hint)) {
                     cache = driver;
                     return p;
                 }
@@ -35,7 +35,7 @@ void BoneTracker::onPhysicsStep() {
     const glm::quat goal = targetFor(target->transform().localRotation(), startRotation);
     if (goal != joint->targetRotation()) joint->setTargetRotation(goal);
     if (!feedForward) return;
-    const BonePose* pose = playedPose(*target, driver_);
+    const BonePose* pose = playedPose(*target, driver_, poseHint_);
     const glm::vec3 spin = pose && pose->animated ? pose->angularVelocity : glm::vec3(0.0f);
     if (spin != joint->targetAngularVelocity()) joint->setTargetAngularVelocity(spin);
 }
@@ -44,6 +44,7 @@ void BoneTracker::remapReferences(const CloneMap& map) {
     map.remap(target);
     map.remap(joint);
     driver_ = nullptr;
+    poseHint_ = -1;
 }
 
 }  // namespace gb::game

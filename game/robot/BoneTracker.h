@@ -35,11 +35,13 @@ public:
 
     /// The joint target that makes a piece started at `onFirstUpdate` copy a bone at local rotation `local`.
     static glm::quat targetFor(glm::quat local, glm::quat start);
-    /// The pose the bone's animator plays for `bone`, found once and then kept (null while none plays it).
-    static const BonePose* playedPose(const GameObject& bone, const PoseDriver*& cache);
+    /// The pose the bone's animator plays for `bone`, found once and then kept (null while none plays it);
+    /// `hint` keeps where in that animator's pose the bone was.
+    static const BonePose* playedPose(const GameObject& bone, const PoseDriver*& cache, int& hint);
 
 private:
     const PoseDriver* driver_ = nullptr;
+    int poseHint_ = -1;
 };
 
 }  // namespace gb::game

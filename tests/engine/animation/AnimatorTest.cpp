@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace gb {
 namespace {
@@ -224,6 +225,24 @@ TEST(Animator, HashesReachTheSameParameterAsNames) {
     EXPECT_TRUE(a.getBool("Hit"));
     a.update(0.01f);
     EXPECT_EQ(a.currentState(), "Hit");
+}
+
+TEST(Animator, ParametersAreFoundByHashInSmallAndLargeControllers) {
+    // A few parameters are found by a scan, many through the table; either way each hash reaches its own.
+    const AnimationLibrary lib = poseLibrary();
+    for (int count : {1, 16, 17, 40}) {
+        auto c = fighterController();
+        c->parameters.clear();
+        for (int i = 0; i < count; ++i)
+            c->parameters.push_back({"Flag" + std::to_string(i), ParameterType::Int, 0});
+        c->layers[0].transitions.clear();
+        Animator a(c, lib);
+        for (int i = 0; i < count; ++i)
+            a.setInteger(Animator::stringToHash("Flag" + std::to_string(i)), i + 1);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(a.getInteger("Flag" + std::to_string(i)), i + 1) << count << " parameters, #" << i;
+        EXPECT_FALSE(a.hasParameter(Animator::stringToHash("Flag" + std::to_string(count))));
+    }
 }
 
 TEST(Animator, UnknownParameterLogsOnceAndChangesNothing) {

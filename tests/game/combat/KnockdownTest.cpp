@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using gb::GameObject;
@@ -149,6 +151,51 @@ TEST(Knockdown, EveryEnemyCopyHasItsOwnSensor) {
     enemy->isDestroyed = true;
     sensor->onTriggerEnter(TriggerContact{a.hurt, a.hurt->tag()});
     EXPECT_FALSE(sensor->isDown());
+}
+
+// A blow in a crowd can drive a robot's head through the floor; the floor then holds it from below, the robot
+// lies folded at half a metre, crawls after the player below every fist and the fight never ends. Held there
+// for 3 s without a blow, it is lifted clear of the floor and stood up as after a knockdown.
+TEST(Knockdown, AnEnemyHeldLowByAPieceSunkInTheFloorGetsUp) {
+    KnockdownArena a;
+    gb::game::RobotBody* body = nullptr;
+    for (GameObject* o : a.scene->objects())
+        if (o->name() == "Enemy" && o->activeInHierarchy()) body = o->getComponent<gb::game::RobotBody>();
+    ASSERT_NE(body, nullptr);
+    auto* sensor = body->pelvis()->gameObject().getComponent<Knockdown>();
+    ASSERT_NE(sensor, nullptr);
+    a.h.seconds(1.0);
+    const glm::vec3 standing = body->pelvis()->position();
+    // A blow drove the head through the floor, as found in a fight: the floor then holds it from below, which
+    // the test stands in for by keeping it there until the robot gets up.
+    gb::Body* head = body->joint("head")->gameObject().getComponent<gb::Body>();
+    ASSERT_NE(head, nullptr);
+    const glm::vec3 sunk{standing.x, -0.75f, standing.z};
+    bool freed = false;
+    const auto holdUnderFloor = [&] {
+        freed = freed || sensor->isDown();
+        if (freed) return;
+        head->setPosition(sunk);
+        head->setVelocity({0, 0, 0});
+    };
+    head->setPosition(sunk);
+    float lowest = standing.y;
+    for (int step = 0; step < 100; ++step) {
+        a.h.frame(0.01f);
+        holdUnderFloor();
+        lowest = std::min(lowest, body->pelvis()->position().y);
+    }
+    ASSERT_LT(lowest, 0.6f) << "the sunk head pulls the robot down";
+    EXPECT_FALSE(sensor->isDown()) << "no blow knocked it down";
+    for (int step = 0; step < 400; ++step) {
+        a.h.frame(0.01f);
+        holdUnderFloor();
+    }
+    EXPECT_GT(head->position().y, 0.0f) << "the head is back above the floor";
+    EXPECT_GT(body->pelvis()->position().y, standing.y - 0.2f) << "standing again";
+    EXPECT_FALSE(sensor->isDown());
+    EXPECT_GT(body->joint("shinL")->spring(), 1000.0f);
+    EXPECT_LT(body->joint("shinL")->spring(), 1000000.0f) << "its own springs are back, not the stand-up one";
 }
 
 }  // namespace
