@@ -61,11 +61,11 @@ class Curve:
 ARENAS = {
     2: {
         "teaches": "enemy guns: a single gunner far off first, then gunners mixed with clubs",
-        "hp": Curve(40, 220),
-        "punchTempo": Curve(0.9, 1.2),
+        "hp": Curve(90, 300),
+        "punchTempo": Curve(0.9, 1.35, 1.5),
         "reach": Curve(4.5, 5.0),
         "models": Curve(2, 4.9),
-        "hands": Curve(2, 4.9),
+        "hands": Curve(2, 5.9, 1.5),
         "randomParts": Curve(4, 7.9),
         "clubs": Curve(2, 3.9),
         "guns": Curve(10, 11.9),
@@ -77,10 +77,10 @@ ARENAS = {
     3: {
         "teaches": "waves: robots that keep coming on a timer, and more of them",
         "hp": Curve(200, 500, 1.4),
-        "punchTempo": Curve(1.0, 1.35),
+        "punchTempo": Curve(1.0, 1.5, 1.5),
         "reach": Curve(4.7, 5.3),
         "models": Curve(4, 8.9),
-        "hands": Curve(4, 6.9),
+        "hands": Curve(4, 7.9, 1.5),
         "randomParts": Curve(6, 9.9),
         "clubs": Curve(3, 5.9),
         "guns": Curve(10, 11.9),
@@ -91,11 +91,11 @@ ARENAS = {
     },
     4: {
         "teaches": "traps and pickups: hammers, saws, snares and rotating bars, with health to pick up",
-        "hp": Curve(420, 840),
-        "punchTempo": Curve(1.1, 1.5),
+        "hp": Curve(500, 950),
+        "punchTempo": Curve(1.1, 1.65, 1.5),
         "reach": Curve(5.0, 5.5),
         "models": Curve(6, 11.9),
-        "hands": Curve(6, 9.9),
+        "hands": Curve(6, 10.9, 1.5),
         "randomParts": Curve(10, 13.9),
         "clubs": Curve(4, 7.9),
         "guns": Curve(10, 12.9),
@@ -106,11 +106,11 @@ ARENAS = {
     },
     5: {
         "teaches": "everything together: crowds and gunners worth a plasma shot and a shield",
-        "hp": Curve(650, 1320),
-        "punchTempo": Curve(1.2, 1.7),
+        "hp": Curve(850, 2000),
+        "punchTempo": Curve(1.2, 2.5, 1.5),
         "reach": Curve(5.2, 5.8),
         "models": Curve(10, 16.9),
-        "hands": Curve(9, 13.9),
+        "hands": Curve(9, 15.9, 1.5),
         "randomParts": Curve(12, 13.9),
         "clubs": Curve(5, 8.9),
         "guns": Curve(11, 14.9),
@@ -130,12 +130,13 @@ HARD_HANDS = {8, 12, 16}
 KIND_HP = {"h": 1.0, "c": 1.15, "g": 0.8}
 
 
-def L(level, robots, waves=None, every=None, traps=(), pickups=(), boss=None, spread=None, far=False):
+def L(level, robots, waves=None, every=None, traps=(), pickups=(), boss=None, spread=None, far=False, hp=1.0):
     """One level row: `robots` present at the start, `waves` (each a string of robot letters) released
     `every` seconds, `traps` and `pickups` by kind, `boss` a dict, `spread` how far round the player the
-    robots' points reach (degrees each side of straight ahead), `far` puts every point at the back."""
+    robots' points reach (degrees each side of straight ahead), `far` puts every point at the back, `hp`
+    a factor on the health of the row's fixed robots (a level of few robots that would end too soon)."""
     return dict(level=level, robots=robots, waves=waves or [], every=every, traps=list(traps),
-                pickups=list(pickups), boss=boss, spread=spread, far=far)
+                pickups=list(pickups), boss=boss, spread=spread, far=far, hp=hp)
 
 
 def B(model, armament, weapon, hp, coins, hands, name):
@@ -146,22 +147,22 @@ def B(model, armament, weapon, hp, coins, hands, name):
 LEVELS = {
     # Arena 2, the desert yard: enemy guns.
     2: [
-        L(10, "hh"),
-        L(11, "g", far=True),
-        L(12, "hg", far=True),
+        L(10, "hhh", hp=0.45),
+        L(11, "g", far=True, hp=4.0),
+        L(12, "hg", far=True, hp=2.0),
         L(13, "hcg", far=True),
         L(14, "hhg", pickups=["bullets"]),
         L(15, "hcg"),
         L(16, "xcgg"),
-        L(17, "cg", boss=B(9, "club", 2, 550, 440, 5, "Dune Crusher"), pickups=["health"]),
-        L(18, "xyg"),
+        L(17, "cg", boss=B(9, "club", 2, 500, 440, 5, "Dune Crusher"), pickups=["health"]),
+        L(18, "hyg"),
         L(19, "xyzg"),
         L(20, "hhgz", pickups=["health"]),
         L(21, "xyzz"),
         L(22, "hcgg"),
         L(23, "xyzzg", pickups=["health"]),
         L(24, "hczzg"),
-        L(25, "cgz", boss=B(9, "gun", 11, 900, 760, 5, "Rust Marshal"), pickups=["health", "bullets"]),
+        L(25, "cgz", boss=B(9, "gun", 11, 950, 760, 6, "Rust Marshal"), pickups=["health", "bullets"]),
     ],
     # Arena 3, neon night: waves.
     3: [
@@ -169,7 +170,7 @@ LEVELS = {
         L(27, "hc", waves=["h", "h"], every=32),
         L(28, "xc", waves=["hh"], every=29),
         L(29, "hcg", waves=["hc", "x"], every=29),
-        L(30, "xx", waves=["hc", "cg", "x"], every=29),
+        L(30, "xx", waves=["hc", "cg", "x"], every=26),
         L(31, "xyg", waves=["xx", "cg"], every=27),
         L(32, "hcc", waves=["xy", "xz", "h"], every=27),
         L(33, "xyz", waves=["hhc", "cg"], every=26, pickups=["health"]),
@@ -187,88 +188,90 @@ LEVELS = {
         L(44, "xyzg", waves=["hhcc", "xy"], every=22),
         L(45, "xxyzz", waves=["hcg", "xyz"], every=21, pickups=["health"]),
         L(46, "xyyz", waves=["hhc", "cgz", "xyz"], every=21),
-        L(47, "hccgg", waves=["xyz", "xyzz"], every=21, pickups=["health"]),
+        L(47, "hcgg", waves=["xyz", "xyzz"], every=21, pickups=["health"]),
         L(48, "xxyzz", waves=["hcg", "hcg", "xyz"], every=19),
         L(49, "xyyzz", waves=["hhcg", "xyzz", "hcg"], every=19, pickups=["health"]),
-        L(50, "ccg", waves=["xyz", "xyz", "hcc"], every=24, boss=B(13, "gun", 12, 1750, 1200, 7, "Night Sniper"),
+        L(50, "ccg", waves=["xyz", "xyz", "hcc"], every=24, boss=B(13, "gun", 12, 1400, 1200, 7, "Night Sniper"),
           pickups=["health", "energy"]),
     ],
     # Arena 4, the toxic plant: traps and pickups.
     4: [
-        L(51, "hh", traps=["hammer"], pickups=["health"]),
-        L(52, "hc", traps=["hammer", "hammer"], pickups=["health"]),
+        L(51, "hh", traps=["hammer"], pickups=["health"], hp=1.1),
+        L(52, "hc", traps=["hammer", "hammer"], pickups=["health"], hp=1.1),
         L(53, "xc", traps=["saw"], pickups=["health", "coins"]),
         L(54, "hcg", traps=["saw", "hammer"], pickups=["health"]),
-        L(55, "xy", traps=["snare"], pickups=["health", "energy"]),
-        L(56, "xyz", traps=["rotator"], pickups=["health", "coins"]),
+        L(55, "hy", traps=["snare"], pickups=["health", "energy"], hp=1.5),
+        L(56, "hyz", traps=["rotator"], pickups=["health", "coins"], hp=1.5),
         L(57, "hcc", traps=["rotator", "saw"], pickups=["health", "bullets"]),
-        L(58, "xyz", traps=["snare", "hammer"], pickups=["health", "health"]),
-        L(59, "xyyz", traps=["rotator", "hammer"], pickups=["health", "energy"]),
+        L(58, "xcz", traps=["snare", "hammer"], pickups=["health", "health"]),
+        L(59, "xyyz", waves=["hc"], every=30, traps=["rotator", "hammer"], pickups=["health", "energy"]),
         L(60, "hccg", traps=["saw", "saw", "snare"], pickups=["health", "coins"]),
         L(61, "xyz", waves=["xy"], every=40, traps=["rotator", "snare"], pickups=["health", "energy"]),
         L(62, "xxyz", traps=["hammer", "saw", "rotator"], pickups=["health", "health", "bullets"]),
-        L(63, "cc", traps=["rotator", "rotator"], boss=B(17, "club", 6, 2250, 1400, 9, "Sludge Grinder"),
+        L(63, "cc", traps=["rotator", "rotator"], boss=B(17, "club", 6, 1600, 1400, 9, "Sludge Grinder"),
           pickups=["health", "health", "energy"]),
-        L(64, "xyz", traps=["snare", "saw", "hammer"], pickups=["health", "coins"]),
-        L(65, "xyyz", waves=["hc"], every=40, traps=["rotator", "saw"], pickups=["health", "energy"]),
-        L(66, "hccgg", traps=["hammer", "hammer", "snare"], pickups=["health", "bullets"]),
-        L(67, "xyzz", traps=["rotator", "saw", "snare"], pickups=["health", "health"]),
+        L(64, "hyz", traps=["snare", "saw", "hammer"], pickups=["health", "coins"]),
+        L(65, "xyyz", waves=["hc"], every=34, traps=["rotator", "saw"], pickups=["health", "energy"]),
+        L(66, "hccg", traps=["hammer", "hammer", "snare"], pickups=["health", "bullets"]),
+        L(67, "xyzz", waves=["hc"], every=30, traps=["rotator", "saw", "snare"], pickups=["health", "health"]),
         L(68, "xxyz", waves=["xyz"], every=38, traps=["hammer", "rotator"], pickups=["health", "energy"]),
         L(69, "xyyzz", traps=["saw", "saw", "rotator", "snare"], pickups=["health", "coins"]),
-        L(70, "hccg", waves=["xyz"], every=35, traps=["rotator", "hammer", "saw"],
+        L(70, "hcg", waves=["xyz"], every=35, traps=["rotator", "hammer", "saw"],
           pickups=["health", "health", "energy"]),
-        L(71, "xyzz", traps=["snare", "rotator", "hammer", "saw"], pickups=["health", "bullets"]),
+        L(71, "xyzz", waves=["hc"], every=30, traps=["snare", "rotator", "hammer", "saw"],
+          pickups=["health", "bullets"]),
         L(72, "xxyzz", waves=["xy"], every=35, traps=["rotator", "rotator", "snare"],
           pickups=["health", "health"]),
-        L(73, "xyyzz", traps=["hammer", "saw", "rotator", "snare"], pickups=["health", "energy", "coins"]),
-        L(74, "hccgg", waves=["xyz"], every=32, traps=["saw", "rotator", "hammer", "snare"],
+        L(73, "xyyzz", waves=["hc"], every=30, traps=["hammer", "saw", "rotator", "snare"],
+          pickups=["health", "energy", "coins"]),
+        L(74, "hccg", waves=["xyz"], every=32, traps=["saw", "rotator", "hammer", "snare"],
           pickups=["health", "health", "energy"]),
-        L(75, "ccz", traps=["hammer", "saw", "rotator", "snare"], boss=B(17, "gun", 13, 2900, 1800, 9, "Toxic Warden"),
+        L(75, "ccz", traps=["hammer", "saw", "rotator", "snare"], boss=B(17, "gun", 13, 2300, 1800, 10, "Toxic Warden"),
           pickups=["health", "health", "energy", "bullets"]),
     ],
     # Arena 5, the volcano forge: everything together.
     5: [
-        L(76, "hcz", waves=["hh"], every=35, traps=["hammer"], pickups=["health"]),
-        L(77, "hcg", waves=["xy"], every=35, traps=["saw"], pickups=["health"]),
-        L(78, "xyyz", waves=["xz"], every=35, traps=["rotator"], pickups=["health", "energy"]),
-        L(79, "hccg", waves=["xyz"], every=32, pickups=["health"]),
-        L(80, "xyzz", waves=["xy", "yz"], every=32, traps=["snare"], pickups=["health"]),
-        L(81, "xxyzz", traps=["hammer", "saw"], pickups=["health", "energy"]),
-        L(82, "hccgg", waves=["xyz"], every=32, pickups=["health"]),
-        L(83, "xyyzz", waves=["xyz", "xy"], every=29, traps=["rotator"], pickups=["health"]),
-        L(84, "xxyyz", waves=["zzz"], every=29, traps=["saw"], pickups=["health", "energy"]),
-        L(85, "xyzzz", waves=["hcc", "xyz"], every=29, pickups=["health"]),
-        L(86, "hhccg", waves=["xyz", "xyz"], every=29, traps=["hammer", "snare"], pickups=["health"]),
-        L(87, "xyyzz", waves=["xxyy"], every=29, traps=["rotator"], pickups=["health", "energy"]),
-        L(88, "xxyzz", waves=["xyz", "zzz"], every=27, pickups=["health", "bullets"]),
-        L(89, "hccgg", waves=["xyz", "xyz"], every=27, traps=["saw", "hammer"], pickups=["health"]),
-        L(90, "xyyzz", waves=["xyzz", "xy"], every=27, traps=["rotator"], pickups=["health", "energy"]),
-        L(91, "xxyzz", waves=["xyz", "xyz", "xy"], every=26, pickups=["health"]),
-        L(92, "xyyzzz", waves=["hcc", "xyz"], every=26, traps=["snare"], pickups=["health", "energy"]),
-        L(93, "ccg", waves=["xyz", "xyz"], every=29, traps=["rotator"], boss=B(21, "club", 7, 3500, 2000, 11, "Magma Fist"),
+        L(76, "hcz", waves=["hh"], every=40, traps=["hammer"], pickups=["health"]),
+        L(77, "hcg", waves=["xy"], every=40, traps=["saw"], pickups=["health"]),
+        L(78, "xyyz", waves=["xz"], every=40, traps=["rotator"], pickups=["health", "energy"]),
+        L(79, "hccg", waves=["xyz"], every=37, pickups=["health"]),
+        L(80, "xyzz", waves=["xy", "yz"], every=37, traps=["snare"], pickups=["health"]),
+        L(81, "hxyzz", traps=["hammer", "saw"], pickups=["health", "energy"]),
+        L(82, "hccgg", waves=["xyz"], every=37, pickups=["health"]),
+        L(83, "xyyzz", waves=["xyz", "xy"], every=33, traps=["rotator"], pickups=["health"]),
+        L(84, "xxyyz", waves=["zzz"], every=33, traps=["saw"], pickups=["health", "energy"]),
+        L(85, "xyzzz", waves=["hcc", "xyz"], every=33, pickups=["health"]),
+        L(86, "hhccg", waves=["xyz", "xyz"], every=33, traps=["hammer", "snare"], pickups=["health"]),
+        L(87, "xyyzz", waves=["xxyy"], every=33, traps=["rotator"], pickups=["health", "energy"]),
+        L(88, "xxyzz", waves=["xyz", "zzz"], every=31, pickups=["health", "bullets"]),
+        L(89, "hccgg", waves=["xyz", "xyz"], every=31, traps=["saw", "hammer"], pickups=["health"]),
+        L(90, "xyyzz", waves=["xyzz", "xy"], every=31, traps=["rotator"], pickups=["health", "energy"]),
+        L(91, "xxyzz", waves=["xyz", "xyz", "xy"], every=30, pickups=["health"]),
+        L(92, "xyyzzz", waves=["hcc", "xyz"], every=30, traps=["snare"], pickups=["health", "energy"]),
+        L(93, "ccg", waves=["xyz", "xyz"], every=33, traps=["rotator"], boss=B(21, "club", 7, 3500, 2000, 11, "Magma Fist"),
           pickups=["health", "health", "energy"]),
-        L(94, "xyz", waves=["xyz", "xyz"], every=27, traps=["hammer"], pickups=["health"]),
-        L(95, "xyyz", waves=["xyzz", "xy"], every=27, traps=["saw"], pickups=["health", "energy"]),
-        L(96, "hccgg", waves=["xyz", "xyz"], every=26, pickups=["health"]),
-        L(97, "xxyzz", waves=["xyzz"], every=26, traps=["rotator", "snare"], pickups=["health", "bullets"]),
-        L(98, "xyyzz", waves=["xyz", "xyz", "xz"], every=26, pickups=["health", "energy"]),
-        L(99, "xyzzz", waves=["hhcc", "xyz"], every=26, traps=["hammer", "saw"], pickups=["health"]),
-        L(100, "xxyyzz", waves=["xyz", "xyz"], every=24, traps=["rotator"],
+        L(94, "xyz", waves=["xyz", "xyz"], every=31, traps=["hammer"], pickups=["health"]),
+        L(95, "xyyz", waves=["xyzz", "xy"], every=31, traps=["saw"], pickups=["health", "energy"]),
+        L(96, "hccgg", waves=["xyz", "xyz"], every=30, pickups=["health"]),
+        L(97, "xxyzz", waves=["xyzz"], every=30, traps=["rotator", "snare"], pickups=["health", "bullets"]),
+        L(98, "xyyzz", waves=["xyz", "xyz", "xz"], every=30, pickups=["health", "energy"]),
+        L(99, "xyzzz", waves=["hhcc", "xyz"], every=30, traps=["hammer", "saw"], pickups=["health"]),
+        L(100, "xxyyzz", waves=["xyz", "xyz"], every=28, traps=["rotator"],
           pickups=["health", "health", "coins"]),
-        L(101, "xyzz", waves=["xyzz", "xyzz"], every=24, pickups=["health", "energy"]),
-        L(102, "hccgg", waves=["xyz", "xyz", "xyz"], every=24, traps=["snare"], pickups=["health"]),
-        L(103, "xyyzz", waves=["xxyzz"], every=24, traps=["saw", "hammer"], pickups=["health", "energy"]),
-        L(104, "xxyzzz", waves=["xyz", "xyz"], every=24, pickups=["health", "bullets"]),
-        L(105, "xyyzz", waves=["xyzz", "xyz", "xy"], every=22, traps=["rotator"], pickups=["health"]),
-        L(106, "hhccgg", waves=["xyz", "xyzz"], every=22, traps=["hammer", "snare"],
+        L(101, "xyzz", waves=["xyzz", "xyzz"], every=28, pickups=["health", "energy"]),
+        L(102, "hccgg", waves=["xyz", "xyz", "xyz"], every=28, traps=["snare"], pickups=["health"]),
+        L(103, "xyyzz", waves=["xxyzz"], every=28, traps=["saw", "hammer"], pickups=["health", "energy"]),
+        L(104, "xxyzzz", waves=["xyz", "xyz"], every=28, pickups=["health", "bullets"]),
+        L(105, "xyyzz", waves=["xyzz", "xyz", "xy"], every=25, traps=["rotator"], pickups=["health"]),
+        L(106, "hhccgg", waves=["xyz", "xyzz"], every=25, traps=["hammer", "snare"],
           pickups=["health", "energy"]),
-        L(107, "xyyzzz", waves=["xyz", "xyz", "xyz"], every=22, pickups=["health", "health"]),
-        L(108, "xxyyzz", waves=["xyzz", "xyzz"], every=22, traps=["saw", "rotator"],
+        L(107, "xyyzzz", waves=["xyz", "xyz", "xyz"], every=25, pickups=["health", "health"]),
+        L(108, "xxyyzz", waves=["xyzz", "xyzz"], every=25, traps=["saw", "rotator"],
           pickups=["health", "energy"]),
-        L(109, "xyyzzz", waves=["xxyz", "xyzz", "xyz"], every=21, traps=["snare"], pickups=["health", "health"]),
-        L(110, "hccggz", waves=["xyzz", "xyzz", "xyz"], every=21, traps=["hammer", "saw"],
+        L(109, "xyyzzz", waves=["xxyz", "xyzz", "xyz"], every=24, traps=["snare"], pickups=["health", "health"]),
+        L(110, "hccggz", waves=["xyzz", "xyzz", "xyz"], every=24, traps=["hammer", "saw"],
           pickups=["health", "health", "energy"]),
-        L(111, "yz", waves=["z", "y"], every=30, traps=["rotator", "hammer"],
+        L(111, "yz", waves=["z", "y"], every=34, traps=["rotator", "hammer"],
           boss=B(24, "club", 7, 4700, 3000, 13, "Forge King"), pickups=["health", "health", "energy", "bullets"]),
     ],
 }
@@ -348,7 +351,7 @@ def random_coins(rows, bound):
     return sum(rows[m]["coinsWin"] for m in models) / len(models)
 
 
-def robot(letter, curves, t, coins_each):
+def robot(letter, curves, t, coins_each, hp_scale=1.0):
     r = {}
     if letter in "xyz":
         r["isRandom"] = True
@@ -371,7 +374,7 @@ def robot(letter, curves, t, coins_each):
         elif letter == "g":
             r["armament"] = "gun"
             r["weaponsNum"] = int(curves["fixedGun"].at(t))
-        r["hp"] = int(round(curves["hp"].at(t) * KIND_HP[letter] / 5.0) * 5)
+        r["hp"] = int(round(curves["hp"].at(t) * KIND_HP[letter] * hp_scale / 5.0) * 5)
         r["coinsWin"] = coins_each
         if letter == "h":
             r["distanceToPunch"] = round(curves["reach"].at(t), 1)
@@ -464,11 +467,11 @@ def build_level(arena, row, rows, floor):
     if row["boss"]:
         out["bossPoint"] = list(area.boss)
     enemies = [boss_robot(row["boss"])] if row["boss"] else []
-    enemies += [robot(c, curves, t, coins_each) for c in ordinary]
+    enemies += [robot(c, curves, t, coins_each, row["hp"]) for c in ordinary]
     out["enemies"] = enemies
     if row["waves"]:
         out["waves"] = {"timeToNewWave": row["every"],
-                        "list": [[robot(c, curves, t, coins_each) for c in w] for w in row["waves"]]}
+                        "list": [[robot(c, curves, t, coins_each, row["hp"]) for c in w] for w in row["waves"]]}
 
     robots_at = [(p, TRAP_ROBOT_ROOM) for p in points]
     if row["boss"]:

@@ -188,10 +188,10 @@ TEST_P(ShippedArenaLevels, StrengthRisesInsideTheArenaAndDropsAtItsStart) {
         EXPECT_GE(best == 0 ? bound : best, bound) << "level " << l.level;
         bound = std::max(bound, best);
     }
-    // The boss of the arena's last level outlasts every ordinary robot of the arena.
+    // The boss of the arena's last level outlasts every ordinary robot of the arena, twice over.
     for (const auto& e : data.find(lastLevelOf(arena))->enemies)
         if (e.isBoss) {
-            EXPECT_GT(e.hp, 3 * last);
+            EXPECT_GT(e.hp, 2 * last);
         }
 }
 
