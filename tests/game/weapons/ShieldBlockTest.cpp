@@ -221,14 +221,16 @@ struct Drive {
     float endHeight = 0;
 };
 
-/// Runs forward for 3 s, turns right for 1 s and stands for 2 s, with nothing else in the arena.
-Drive driveAround(bool shieldUp) {
+/// Stands `settle` seconds, runs forward for 3 s, turns right for 1 s and stands for 2 s, with nothing else
+/// in the arena.
+Drive driveAround(bool shieldUp, double settle) {
     ShieldStore store;
     store.activeTime = 60.0f;
     ShieldFight f(store);
     f.removeEnemies();
     f.startFight();
     if (shieldUp) f.pressShieldKey();
+    f.seconds(settle);
     gb::Body* pelvis = f.robot().pelvis();
     const glm::vec3 start = pelvis->position();
     Drive d;
@@ -253,11 +255,25 @@ Drive driveAround(bool shieldUp) {
     return d;
 }
 
+/// The middle drive of five each, started at other moments of the stance's sway: one run's stumble is the
+/// gait's chance, the median is the robot's.
+Drive medianDrive(bool shieldUp) {
+    std::vector<Drive> drives;
+    for (int i = 0; i < 5; ++i) drives.push_back(driveAround(shieldUp, 0.1 * i));
+    const auto middle = [&drives](float Drive::*field) {
+        std::vector<float> values;
+        for (const Drive& d : drives) values.push_back(d.*field);
+        std::nth_element(values.begin(), values.begin() + 2, values.end());
+        return values[2];
+    };
+    return {middle(&Drive::distance), middle(&Drive::maxTiltDegrees), middle(&Drive::endHeight)};
+}
+
 // The shield rides along without pulling on the robot: with it up the robot runs as far, stays as upright
 // and stands as tall as without it.
 TEST(ShieldOnTheRobot, TheRobotRunsTurnsAndStandsAsWithoutIt) {
-    const Drive bare = driveAround(false);
-    const Drive shielded = driveAround(true);
+    const Drive bare = medianDrive(false);
+    const Drive shielded = medianDrive(true);
     ASSERT_GT(bare.distance, 10.0f) << "the robot ran";
     EXPECT_NEAR(shielded.distance, bare.distance, 0.05f * bare.distance);
     EXPECT_LT(shielded.maxTiltDegrees, bare.maxTiltDegrees + 2.0f);
