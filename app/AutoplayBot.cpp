@@ -279,7 +279,7 @@ const ui::Screen* AutoplayBot::fightScreen() {
     return screen_;
 }
 
-void AutoplayBot::drive() {
+void AutoplayBot::drive(glm::vec2 window) {
     if (finished_ || !engine().hasInput()) return;
     Input& input = engine().input();
     const auto& hp = engine().values().get<game::PlayerHealthShared>();
@@ -325,9 +325,15 @@ void AutoplayBot::drive() {
     // A finger on a free part of the screen, dragged sideways a little each frame while the enemy is off
     // to the side, and lifted when it is ahead again.
     // Planned in interface units, so the same seed plays the same fight at any window size.
+    // Scaled by the window itself, not by the fight screen's last layout: the screen is laid out only once
+    // it shows, after the frame the fight begins on, so its size would still be the reference one then.
     constexpr std::int64_t kFinger = 77;
     const ui::Screen* screen = fightScreen();
-    const auto toPixels = [screen](glm::vec2 units) { return screen ? screen->toPixels(units) : units; };
+    const glm::vec2 reference = screen ? screen->referenceSize : window;
+    const float scale = ui::Screen::scaleFor(window, reference);
+    const auto toPixels = [window, scale](glm::vec2 units) {
+        return glm::vec2(units.x * scale, window.y - units.y * scale);
+    };
     if (dragX_ != 0) {
         if (!fingerDown_) {
             fingerAt_ = {1350, 690};

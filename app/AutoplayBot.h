@@ -35,8 +35,8 @@ public:
     BotTuning tuning;
 
     /// Sets this frame's input. The app calls it at the start of a frame, before the interface reads the
-    /// input, exactly where a person's events arrive.
-    void drive();
+    /// input, exactly where a person's events arrive; `window` is the window's size in pixels.
+    void drive(glm::vec2 window);
     /// The fight is over: all enemies destroyed (after the victory delay) or the player's robot down.
     bool finished() const { return finished_; }
     bool victory() const { return victory_; }

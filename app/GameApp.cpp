@@ -212,8 +212,8 @@ bool GameApp::runFrame() {
     const float real = display_->realDelta();
     const float dt = fixedStep ? kFixedFrame : (paused_ ? 0.0f : real);
     if (route_) route_->drive(*engine_, input_, bot_);
-    if (bot_) bot_->drive();
     const glm::vec2 viewport = display_->renderer().size();
+    if (bot_) bot_->drive(viewport);
     ui_.update(*engine_, viewport);
     engine_->frame(dt);
     if (headless_) manualDevice_.advanceSeconds(dt);

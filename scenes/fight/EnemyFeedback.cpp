@@ -128,13 +128,16 @@ void addEnemyFeedback(Scene& scene, game::EnemyHealth& hp, GameObject* head,
     barScreen.addComponent<ui::Screen>().sortOrder = 2;
     const FightLayout& layout = fightLayout(scene.engine());
     auto& bar = Build::group(barScreen, "HealthBar", layout.enemyHealthBar.place());
-    Build::image(bar.gameObject(), "Track", Place::fill(-3, -3, -3, -3), {0.02f, 0.03f, 0.06f, 0.75f}, 11);
+    auto& track = Build::image(bar.gameObject(), "Track", Place::fill(-3, -3, -3, -3),
+                               {0.02f, 0.03f, 0.06f, 0.75f}, 11);
     auto& later = Build::image(bar.gameObject(), "Later", Place::fill(), {1.0f, 0.92f, 0.8f, 0.85f}, 12);
     later.fillMode = FillMode::Horizontal;
     auto& front = Build::image(bar.gameObject(), "Front", Place::fill(), layout.danger, 12);
     front.fillMode = FillMode::Horizontal;
     front.bottomColor = glm::vec4(0.75f, 0.75f, 0.75f, 1.0f);
-    for (ui::Image* image : {&later, &front}) image->blocksTouches = false;
+    // The bar floats over the arena wherever the camera's projection puts the robot's head, so a touch it
+    // took would swallow camera drags that begin over an enemy, on some window shapes and not others.
+    for (ui::Image* image : {&track, &later, &front}) image->blocksTouches = false;
     auto& follow = bar.gameObject().addComponent<game::EnemyHealthBar>();
     follow.follow = head ? head : &root;
     hp.healthBar = &front;

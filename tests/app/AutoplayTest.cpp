@@ -56,15 +56,20 @@ TEST(AutoplayTest, TheBotWinsLevelOneWithTheStartingRobot) {
 }
 
 // The bot plans its camera drags in interface units, so the same seed plays the same fight whatever the
-// window's size or shape.
+// window's size or shape: nothing drawn over the arena where the projection puts it (an enemy's health
+// bar) takes the drag, and the first drag of the fight is placed on the window as it is. Level 8 brings
+// a gun robot and the camera turns more.
 TEST(AutoplayTest, TheSameSeedPlaysTheSameFightAtEveryWindowSize) {
-    const FightResult small = playLevel(3, 2, 1280, 720);
-    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1600, 1200}}) {
-        const FightResult other = playLevel(3, 2, w, h);
-        EXPECT_EQ(other.seconds, small.seconds) << w << "x" << h;
-        EXPECT_EQ(other.stats.hitsDealt, small.stats.hitsDealt) << w << "x" << h;
-        EXPECT_EQ(other.stats.hitsTaken, small.stats.hitsTaken) << w << "x" << h;
-        EXPECT_EQ(other.stats.damageTaken, small.stats.damageTaken) << w << "x" << h;
+    for (int level : {3, 8}) {
+        const FightResult small = playLevel(level, 2, 1280, 720);
+        for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1600, 1200}, std::pair{2520, 1080}}) {
+            const FightResult other = playLevel(level, 2, w, h);
+            SCOPED_TRACE(::testing::Message() << "level " << level << ", " << w << "x" << h);
+            EXPECT_EQ(other.seconds, small.seconds);
+            EXPECT_EQ(other.stats.hitsDealt, small.stats.hitsDealt);
+            EXPECT_EQ(other.stats.hitsTaken, small.stats.hitsTaken);
+            EXPECT_EQ(other.stats.damageTaken, small.stats.damageTaken);
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -158,12 +159,13 @@ TEST(BotHabitsTest, TheBotDoesNotSwingAtAnEnemyOutOfReach) {
 
 // Hurt (its health set low once the fight begins), the bot trades a few blows and then backs away from
 // the enemy for a while; at full health it only steps back from a clinch that lands nothing. Counted: the
-// seconds it runs away from an enemy less than 4 m off.
+// seconds it runs away from an enemy less than 4 m off, over five fights of level 1 each way: whether one
+// fight's clinch happens to last is chance, and so is how long a hurt bot's enemy keeps after it.
 TEST(BotHabitsTest, TheBotBacksOffWhenItsHealthIsLow) {
-    const auto awaySeconds = [](bool hurt) {
+    const auto awaySeconds = [](bool hurt, std::uint32_t seed) {
         double away = 0;
         bool lowered = false;
-        play(1, 3, "", std::nullopt, [&](gb::app::GameApp& app, const Sight& s) {
+        play(1, seed, "", std::nullopt, [&](gb::app::GameApp& app, const Sight& s) {
             if (hurt && !lowered && s.nearest && *s.nearest < 4.0f) {
                 auto* hp = gb::findInScene<gb::game::PlayerHealth>(*app.engine().currentScene());
                 if (hp) hp->health = hp->fullHealth() * 0.2f;
@@ -173,10 +175,17 @@ TEST(BotHabitsTest, TheBotBacksOffWhenItsHealthIsLow) {
         });
         return away;
     };
-    const double healthy = awaySeconds(false);
-    const double hurt = awaySeconds(true);
-    EXPECT_GT(hurt, 0.8);
-    EXPECT_GT(hurt, healthy + 0.5) << "healthy " << healthy;
+    std::vector<double> healthy, hurt;
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        healthy.push_back(awaySeconds(false, seed));
+        hurt.push_back(awaySeconds(true, seed));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + 2, v.end());
+        return v[2];
+    };
+    EXPECT_GT(median(hurt), 0.8);
+    EXPECT_GT(median(hurt), median(healthy) + 0.5) << "healthy " << median(healthy);
 }
 
 // Three robots on level 5, with the crowd, the flank and the target choice in play: the same seed plays

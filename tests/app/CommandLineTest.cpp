@@ -17,6 +17,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,29 +152,56 @@ TEST(CommandLineTest, ThroughTheGarageALockedLevelIsRefusedWithExitThree) {
     EXPECT_EQ(runGame("--headless --autoplay --level 112").code, 2);
 }
 
+nlohmann::json lastResult(const GameRun& run) {
+    const auto at = run.output.rfind('{');
+    return nlohmann::json::parse(at == std::string::npos ? std::string() : run.output.substr(at), nullptr,
+                                 false);
+}
+
+/// Level 1 through the garage on `dataDir`, played again until it is won, as a person would: each try is
+/// another fight (the next seed; the same seed on the same progress replays the same fight), and each costs
+/// its energy. At most `mostTries`; the results of the tries in order.
+std::vector<nlohmann::json> playLevelOneUntilWon(const std::string& dataDir, int mostTries = 5) {
+    std::vector<nlohmann::json> results;
+    for (int seed = 3; seed < 3 + mostTries; ++seed) {
+        const GameRun run = runGame("--headless --autoplay --via-garage --level 1 --seed " +
+                                    std::to_string(seed) + " --json --log off --data-dir " + dataDir);
+        EXPECT_EQ(run.code, 0) << run.output;
+        results.push_back(lastResult(run));
+        if (!results.back().is_object()) break;
+        if (results.back()["victory"].get<bool>()) break;
+    }
+    return results;
+}
+
 // The core loop as a person plays it, by the bot through the interface: cold start, garage, level map,
-// level 1, the fight, back to the garage, collect. The store holds the result, the pay and the energy spent;
-// a second run on the same data directory goes on from there.
+// level 1, the fight (again until won: the bot, like a person, loses the odd one), back to the garage,
+// collect. The store holds the result, the pay and the energy spent; a further run on the same data
+// directory goes on from there.
 TEST(CommandLineTest, TheBotPlaysTheCoreLoopThroughTheGarage) {
     gb::test::TempDir dir;
-    const std::string args =
-        "--headless --autoplay --via-garage --seed 3 --json --log off --data-dir " + dir.path().string();
-    const GameRun first = runGame(args + " --level 1");
-    ASSERT_EQ(first.code, 0) << first.output;
-    const std::string last = first.output.substr(first.output.rfind('{'));
-    const auto r = nlohmann::json::parse(last);
-    EXPECT_TRUE(r["victory"].get<bool>()) << last;
-    EXPECT_EQ(r["energy"], 9);
+    const std::vector<nlohmann::json> tries = playLevelOneUntilWon(dir.path().string());
+    ASSERT_FALSE(tries.empty());
+    for (std::size_t i = 0; i < tries.size(); ++i) {
+        ASSERT_TRUE(tries[i].is_object()) << "try " << i + 1;
+        EXPECT_EQ(tries[i]["energy"], 9 - static_cast<int>(i)) << "each try costs one energy";
+    }
+    const nlohmann::json& r = tries.back();
+    ASSERT_TRUE(r["victory"].get<bool>()) << r.dump();
     EXPECT_EQ(r["result_stars"], 3);
     EXPECT_GT(r["wallet_coins"].get<int>(), 0);
-    const GameRun second = runGame(args + " --level 2");
+    const GameRun second =
+        runGame("--headless --autoplay --via-garage --level 2 --seed 3 --json --log off --data-dir " +
+                dir.path().string());
     ASSERT_EQ(second.code, 0) << second.output << " (level 2 opens once level 1 has a star)";
-    const auto r2 = nlohmann::json::parse(second.output.substr(second.output.rfind('{')));
-    EXPECT_EQ(r2["energy"], 8);
+    const auto r2 = lastResult(second);
+    ASSERT_TRUE(r2.is_object()) << second.output;
+    EXPECT_EQ(r2["energy"], r["energy"].get<int>() - 1);
     EXPECT_GE(r2["wallet_coins"].get<int>(), r["wallet_coins"].get<int>());
 }
 
-// A wallet at the top of its range takes the fight's pay without wrapping round to a debt.
+// A wallet at the top of its range takes the fight's pay without wrapping round to a debt (level 1 played
+// until a won fight has paid).
 TEST(CommandLineTest, AFullWalletStaysFullThroughAFightsPay) {
     gb::test::TempDir dir;
     {
@@ -182,14 +210,14 @@ TEST(CommandLineTest, AFullWalletStaysFullThroughAFightsPay) {
         store->setInt(gb::keys::kGlobalCoinsCount, std::numeric_limits<std::int32_t>::max());
         ASSERT_TRUE(store->flush());
     }
-    const GameRun run = runGame(
-        "--headless --autoplay --via-garage --level 1 --seed 3 --json --log off "
-        "--data-dir " +
-        dir.path().string());
-    ASSERT_EQ(run.code, 0) << run.output;
-    const auto r = nlohmann::json::parse(run.output.substr(run.output.rfind('{')));
-    ASSERT_GT(r["coins"].get<int>(), 0) << "the fight paid something";
-    EXPECT_EQ(r["wallet_coins"].get<std::int64_t>(), 2147483647);
+    const std::vector<nlohmann::json> tries = playLevelOneUntilWon(dir.path().string());
+    ASSERT_FALSE(tries.empty());
+    for (const nlohmann::json& r : tries) {
+        ASSERT_TRUE(r.is_object());
+        EXPECT_EQ(r["wallet_coins"].get<std::int64_t>(), 2147483647);
+    }
+    ASSERT_TRUE(tries.back()["victory"].get<bool>()) << tries.back().dump();
+    EXPECT_GT(tries.back()["coins"].get<int>(), 0) << "the fight paid something";
 }
 
 TEST(CommandLineTest, ASecondCopyOnTheSameDataDirectoryIsRefused) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -50,7 +51,7 @@ GameRun runGame(const std::string& args) {
 }
 
 // The program in this process, so a test disk can stand under its store.
-GameRun runInProcess(const std::filesystem::path& data, int level) {
+GameRun runInProcess(const std::filesystem::path& data, int level, std::uint32_t seed = 3) {
     gb::app::Options o;
     o.headless = true;
     o.dataDir = data.string();
@@ -59,7 +60,7 @@ GameRun runInProcess(const std::filesystem::path& data, int level) {
     o.viaGarage = true;
     o.level = level;
     o.json = true;
-    o.seed = 3;
+    o.seed = seed;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     GameRun r;
@@ -73,9 +74,9 @@ GameRun runInProcess(const std::filesystem::path& data, int level) {
     return r;
 }
 
-std::string viaGarage(const std::filesystem::path& data, int level) {
-    return "--headless --autoplay --via-garage --seed 3 --json --log off --level " + std::to_string(level) +
-           " --data-dir " + data.string();
+std::string viaGarage(const std::filesystem::path& data, int level, std::uint32_t seed = 3) {
+    return "--headless --autoplay --via-garage --seed " + std::to_string(seed) +
+           " --json --log off --level " + std::to_string(level) + " --data-dir " + data.string();
 }
 
 // A player who has won level 1 and holds 500 coins.
@@ -101,20 +102,36 @@ void expectUnsavedRunIsTold(const GameRun& r) {
     EXPECT_TRUE(r.result["victory"].get<bool>()) << "the game goes on from memory";
 }
 
+// The pay that cannot be stored is a won fight's, and the bot, like a person, loses the odd fight on level
+// 1: a lost run is played again, as another fight (the next seed), on a fresh small disk, until it is won.
+constexpr std::uint32_t kFirstSeed = 3;
+constexpr int kMostTries = 5;
+
 TEST(SaveFailureTest, ARunOnASmallDiskSaysItsProgressIsLostAndExitsFive) {
-    gb::test::TempDir dir;
-    gb::test::FaultyDisk small(64 * 1024);
-    expectUnsavedRunIsTold(runInProcess(dir.path() / "data", 1));
+    GameRun r;
+    for (std::uint32_t seed = kFirstSeed; seed < kFirstSeed + kMostTries; ++seed) {
+        gb::test::TempDir dir;
+        gb::test::FaultyDisk small(64 * 1024);
+        r = runInProcess(dir.path() / "data", 1, seed);
+        EXPECT_EQ(r.code, kUnsavedProgress) << r.output;
+        if (r.result.is_object() && r.result["victory"].get<bool>()) break;
+    }
+    expectUnsavedRunIsTold(r);
 }
 
 TEST(SaveFailureTest, ARunOnARealSixtyFourKilobyteFileSystemExitsFive) {
-    gb::test::TempDir dir;
-    const auto mountPoint = dir.path() / "small";
-    std::filesystem::create_directories(mountPoint);
-    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "this machine does not let the test mount a small file system";
-    const GameRun r = runGame(viaGarage(mountPoint / "data", 1));
-    ::umount(mountPoint.c_str());
+    GameRun r;
+    for (std::uint32_t seed = kFirstSeed; seed < kFirstSeed + kMostTries; ++seed) {
+        gb::test::TempDir dir;
+        const auto mountPoint = dir.path() / "small";
+        std::filesystem::create_directories(mountPoint);
+        if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "this machine does not let the test mount a small file system";
+        r = runGame(viaGarage(mountPoint / "data", 1, seed));
+        ::umount(mountPoint.c_str());
+        EXPECT_EQ(r.code, kUnsavedProgress) << r.output;
+        if (r.result.is_object() && r.result["victory"].get<bool>()) break;
+    }
     expectUnsavedRunIsTold(r);
 }
 

@@ -92,28 +92,48 @@ struct Rig {
     std::vector<DrivenJoint*> arm;
 };
 
-// The solver walks only the rows that still want passes and stops once they settle; the robot must move as
-// it does under Bullet's own solver, which walks every row for all of the hundred passes.
-TEST(JointPassSolverTest, TheRobotMovesAsUnderBulletsOwnSolver) {
-    btSequentialImpulseConstraintSolver bullets;
-    JointPassSolver ours;
-    Rig expected(bullets);
-    Rig actual(ours);
-    btScalar largestGap = 0, largestTurn = 0, armTravel = 0;
+/// The farthest apart two rigs' pieces come over three seconds of the swing, in position and in turn.
+struct Gap {
+    btScalar position = 0;
+    btScalar turn = 0;
+    btScalar armTravel = 0;
+};
+
+Gap runSideBySide(Rig& expected, Rig& actual) {
+    Gap gap;
     for (int n = 0; n < 300; ++n) {
         expected.step(n);
         actual.step(n);
         for (std::size_t b = 1; b < expected.bodies.size(); ++b) {
             const btTransform& e = expected.bodies[b]->getWorldTransform();
             const btTransform& a = actual.bodies[b]->getWorldTransform();
-            largestGap = btMax(largestGap, (e.getOrigin() - a.getOrigin()).length());
-            largestTurn = btMax(largestTurn, e.getRotation().angleShortestPath(a.getRotation()));
+            gap.position = btMax(gap.position, (e.getOrigin() - a.getOrigin()).length());
+            gap.turn = btMax(gap.turn, e.getRotation().angleShortestPath(a.getRotation()));
         }
-        armTravel = btMax(armTravel, btFabs(expected.bodies[4]->getWorldTransform().getOrigin().z()));
+        gap.armTravel = btMax(gap.armTravel, btFabs(expected.bodies[4]->getWorldTransform().getOrigin().z()));
     }
-    ASSERT_GT(armTravel, btScalar(0.3)) << "the arm swung";
-    EXPECT_LT(largestGap, btScalar(1e-4));
-    EXPECT_LT(largestTurn, btScalar(1e-3));
+    return gap;
+}
+
+// The solver walks only the rows that still want passes and stops once they settle; the robot must move as
+// it does under Bullet's own solver, which walks every row for all of the hundred passes. "As" is up to
+// rounding, and the swinging arm grows a rounding difference over the run: Bullet's solver against itself,
+// with the torso's start nudged by a few float steps of speed, drifts about 1e-4 m apart. Ours may drift
+// from it no more than half as much again (ending every joint's passes at a residual of 1e-2 is past that).
+TEST(JointPassSolverTest, TheRobotMovesAsUnderBulletsOwnSolver) {
+    btSequentialImpulseConstraintSolver bullets, bulletsAgain, bulletsNudged;
+    JointPassSolver ours;
+    Rig expected(bullets), actual(ours);
+    const Gap gap = runSideBySide(expected, actual);
+    Rig same(bulletsAgain), nudged(bulletsNudged);
+    nudged.bodies[1]->setLinearVelocity(btVector3(btScalar(1e-6), 0, 0));
+    const Gap rounding = runSideBySide(same, nudged);
+    ASSERT_GT(gap.armTravel, btScalar(0.3)) << "the arm swung";
+    ASSERT_GT(rounding.position, btScalar(0)) << "the nudge is felt";
+    EXPECT_LT(gap.position, btMax(btScalar(1e-4), btScalar(1.5) * rounding.position))
+        << "rounding alone: " << rounding.position;
+    EXPECT_LT(gap.turn, btMax(btScalar(1e-3), btScalar(1.5) * rounding.turn))
+        << "rounding alone: " << rounding.turn;
 }
 
 }  // namespace

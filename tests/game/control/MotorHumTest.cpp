@@ -4,6 +4,7 @@
 #include "engine/core/ContentFile.h"
 #include "engine/core/SceneLookup.h"
 #include "game/control/MotorHum.h"
+#include "game/enemies/Enemy.h"
 #include "game/flow/ProgramWideValues.h"
 #include "tests/game/SoundArena.h"
 #include "tests/support/ParamNames.h"
@@ -109,10 +110,14 @@ struct HumArena : gb::test::SoundArena {
 };
 
 // Standing it idles low and soft; running it climbs in pitch and volume, and falls back when the robot
-// stops. One hum only, looping (the drive used to start a second).
+// stops. One hum only, looping (the drive used to start a second). The level's robot is taken out of the
+// arena: where it meets the running robot and how hard it shoves it after the stop is the fight's chance,
+// and a shove moves the robot, so the hum rightly rises again.
 TEST(MotorHumInTheArena, RisesWithTheRobotsSpeedAndFallsBack) {
     HumArena a;
     ASSERT_NE(a.hum, nullptr);
+    for (gb::GameObject* o : a.scene().objects())
+        if (o->getComponent<gb::game::Enemy>() && o->activeInHierarchy()) o->setActive(false);
     a.h.seconds(1.5);
     EXPECT_EQ(a.humChannels(), 1) << "one motor, one hum";
     ASSERT_NE(a.audio.lastPlay("motor_hum"), nullptr);

@@ -21,14 +21,18 @@ struct RobotFight {
     GameHarness h;
     scenes::PlayerRobotParts parts;
 
+    /// The walls of the game's arenas stand this far from the middle.
+    static constexpr float kArenaHalfSize = 16.0f;
+
     /// `prepare` writes the store before the robot is made (the fitted models are read then).
     explicit RobotFight(glm::vec3 spawn = scenes::kPlayerSpawn,
-                        const std::function<void(ProgressStore&)>& prepare = {}) {
+                        const std::function<void(ProgressStore&)>& prepare = {},
+                        float halfSize = kArenaHalfSize) {
         if (prepare) prepare(*h.store);
-        h.engine.registerScene(0, "fight", [this, spawn](Scene& s) {
+        h.engine.registerScene(0, "fight", [this, spawn, halfSize](Scene& s) {
             GameObject& root = s.createObject("Arena");
             scenes::addCamera(s, {0, 9, -17}, {0, 1, 0});
-            parts = scenes::buildPlayerRobot(s, root, 16.0f, spawn);
+            parts = scenes::buildPlayerRobot(s, root, halfSize, spawn);
         });
         h.engine.loadScene(0);
         h.frame();

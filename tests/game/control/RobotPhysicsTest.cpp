@@ -39,8 +39,11 @@ TEST(RobotPhysicsTest, StandingAMinuteKeepsThePelvisUprightAndInPlace) {
     EXPECT_NEAR(f.heading(), 0.0f, 2.0f);
 }
 
+// The run is measured on open floor: in the game's arena five seconds of running from one wall end right
+// at the other, where the wall, not the drive, decides the distance.
 TEST(RobotPhysicsTest, HoldingForwardRunsAlongTheFacingAndReleasingStops) {
-    RobotFight f({0, 0, -15});
+    constexpr float kOpenFloor = 40.0f;
+    RobotFight f({0, 0, -15}, {}, kOpenFloor);
     f.seconds(0.5);
     const glm::vec3 start = f.pelvisPosition();
     f.hold(Key::W, true);
@@ -53,9 +56,14 @@ TEST(RobotPhysicsTest, HoldingForwardRunsAlongTheFacingAndReleasingStops) {
     const glm::vec3 end = f.pelvisPosition();
     ::testing::Test::RecordProperty("run_distance_5s", std::to_string(end.z - start.z));
     ::testing::Test::RecordProperty("run_top_speed", std::to_string(topSpeed));
-    EXPECT_GT(end.z - start.z, 15.0f) << "along the facing (+Z), at a run";
-    EXPECT_LT(end.z - start.z, 30.0f);
-    EXPECT_LT(end.z, 15.0f) << "it never reached the wall";
+    const float ran = end.z - start.z;
+    EXPECT_GT(ran, 15.0f) << "along the facing (+Z), at a run";
+    EXPECT_LT(end.z, kOpenFloor - 2.0f) << "it never reached the wall";
+    // The distance is the drive's own: no faster than its top speed held all along (nothing flings it), and
+    // most of that, so it gathers speed within the first second and holds its run.
+    constexpr float kRunSeconds = 5.0f;
+    EXPECT_LT(ran, topSpeed * kRunSeconds);
+    EXPECT_GT(ran, 0.7f * topSpeed * kRunSeconds);
     EXPECT_LT(std::fabs(end.x - start.x), 0.6f);
     EXPECT_GT(topSpeed, 4.0f);
     EXPECT_LT(topSpeed, 9.0f);

@@ -51,5 +51,35 @@ TEST(EnemyHealthBarDrawTest, EveryFrameTheBarsAreDrawnWhereTheirRobotsAreNow) {
     EXPECT_GT(moves, 30) << "the bars moved while they were watched";
 }
 
+// A bar floats wherever the camera's projection puts its robot, so it takes no touch: a finger that goes
+// down on it turns the camera, as it would a hand's width away (a bar that took it swallowed camera drags
+// over an enemy, and the same drag did or did not turn the camera by the window's shape).
+TEST(EnemyHealthBarDrawTest, ATouchOnABarTurnsTheCamera) {
+    GameHarness h;
+    h.registerScenes(testContent());
+    h.store->setInt(keys::kArenaLevelNumber, 2);
+    h.engine.loadScene(game::scene::arena(1));
+    ui::System ui;
+    const glm::vec2 viewport{1600, 1200};
+    for (int i = 0; i < 200; ++i) {
+        ui.update(h.engine, viewport);
+        h.frame();
+    }
+    ui.update(h.engine, viewport);
+    int bars = 0;
+    for (GameObject* o : h.engine.currentScene()->objects()) {
+        if (o->name() != "HealthBar" || !o->activeInHierarchy()) continue;
+        if (o->getComponent<ui::Element>()->opacity <= 0.0f) continue;
+        ++bars;
+        for (GameObject* part : o->children()) {
+            GameObject* top =
+                ui.hitTest(h.engine, part->getComponent<ui::Element>()->pixelRect().centre(), viewport);
+            ASSERT_NE(top, nullptr) << part->name();
+            EXPECT_EQ(top->name(), "CameraDrag") << "the bar's " << part->name() << " took the touch";
+        }
+    }
+    EXPECT_GT(bars, 0) << "a robot's bar is on screen";
+}
+
 }  // namespace
 }  // namespace gb::test

@@ -314,10 +314,16 @@ TEST(PlasmaArenaTest, AClinchOnTheAimingStepStaysStableAndBreaksOnlyOnHardBlows)
     EXPECT_GT(fine.lowestPelvis, 0.7f) << "every robot stays on its feet";
     EXPECT_EQ(fine.brokenJoints, 0) << "no limb falls off without a blow";
 
+    // Hard by design: five times the speed at which the head, stopped by its joint within one step, would
+    // carry the joint's breaking impulse. The solver's few passes over the neck take a blow a share per
+    // step, so a blow only just past the bar may be spread below it.
     Body* head = robot->piece("head");
-    head->setVelocity(head->velocity() + glm::vec3(30, 0, 0));
+    gb::ConfigurableJoint* neck = robot->joint("head");
+    const float breakingImpulse = neck->breakForce * a.engine().time().fixedDeltaTime();
+    const float blow = 5.0f * breakingImpulse / head->mass;
+    head->setVelocity(head->velocity() + glm::vec3(blow, 0, 0));
     watch(a, 0.02, 100);
-    EXPECT_TRUE(robot->joint("head")->isBroken()) << "a hard blow still breaks the head off";
+    EXPECT_TRUE(neck->isBroken()) << "a hard blow (" << blow << " m/s) still breaks the head off";
 
     a.aiming()->closeAiming();
     EXPECT_EQ(thigh->breakForce, ownBreakForce);
