@@ -17,6 +17,9 @@ constexpr std::int64_t kFinger = 78;
 /// How long the bot takes to find the marker once the fight has slowed, and how long it tries (unscaled s).
 constexpr double kFindMarker = 0.3;
 constexpr double kGiveUp = 1.5;
+/// How long it looks for a marker that is not on screen (its robot behind the camera or gone) before it
+/// lets the aim go, as a person does who sees nothing to tap (unscaled s).
+constexpr double kNoMarker = 0.6;
 
 const ui::Screen* screenAbove(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
@@ -96,7 +99,7 @@ void BotPlasma::update(BotContext& context) {
                 tap(context, *marker);
                 step_ = Step::AwaitShot;
                 stepStart_ = now;
-            } else if (now - stepStart_ > kGiveUp) {
+            } else if (now - stepStart_ > kNoMarker) {
                 cancelAim(context);
                 step_ = Step::AwaitShot;
             }

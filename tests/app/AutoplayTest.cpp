@@ -122,15 +122,17 @@ TEST(AutoplayTest, AKnockedOutPlayerRobotStopsTheEnemies) {
     auto* hp = gb::findInScene<gb::game::PlayerHealth>(*app.engine().currentScene());
     ASSERT_NE(hp, nullptr);
     hp->defeat();
-    app.runFrame();
-    const glm::vec3 at = enemy->pelvisTransform->transform().position();
+    // It stops at once, but a robot caught mid-stride slides and sways on for a moment: where it stands
+    // is taken once that has died down, and from there it must not come on.
+    glm::vec3 at{};
     for (int i = 0; i < 120; ++i) {
         app.runFrame();
         ASSERT_FALSE(enemy->bodyAnimator->animator().getBool("Punch"));
         ASSERT_FALSE(enemy->legsAnimator->animator().getBool("Run"));
+        if (i == 59) at = enemy->pelvisTransform->transform().position();
     }
     const glm::vec3 now = enemy->pelvisTransform->transform().position();
-    EXPECT_LT(glm::length(glm::vec2(now.x - at.x, now.z - at.z)), 0.6f) << "the enemy kept coming";
+    EXPECT_LT(glm::length(glm::vec2(now.x - at.x, now.z - at.z)), 0.3f) << "the enemy kept coming";
 }
 
 }  // namespace

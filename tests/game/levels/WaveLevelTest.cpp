@@ -6,6 +6,7 @@
 #include "game/combat/CollisionTags.h"
 #include "game/combat/EnemyHealth.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/SpawnClearance.h"
 #include "game/enemies/WaveManager.h"
 #include "game/flow/ProgramWideValues.h"
 #include "game/flow/SceneIndex.h"
@@ -72,6 +73,10 @@ struct WaveLevelTest : ::testing::Test {
     Enemy* nextWaveRobot(double limit, std::size_t known) {
         const double end = h.engine.time().time() + limit;
         while (h.engine.time().time() < end) {
+            clearestPoint = 0;
+            for (GameObject* o : scene().objects())
+                if (o->activeInHierarchy() && o->name().rfind("SpawnPoint", 0) == 0)
+                    clearestPoint = std::max(clearestPoint, gb::game::distanceToNearestRobot(scene(), *o));
             h.frame();
             const auto all = robots();
             if (all.size() > known) return all.back();
@@ -79,6 +84,9 @@ struct WaveLevelTest : ::testing::Test {
         return nullptr;
     }
     bool won() { return h.engine.values().get<gb::game::FightTotals>().isWon; }
+    /// How far the level's clearest spawn point (the other levels' layouts are there, switched off) lay from
+    /// every robot and wreck piece just before the last robot nextWaveRobot found appeared.
+    float clearestPoint = 0;
 };
 
 TEST_F(WaveLevelTest, WaveRobotsCountFromTheStartEnterClearOfOthersAndTheFightIsWonOnlyWithThem) {
@@ -105,7 +113,11 @@ TEST_F(WaveLevelTest, WaveRobotsCountFromTheStartEnterClearOfOthersAndTheFightIs
         ASSERT_NE(robot, nullptr);
         EXPECT_TRUE(robot->isFromWave);
         EXPECT_NEAR(h.engine.time().time(), 22.0 * wave, 0.5);
-        EXPECT_GE(clearance(*robot), 2.4f) << "it enters clear of the player's robot and the wrecks";
+        // At a point clear of the player's robot and the wrecks; where the wrecks of robots destroyed on
+        // arrival cover every point, at the clearest one.
+        EXPECT_GE(clearance(*robot), std::min(2.4f, clearestPoint - 0.1f))
+            << "it enters clear of the player's robot and the wrecks (the clearest point was "
+            << clearestPoint << " m clear)";
         EXPECT_EQ(manager->waveCountText->text, "wawe " + std::to_string(wave) + "/2");
         h.frame();
         EXPECT_TRUE(robot->introFinished) << "the fight has begun for it";
