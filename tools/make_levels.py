@@ -172,7 +172,7 @@ LEVELS = {
         L(29, "hcg", waves=["hc", "x"], every=29),
         L(30, "xx", waves=["hc", "cg", "x"], every=26),
         L(31, "xyg", waves=["xx", "cg"], every=27),
-        L(32, "hcc", waves=["xy", "xz", "h"], every=27),
+        L(32, "hc", waves=["xy", "xz", "h"], every=27),
         L(33, "xyz", waves=["hhc", "cg"], every=26, pickups=["health"]),
         L(34, "xxy", waves=["hc", "cg", "hh"], every=26),
         L(35, "hccg", waves=["xyz", "hc"], every=26),
