@@ -6,6 +6,7 @@
 #include "engine/ui/Element.h"
 #include "game/garage/CatalogPanel.h"
 #include "game/garage/Economy.h"
+#include "tests/support/GarageCatalogs.h"
 #include "tests/support/ParamNames.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,22 +24,8 @@
 // and 1080p. The real garage, headless (the camera and the interface lay out the same without a GPU).
 namespace {
 
-struct Category {
-    int index;
-    const char* kind;
-    const char* button;
-    const char* catalog;
-};
-constexpr Category kCategories[8] = {
-    {0, "head", "HeadButton", "HEADSCatalog"},
-    {1, "body", "BodyButton", "BODIESCatalog"},
-    {2, "arms", "ArmsButton", "ARMSCatalog"},
-    {3, "legs", "LegsButton", "LEGSCatalog"},
-    {4, "hand weapon", "WeaponButton", "HAND WEAPONSCatalog"},
-    {5, "shoulder weapon", "ShoulderButton", "SHOULDER WEAPONSCatalog"},
-    {6, "battery", "BatteryButton", "BATTERIESCatalog"},
-    {7, "shield", "ShieldButton", "SHIELDCatalog"},
-};
+using Category = gb::test::GarageCatalog;
+constexpr const auto& kCategories = gb::test::kGarageCatalogs;
 
 struct Case {
     Category category;

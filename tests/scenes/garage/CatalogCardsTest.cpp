@@ -7,6 +7,7 @@
 #include "game/garage/ShopItem.h"
 #include "scenes/GarageScene.h"
 #include "tests/game/garage/GarageProcess.h"
+#include "tests/support/GarageCatalogs.h"
 #include "tests/support/ParamNames.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,25 +24,8 @@
 namespace gb::test {
 namespace {
 
-struct Category {
-    int index;
-    const char* kind;
-    const char* button;
-    const char* catalog;
-};
-void PrintTo(const Category& c, std::ostream* os) {
-    *os << c.kind;
-}
-constexpr Category kCategories[8] = {
-    {0, "head", "HeadButton", "HEADSCatalog"},
-    {1, "body", "BodyButton", "BODIESCatalog"},
-    {2, "arms", "ArmsButton", "ARMSCatalog"},
-    {3, "legs", "LegsButton", "LEGSCatalog"},
-    {4, "hand weapon", "WeaponButton", "HAND WEAPONSCatalog"},
-    {5, "shoulder weapon", "ShoulderButton", "SHOULDER WEAPONSCatalog"},
-    {6, "battery", "BatteryButton", "BATTERIESCatalog"},
-    {7, "shield", "ShieldButton", "SHIELDCatalog"},
-};
+using Category = gb::test::GarageCatalog;
+constexpr const auto& kCategories = gb::test::kGarageCatalogs;
 
 /// What the interface shows: every shown element under the garage's screen, in drawing order, with its
 /// place on the screen and its words.
