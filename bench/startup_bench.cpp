@@ -4,6 +4,7 @@
 #include "engine/render/Utf8.h"
 #include "scenes/GarageScene.h"
 #include "scenes/garage/CatalogCards.h"
+#include "tests/support/GarageCatalogs.h"
 #include "tests/support/TestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -80,28 +81,9 @@ gb::app::Options headlessGarage(const gb::test::TempDir& dir) {
     return o;
 }
 
-// The game from its start to the garage's first frame, headless, on a data directory of earlier runs. In one
-// process the content the game keeps once read (robot models, clips) stays warm after the first start, and
-// the libraries are loaded already: the whole start of a fresh process is measured with perf stat.
-void BM_HeadlessGarageStart(benchmark::State& state) {
-    gb::test::TempDir dir;
-    const gb::app::Options o = headlessGarage(dir);
-    for (auto _ : state) {
-        gb::app::GameApp app(o);
-        int code = -1;
-        if (!app.init(code)) {
-            state.SkipWithError("the game did not start");
-            break;
-        }
-        while (app.runFrame()) {
-        }
-    }
-}
-BENCHMARK(BM_HeadlessGarageStart)->Unit(benchmark::kMillisecond);
-
-// The same start with every catalog's cards built before the first frame, as the garage once built them:
-// what the cards' building on first opening takes off the start.
-void BM_HeadlessGarageStart_EveryCard(benchmark::State& state) {
+// One start of the game to the garage's first frame, headless; with `everyCard` every catalog's cards are
+// built before that frame, as the garage once built them.
+void runGarageStart(benchmark::State& state, bool everyCard) {
     gb::test::TempDir dir;
     const gb::app::Options o = headlessGarage(dir);
     for (auto _ : state) {
@@ -111,19 +93,30 @@ void BM_HeadlessGarageStart_EveryCard(benchmark::State& state) {
             state.SkipWithError("the game did not start");
             break;
         }
-        gb::scenes::buildEveryCatalogCard(*app.engine().currentScene());
+        if (everyCard) gb::scenes::buildEveryCatalogCard(*app.engine().currentScene());
         while (app.runFrame()) {
         }
     }
+}
+
+// The game from its start to the garage's first frame, headless, on a data directory of earlier runs. In one
+// process the content the game keeps once read (robot models, clips) stays warm after the first start, and
+// the libraries are loaded already: the whole start of a fresh process is measured with perf stat.
+void BM_HeadlessGarageStart(benchmark::State& state) {
+    runGarageStart(state, false);
+}
+BENCHMARK(BM_HeadlessGarageStart)->Unit(benchmark::kMillisecond);
+
+// The same start with every catalog's cards built up front: what building them on first opening takes off
+// the start.
+void BM_HeadlessGarageStart_EveryCard(benchmark::State& state) {
+    runGarageStart(state, true);
 }
 BENCHMARK(BM_HeadlessGarageStart_EveryCard)->Unit(benchmark::kMillisecond);
 
 // What the player's first opening of a catalog adds to that frame: its cards and upgrade panels built, by
 // category (0 heads … 7 the shield; 4 the 14 hand weapons is the largest).
 void BM_CatalogFirstOpen(benchmark::State& state) {
-    static constexpr const char* kCatalogs[8] = {
-        "HEADSCatalog",        "BODIESCatalog",           "ARMSCatalog",      "LEGSCatalog",
-        "HAND WEAPONSCatalog", "SHOULDER WEAPONSCatalog", "BATTERIESCatalog", "SHIELDCatalog"};
     gb::test::TempDir dir;
     const gb::app::Options o = headlessGarage(dir);
     for (auto _ : state) {
@@ -134,7 +127,7 @@ void BM_CatalogFirstOpen(benchmark::State& state) {
         if (app->init(code)) {
             app->runFrame();  // the garage's first frame, after which every catalog is closed
             if (gb::Scene* scene = app->engine().currentScene())
-                catalog = scene->find(kCatalogs[state.range(0)]);
+                catalog = scene->find(gb::test::kGarageCatalogs[state.range(0)].catalog);
         }
         auto* cards = catalog ? catalog->getComponent<gb::scenes::garage::CatalogCards>() : nullptr;
         if (!cards) {
